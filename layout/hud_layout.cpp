@@ -1,0 +1,138 @@
+#include "layout/hud_layout.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "host/windows_api.h"
+#include "plugin/plugin.h"
+#include "render/scale.h"
+
+HudLayout hudLayout;
+bool showTime = true;
+bool moveMode = false;
+const char* const settingsPath = "SAMPFUNCS\\kelvo.ini";
+
+namespace {
+
+struct LayoutEntry {
+    const char* section;
+    const char* key;
+    int32_t HudLayout::*field;
+};
+
+// The 26 coordinates in declared order, each under its own key.
+const LayoutEntry layoutEntries[] = {
+    {"Panels", "shadowPanelX", &HudLayout::shadowPanelX},
+    {"Panels", "shadowPanelY", &HudLayout::shadowPanelY},
+    {"Oxygen", "oxygenBarX", &HudLayout::oxygenBarX},
+    {"Oxygen", "oxygenBarY", &HudLayout::oxygenBarY},
+    {"Oxygen", "oxygenLabelX", &HudLayout::oxygenLabelX},
+    {"Oxygen", "oxygenLabelY", &HudLayout::oxygenLabelY},
+    {"Health", "healthBarX", &HudLayout::healthBarX},
+    {"Health", "healthBarY", &HudLayout::healthBarY},
+    {"Health", "healthLabelX", &HudLayout::healthLabelX},
+    {"Health", "healthLabelY", &HudLayout::healthLabelY},
+    {"Armour", "armourBarX", &HudLayout::armourBarX},
+    {"Armour", "armourBarY", &HudLayout::armourBarY},
+    {"Armour", "armourLabelX", &HudLayout::armourLabelX},
+    {"Armour", "armourLabelY", &HudLayout::armourLabelY},
+    {"Other", "moneyX", &HudLayout::moneyX},
+    {"Other", "moneyY", &HudLayout::moneyY},
+    {"Other", "starX", &HudLayout::starX},
+    {"Other", "starY", &HudLayout::starY},
+    {"Other", "playernameX", &HudLayout::playernameX},
+    {"Other", "playernameY", &HudLayout::playernameY},
+    {"Other", "timeX", &HudLayout::timeX},
+    {"Other", "timeY", &HudLayout::timeY},
+    {"Other", "fistX", &HudLayout::fistX},
+    {"Other", "fistY", &HudLayout::fistY},
+    {"Other", "ammoX", &HudLayout::ammoX},
+    {"Other", "ammoY", &HudLayout::ammoY},
+};
+
+const int entryCount = 27;
+// Up to this many unusable entries are named in the chat note; more are counted.
+const int namedProblemLimit = 4;
+
+const char* problemSections[entryCount];
+const char* problemKeys[entryCount];
+int problemCount = 0;
+
+// An entry that is missing, empty or no number keeps its built-in value.
+bool tryReadSetting(const char* section, const char* key, int32_t& value) {
+    try {
+        value = readSetting(section, key);
+        return true;
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+    problemSections[problemCount] = section;
+    problemKeys[problemCount] = key;
+    ++problemCount;
+    return false;
+}
+
+}  // namespace
+
+int32_t readSetting(const char* section, const char* key) {
+    char buffer[256];
+    GetPrivateProfileStringA(section, key, nullptr, buffer, 256, settingsPath);
+    // long long is 64-bit on every target, so the 32-bit range test below
+    // is the same whatever the width of long.
+    const char* text = buffer;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (end == text) throw std::invalid_argument("readSetting: no number");
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        throw std::out_of_range("readSetting: outside the 32-bit range");
+    }
+    return static_cast<int32_t>(value);
+}
+
+bool writeSetting(const char* section, const char* key, const char* value) {
+    return WritePrivateProfileStringA(section, key, value, settingsPath) != FALSE;
+}
+
+void loadLayout() {
+    problemCount = 0;
+    int32_t time = 0;
+    if (tryReadSetting("Bools", "time", time)) showTime = time == 1;
+    for (const LayoutEntry& entry : layoutEntries) {
+        tryReadSetting(entry.section, entry.key, hudLayout.*entry.field);
+    }
+}
+
+bool saveLayout() {
+    bool saved = true;
+    for (const LayoutEntry& entry : layoutEntries) {
+        if (!writeSetting(entry.section, entry.key, formatInt(hudLayout.*entry.field).c_str())) {
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+void reportSettingsProblems() {
+    if (problemCount == 0) return;
+    std::string text = "{99ff33}Kelvo: {3399ff}";
+    if (problemCount == entryCount) {
+        text += "SAMPFUNCS\\kelvo.ini not found or empty, using the built-in layout";
+    } else if (problemCount <= namedProblemLimit) {
+        text += "SAMPFUNCS\\kelvo.ini: missing or invalid ";
+        for (int i = 0; i < problemCount; ++i) {
+            if (i > 0) text += ", ";
+            text += problemSections[i];
+            text += '/';
+            text += problemKeys[i];
+        }
+        text += "; built-in values used";
+    } else {
+        text += "SAMPFUNCS\\kelvo.ini: " + formatInt(problemCount) +
+                " entries missing or invalid; built-in values used";
+    }
+    sendChatMessage(text.c_str());
+}

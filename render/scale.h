@@ -1,0 +1,16 @@
+// Layout units to screen pixels, and the decimal texts the HUD prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Ask the host for the current resolution at every call.
+int scaleX(float v);
+int scaleY(float v);
+
+// Truncation toward zero that stays defined for every input: NaN gives 0
+// and values beyond the 32-bit range saturate.
+int32_t truncateToInt(double v);
+
+std::string formatInt(int32_t v);
+std::string formatLong(int32_t v);

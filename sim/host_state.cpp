@@ -1,0 +1,91 @@
+#include "sim/host_state.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "sim/trace.h"
+
+namespace sim {
+
+namespace {
+HostState current;
+}
+
+HostState::HostState() {
+    std::fill(std::begin(hudComponentVisible), std::end(hudComponentVisible), true);
+}
+
+HostState& state() {
+    return current;
+}
+
+void resetState() {
+    current = HostState();
+    forgetFonts();
+    syncRecords();
+}
+
+std::string functionName(const void* function) {
+    if (function == nullptr) return "null";
+    auto& seen = current.functionsSeen;
+    auto found = std::find(seen.begin(), seen.end(), function);
+    if (found == seen.end()) {
+        seen.push_back(function);
+        return "fn#" + std::to_string(seen.size());
+    }
+    return "fn#" + std::to_string(found - seen.begin() + 1);
+}
+
+void presentFrame() {
+    HostState& s = current;
+    ++s.framesPresented;
+    emitLine(">> frame " + std::to_string(s.framesPresented));
+    syncRecords();
+    s.frame = makeScreen(s.screenWidth, s.screenHeight);
+    // A copy: a callback may register another.
+    std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
+    for (D3DCallbackProc callback : callbacks) {
+        bool result = callback(0, 0, 0, 0);
+        emitLine("<< " + boolean(result));
+    }
+    s.presented = s.frame;
+}
+
+void runMainLoop() {
+    emitLine(">> onMainLoop");
+    syncRecords();
+    if (current.mainLoop != nullptr) current.mainLoop();
+}
+
+void destroyGame() {
+    emitLine(">> shutdown");
+    syncRecords();
+    std::vector<GameDestructorProc> callbacks = current.destructorCallbacks;
+    for (GameDestructorProc callback : callbacks) callback();
+    current.gameExists = false;
+    syncRecords();
+}
+
+static std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool typeInChat(const std::string& line) {
+    emitLine(">> chat " + quotedBytes(line));
+    syncRecords();
+    if (line.empty() || line[0] != '/') return false;
+    // The command name runs to the first blank; the handler gets the rest.
+    size_t blank = line.find(' ');
+    std::string name = lowered(line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1));
+    std::string params = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    for (const Command& command : std::vector<Command>(current.commands)) {
+        if (lowered(command.name) == name) {
+            command.handler(params);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace sim

@@ -1,0 +1,105 @@
+// The state of the simulated game and multiplayer client, and what the
+// plugin has handed to the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sampfuncs.h"
+#include "sim/canvas.h"
+
+struct stTextureInfo {
+    int number;
+    sim::Image image;
+};
+
+struct stFontInfo;
+
+namespace sim {
+
+struct Command {
+    std::string name;
+    CommandProc handler;
+};
+
+struct HostState {
+    // The game and the client.
+    int systemState = 9;
+    bool sampInitialized = true;
+    bool menuActive = false;
+    bool gameExists = true;
+    bool poolExists = true;
+    bool localPlayerExists = true;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    float health = 100.0f;
+    float armour = 0.0f;
+    float oxygen = 2000.0f;
+    int32_t playerState = 1;
+    uint16_t playerId = 0;
+    uint8_t weaponId = 0;
+    int32_t money = 0;
+    int32_t wanted = 0;
+    std::string playerName = "Player";
+    bool playerNameAbsent = false;
+    int slot = 0;
+    int32_t clip = 0;
+    int32_t total = 0;
+    int beginRenderStatus = 0;
+    bool rightButton = false;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    bool windowExists = true;
+    int32_t windowX = 0;
+    int32_t windowY = 0;
+    bool clockSet = false;
+    int64_t clockSeconds = 0;
+
+    // What the host shows and holds.
+    bool hudComponentVisible[32];
+    bool cursorShown = false;
+    std::vector<std::string> chatLines;
+
+    // What the plugin handed over.
+    MainLoopProc mainLoop = nullptr;
+    HMODULE pluginModule = nullptr;
+    std::vector<GameDestructorProc> destructorCallbacks;
+    std::vector<D3DCallbackProc> presentCallbacks;
+    std::vector<Command> commands;
+    std::vector<std::unique_ptr<stTextureInfo>> textures;
+    int fontCount = 0;
+    std::vector<const void*> functionsSeen;
+
+    // The picture being drawn and the last one presented.
+    Image frame;
+    Image presented;
+    int framesPresented = 0;
+
+    HostState();
+};
+
+HostState& state();
+// A fresh game and client, as at the start of a run.
+void resetState();
+
+// Applies the simulated game's values to the records and memory the plugin
+// reads directly.
+void syncRecords();
+void forgetFonts();
+// The game's memory at its fixed addresses; false when it cannot be mapped.
+bool mapGameMemory();
+void writeWantedLevel(int32_t level);
+
+// "fn#N": function pointers numbered in the order the host first saw them.
+std::string functionName(const void* function);
+
+// Host-side actions on the plugin.
+void presentFrame();
+void runMainLoop();
+void destroyGame();
+// Returns false when no registered command matches.
+bool typeInChat(const std::string& line);
+
+}  // namespace sim

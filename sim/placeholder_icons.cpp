@@ -1,0 +1,511 @@
+#include "placeholder_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace sim {
+
+namespace {
+
+constexpr int N = kPlaceholderIconSize;
+
+// Shapes are signed distance fields: negative inside. That gives antialiased
+// edges and an even outline for free.
+using Field = std::function<float(float, float)>;
+
+struct V2 {
+    float x, y;
+};
+
+float len(float x, float y) { return std::sqrt(x * x + y * y); }
+
+Field circle(float cx, float cy, float r) {
+    return [=](float x, float y) { return len(x - cx, y - cy) - r; };
+}
+
+Field ring(float cx, float cy, float r, float halfWidth) {
+    return [=](float x, float y) { return std::fabs(len(x - cx, y - cy) - r) - halfWidth; };
+}
+
+// Axis-aligned box from (x0, y0) to (x1, y1) with rounded corners.
+Field box(float x0, float y0, float x1, float y1, float round = 0.0f) {
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const float hx = (x1 - x0) / 2 - round, hy = (y1 - y0) / 2 - round;
+    return [=](float x, float y) {
+        const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+        return len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+               round;
+    };
+}
+
+// Stroke of radius r from a to b.
+Field capsule(float ax, float ay, float bx, float by, float r) {
+    return [=](float x, float y) {
+        const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
+        const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        return len(px - ex * t, py - ey * t) - r;
+    };
+}
+
+Field polygon(std::vector<V2> v) {
+    return [v = std::move(v)](float x, float y) {
+        float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
+        float sign = 1.0f;
+        for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+            const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+            const float wx = x - v[i].x, wy = y - v[i].y;
+            const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+            const float bx = wx - ex * t, by = wy - ey * t;
+            d = std::min(d, bx * bx + by * by);
+            const bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+        }
+        return sign * std::sqrt(d);
+    };
+}
+
+struct Shape {
+    std::vector<Field> parts;
+    std::vector<Field> holes;
+
+    Shape& add(Field f) {
+        parts.push_back(std::move(f));
+        return *this;
+    }
+    Shape& cut(Field f) {
+        holes.push_back(std::move(f));
+        return *this;
+    }
+    float eval(float x, float y) const {
+        float d = 1e9f;
+        for (const Field& f : parts) d = std::min(d, f(x, y));
+        for (const Field& f : holes) d = std::max(d, -f(x, y));
+        return d;
+    }
+};
+
+uint32_t withAlpha(uint32_t rgb, float coverage) {
+    const int a = static_cast<int>(std::lround(std::clamp(coverage, 0.0f, 1.0f) * 255.0f));
+    return (static_cast<uint32_t>(a) << 24) | (rgb & 0xFFFFFFu);
+}
+
+// Each layer is drawn where the field is below `grow`, so larger grows sit
+// behind as outlines.
+struct Layer {
+    float grow;
+    uint32_t rgb;
+    float opacity;
+};
+
+void paint(Image& img, const Shape& shape, const std::vector<Layer>& layers) {
+    for (int py = 0; py < img.height; ++py) {
+        for (int px = 0; px < img.width; ++px) {
+            const float d = shape.eval(px + 0.5f, py + 0.5f);
+            for (const Layer& l : layers) {
+                const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
+                if (cov > 0.0f) blendPixel(img, px, py, withAlpha(l.rgb, cov));
+            }
+        }
+    }
+}
+
+const std::vector<Layer> kGlyphLayers = {{3.0f, 0x000000, 0.75f}, {0.0f, 0xEEEEEE, 1.0f}};
+
+// Handgun facing right; `barrel` is the muzzle's x, `silencer` adds a thinner tube.
+void pistol(Shape& s, float barrel, bool silencer) {
+    s.add(box(26, 26, barrel, 42, 3));
+    s.add(polygon({{30, 40}, {50, 40}, {46, 74}, {24, 74}}));
+    s.add(ring(54, 46, 7, 2.5f));
+    if (silencer) s.add(box(barrel - 2, 29, barrel + 24, 39, 4));
+}
+
+struct RifleStyle {
+    float muzzle = 116;   // barrel end
+    bool curvedMag = false;
+    bool straightMag = true;
+    bool scope = false;
+    bool stock = true;
+    bool pump = false;
+};
+
+void rifle(Shape& s, const RifleStyle& st) {
+    s.add(box(34, 34, 84, 48, 3));                     // receiver
+    s.add(box(80, 37, st.muzzle, 43, 2));              // barrel
+    s.add(polygon({{44, 46}, {56, 46}, {52, 68}, {40, 68}}));  // grip
+    if (st.stock) s.add(polygon({{6, 38}, {36, 34}, {36, 48}, {6, 60}}));
+    if (st.curvedMag) s.add(polygon({{62, 46}, {74, 46}, {82, 70}, {70, 74}}));
+    if (st.straightMag) s.add(box(62, 46, 72, 68, 2));
+    if (st.scope) {
+        s.add(box(46, 20, 80, 28, 3));
+        s.add(box(58, 26, 64, 36));
+    }
+    if (st.pump) s.add(box(86, 42, 106, 50, 3));
+}
+
+void buildShape(int id, Shape& s) {
+    switch (id) {
+        case 0:  // fist
+            s.add(box(34, 30, 94, 76, 12));
+            for (int i = 0; i < 4; ++i) s.add(circle(42 + i * 15.0f, 28, 9));
+            break;
+        case 1:  // brass knuckles
+            for (int i = 0; i < 4; ++i) s.add(ring(28 + i * 24.0f, 36, 10, 3));
+            s.add(box(16, 50, 112, 64, 6));
+            break;
+        case 2:  // golf club
+            s.add(capsule(96, 8, 40, 70, 3));
+            s.add(polygon({{26, 66}, {48, 66}, {50, 80}, {22, 80}}));
+            break;
+        case 3:  // nightstick
+            s.add(capsule(20, 72, 104, 14, 6));
+            s.add(capsule(46, 54, 60, 68, 4));
+            break;
+        case 4:  // knife
+            s.add(polygon({{56, 38}, {118, 26}, {100, 46}, {56, 50}}));
+            s.add(box(50, 34, 56, 54, 2));
+            s.add(box(12, 38, 50, 50, 5));
+            break;
+        case 5:  // bat
+            s.add(capsule(20, 74, 60, 46, 4));
+            s.add(capsule(60, 46, 106, 14, 9));
+            break;
+        case 6:  // shovel
+            s.add(capsule(18, 76, 76, 34, 3.5f));
+            s.add(polygon({{70, 32}, {92, 10}, {118, 22}, {96, 46}}));
+            s.add(ring(16, 78, 6, 2.5f));
+            break;
+        case 7:  // pool cue
+            s.add(capsule(10, 78, 118, 12, 2.5f));
+            s.add(capsule(10, 78, 40, 60, 5));
+            break;
+        case 8:  // katana
+            s.add(polygon({{40, 62}, {112, 12}, {118, 14}, {46, 68}}));
+            s.add(capsule(34, 56, 50, 74, 3));
+            s.add(capsule(12, 82, 40, 64, 5));
+            break;
+        case 9:  // chainsaw
+            s.add(box(10, 30, 54, 66, 8));
+            s.add(box(50, 38, 120, 56, 9));
+            s.add(ring(28, 24, 10, 3));
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 13: {  // toys: capsule, longer for the later ids
+            const float top = 14.0f + (13 - id) * 6.0f;
+            s.add(capsule(64, top, 64, 72, 11));
+            if (id >= 12) s.add(box(50, 70, 78, 80, 3));
+            break;
+        }
+        case 14:  // flowers
+            s.add(capsule(64, 44, 64, 82, 2.5f));
+            for (int i = 0; i < 5; ++i) {
+                const float a = 6.2831853f * i / 5.0f - 1.5707963f;
+                s.add(circle(64 + 14 * std::cos(a), 30 + 14 * std::sin(a), 9));
+            }
+            s.cut(circle(64, 30, 5));
+            break;
+        case 15:  // cane
+            s.add(capsule(72, 30, 72, 82, 3.5f));
+            s.add([](float x, float y) {
+                const float arc = std::fabs(len(x - 58, y - 30) - 14) - 3.5f;
+                return y > 30 ? std::max(arc, 44.0f - x) : arc;
+            });
+            break;
+        case 16:  // grenade
+            s.add(circle(64, 52, 24));
+            s.add(box(56, 18, 72, 32, 2));
+            s.add(ring(82, 20, 7, 2));
+            break;
+        case 17:  // tear gas
+            s.add(box(44, 24, 84, 80, 8));
+            s.add(box(54, 14, 74, 26, 2));
+            break;
+        case 18:  // molotov
+            s.add(box(44, 40, 84, 82, 8));
+            s.add(box(56, 20, 72, 42, 2));
+            s.add(polygon({{58, 22}, {64, 4}, {72, 22}}));
+            break;
+        case 22:  // colt 45
+            pistol(s, 92, false);
+            break;
+        case 23:  // silenced
+            pistol(s, 78, true);
+            break;
+        case 24:  // desert eagle
+            pistol(s, 104, false);
+            s.add(box(26, 22, 104, 30, 2));
+            break;
+        case 25: {  // pump shotgun
+            RifleStyle st;
+            st.straightMag = false;
+            st.pump = true;
+            rifle(s, st);
+            break;
+        }
+        case 26: {  // sawn-off
+            RifleStyle st;
+            st.straightMag = false;
+            st.stock = false;
+            st.muzzle = 100;
+            rifle(s, st);
+            s.add(box(80, 44, 100, 50, 2));
+            break;
+        }
+        case 27: {  // combat shotgun
+            RifleStyle st;
+            st.straightMag = false;
+            st.pump = true;
+            st.scope = false;
+            rifle(s, st);
+            s.add(box(40, 28, 70, 34, 2));
+            break;
+        }
+        case 28:  // micro uzi
+            s.add(box(30, 28, 96, 44, 3));
+            s.add(box(52, 42, 64, 82, 2));
+            s.add(ring(72, 50, 6, 2.5f));
+            break;
+        case 29: {  // mp5
+            RifleStyle st;
+            st.muzzle = 104;
+            st.straightMag = false;
+            st.curvedMag = true;
+            rifle(s, st);
+            break;
+        }
+        case 30: {  // ak47
+            RifleStyle st;
+            st.straightMag = false;
+            st.curvedMag = true;
+            rifle(s, st);
+            break;
+        }
+        case 31: {  // m4
+            RifleStyle st;
+            rifle(s, st);
+            s.add(box(44, 26, 70, 34, 2));
+            break;
+        }
+        case 32:  // tec9
+            s.add(box(28, 28, 88, 42, 3));
+            s.add(box(86, 32, 104, 38, 2));
+            s.add(polygon({{34, 40}, {48, 40}, {44, 72}, {30, 72}}));
+            s.add(box(58, 40, 68, 80, 2));
+            break;
+        case 33: {  // country rifle
+            RifleStyle st;
+            st.straightMag = false;
+            st.muzzle = 122;
+            rifle(s, st);
+            break;
+        }
+        case 34: {  // sniper
+            RifleStyle st;
+            st.straightMag = false;
+            st.scope = true;
+            st.muzzle = 122;
+            rifle(s, st);
+            break;
+        }
+        case 35:  // rocket launcher
+        case 36:  // heat seeker
+            s.add(box(8, 30, 122, 46, 5));
+            s.add(box(4, 26, 18, 50, 3));
+            s.add(box(48, 44, 58, 70, 2));
+            s.add(box(76, 44, 86, 64, 2));
+            if (id == 36) s.add(box(56, 14, 84, 30, 3));
+            break;
+        case 37:  // flamethrower
+            s.add(box(10, 26, 38, 72, 8));
+            s.add(box(36, 38, 110, 48, 3));
+            s.add(polygon({{108, 34}, {124, 28}, {124, 58}, {108, 52}}));
+            s.add(box(60, 46, 70, 66, 2));
+            break;
+        case 38:  // minigun
+            for (int i = 0; i < 3; ++i) s.add(box(50, 26 + i * 10.0f, 122, 32 + i * 10.0f, 2));
+            s.add(box(16, 20, 54, 62, 6));
+            s.add(ring(30, 70, 8, 3));
+            break;
+        case 39:  // satchel
+            s.add(box(28, 36, 100, 80, 8));
+            s.add([](float x, float y) {
+                const float arc = std::fabs(len(x - 64, y - 36) - 22) - 3.0f;
+                return y > 36 ? std::max(arc, y - 36.0f) : arc;
+            });
+            break;
+        case 40:  // detonator
+            s.add(box(40, 34, 88, 82, 6));
+            s.add(capsule(76, 34, 92, 6, 3));
+            s.cut(circle(64, 58, 8));
+            break;
+        case 41:  // spray can
+            s.add(box(46, 30, 82, 82, 6));
+            s.add(box(54, 16, 74, 32, 3));
+            s.add(box(60, 8, 68, 18, 1));
+            break;
+        case 42:  // extinguisher
+            s.add(box(44, 30, 80, 84, 12));
+            s.add(box(54, 18, 70, 32, 2));
+            s.add(capsule(62, 18, 96, 30, 3));
+            break;
+        case 43:  // camera
+            s.add(box(16, 28, 112, 80, 8));
+            s.add(box(28, 18, 52, 30, 2));
+            s.cut(circle(64, 54, 15));
+            s.add(circle(64, 54, 8));
+            break;
+        case 44:
+        case 45:  // goggles
+            s.add(ring(40, 48, 17, 5));
+            s.add(ring(88, 48, 17, 5));
+            s.add(box(54, 44, 74, 52, 2));
+            s.add(capsule(8, 40, 24, 46, 3));
+            s.add(capsule(104, 46, 120, 40, 3));
+            break;
+        case 46:  // parachute
+            s.add([](float x, float y) {
+                const float dome = len(x - 64, y - 48) - 44;
+                return std::max(dome, y - 38.0f);
+            });
+            s.add(capsule(24, 36, 64, 82, 2));
+            s.add(capsule(104, 36, 64, 82, 2));
+            s.add(capsule(64, 36, 64, 82, 2));
+            s.add(circle(64, 82, 5));
+            break;
+        default:
+            break;
+    }
+}
+
+struct IconEntry {
+    int id;
+    const char* file;
+    const char* label;
+};
+
+const IconEntry kIcons[] = {
+    {0, "fist.png", "FIST"},
+    {1, "brassknuckleicon.png", "BRASS"},
+    {2, "golfclubicon.png", "GOLF"},
+    {3, "nitestickicon.png", "BATON"},
+    {4, "knifecuricon.png", "KNIFE"},
+    {5, "baticon.png", "BAT"},
+    {6, "shovelicon.png", "SHOVEL"},
+    {7, "poolcueicon.png", "CUE"},
+    {8, "katanaicon.png", "KATANA"},
+    {9, "chnsawicon.png", "CHAINSAW"},
+    {10, "pd.png", "TOY 1"},
+    {11, "sv.png", "TOY 2"},
+    {12, "lb.png", "TOY 3"},
+    {13, "wd.png", "TOY 4"},
+    {14, "floweraicon.png", "FLOWERS"},
+    {15, "caneicon.png", "CANE"},
+    {16, "grenadeicon.png", "GRENADE"},
+    {17, "teargasicon.png", "TEARGAS"},
+    {18, "molotovicon.png", "MOLOTOV"},
+    {22, "colt45icon.png", "COLT45"},
+    {23, "silencedicon.png", "SILENCED"},
+    {24, "desert_eagleicon.png", "DEAGLE"},
+    {25, "chromegunicon.png", "SHOTGUN"},
+    {26, "sawnofficon.png", "SAWNOFF"},
+    {27, "shotgspaicon.png", "SPAS12"},
+    {28, "micro_uziicon.png", "UZI"},
+    {29, "mp5lngicon.png", "MP5"},
+    {30, "ak47icon.png", "AK47"},
+    {31, "m4icon.png", "M4"},
+    {32, "tec9icon.png", "TEC9"},
+    {33, "cuntgunicon.png", "RIFLE"},
+    {34, "snipericon.png", "SNIPER"},
+    {35, "rocketlaicon.png", "RPG"},
+    {36, "heatseekicon.png", "HS RPG"},
+    {37, "flameicon.png", "FLAME"},
+    {38, "minigunicon.png", "MINIGUN"},
+    {39, "satchelicon.png", "SATCHEL"},
+    {40, "bombicon.png", "DETONAT"},
+    {41, "spraycanicon.png", "SPRAY"},
+    {42, "fire_exicon.png", "EXTING"},
+    {43, "cameraicon.png", "CAMERA"},
+    {44, "nvgogglesicon.png", "GOGGLES"},
+    {45, "nvgogglesicon.png", "GOGGLES"},
+    {46, "paraicon.png", "CHUTE"},
+};
+
+const IconEntry* findIcon(int id) {
+    for (const IconEntry& e : kIcons)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+// Label centred in the bottom band, white on a dark outline, shrunk to fit.
+void drawLabel(Image& img, const std::string& label) {
+    int size = 28;
+    while (size > 10 && measureTextWidth(label, size) > N - 8) --size;
+    const int width = measureTextWidth(label, size);
+    const float x = static_cast<float>((N - width) / 2);
+    const float y = static_cast<float>(N - 6 - textLineHeight(size));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx != 0 || dy != 0) drawText(img, label, x + dx, y + dy, 0x60000000, size);
+    drawText(img, label, x, y, 0xFFFFFFFF, size);
+}
+
+}  // namespace
+
+const char* weaponIconFileName(int weaponId) {
+    const IconEntry* e = findIcon(weaponId);
+    return e ? e->file : nullptr;
+}
+
+std::vector<std::string> placeholderIconFileNames() {
+    std::vector<std::string> names;
+    for (const IconEntry& e : kIcons)
+        if (std::find(names.begin(), names.end(), e.file) == names.end()) names.push_back(e.file);
+    names.push_back("star.png");
+    return names;
+}
+
+Image makeWeaponIcon(int weaponId) {
+    const IconEntry* e = findIcon(weaponId);
+    if (!e) return Image{};
+    Image img = makeImage(N, N, 0);
+    Shape shape;
+    buildShape(e->id, shape);
+    paint(img, shape, kGlyphLayers);
+    drawLabel(img, e->label);
+    return img;
+}
+
+Image makeStarIcon() {
+    Image img = makeImage(N, N, 0);
+    std::vector<V2> points;
+    const float cx = 64, cy = 68, outer = 58, inner = 23;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -1.5707963f + 3.14159265f * i / 5.0f;
+        const float r = (i % 2 == 0) ? outer : inner;
+        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    Shape star;
+    star.add(polygon(points));
+    paint(img, star, {{1.5f, 0x000000, 0.6f}, {0.0f, 0xFFFFFF, 1.0f}, {-4.0f, 0xFFD21F, 1.0f}});
+    return img;
+}
+
+bool writePlaceholderIcons(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) return false;
+    const std::filesystem::path base(dir);
+    std::vector<std::string> written;
+    for (const IconEntry& e : kIcons) {
+        if (std::find(written.begin(), written.end(), e.file) != written.end()) continue;
+        if (!savePng(makeWeaponIcon(e.id), (base / e.file).string())) return false;
+        written.push_back(e.file);
+    }
+    return savePng(makeStarIcon(), (base / "star.png").string());
+}
+
+}  // namespace sim

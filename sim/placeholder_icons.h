@@ -1,0 +1,31 @@
+// Placeholder weapon icons and the wanted star, drawn by us, so the simulated
+// game folder has a complete icon set without any third-party artwork.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace sim {
+
+constexpr int kPlaceholderIconSize = 128;
+
+// Icon file of a weapon id (0..18, 22..46; 44 and 45 share one), or nullptr
+// for ids without an icon.
+const char* weaponIconFileName(int weaponId);
+
+// Every distinct weapon icon file in weapon-id order, then "star.png".
+std::vector<std::string> placeholderIconFileNames();
+
+// 128x128 RGBA, transparent background, a light shape and label. Empty for
+// ids without an icon.
+Image makeWeaponIcon(int weaponId);
+// 128x128 RGBA yellow five-pointed star with a white rim.
+Image makeStarIcon();
+
+// Writes every file of placeholderIconFileNames() into dir, creating it if
+// needed. False if the folder cannot be made or a file cannot be written.
+bool writePlaceholderIcons(const std::string& dir);
+
+}  // namespace sim

@@ -1,0 +1,66 @@
+#include "sim/platform.h"
+
+#include <cstring>
+#include <string>
+
+#include "sim/host_state.h"
+#include "sim/trace.h"
+
+namespace sim {
+
+namespace {
+// The one window the simulated game renders into.
+int gameWindow;
+}
+
+DWORD tracedProfileRead(ProfileReader real, LPCSTR section, LPCSTR key, LPCSTR defaultText,
+                        LPSTR buffer, DWORD size, LPCSTR fileName) {
+    DWORD count = real(section, key, defaultText, buffer, size, fileName);
+    // Lists of names come back as NUL-separated texts; show every byte counted.
+    std::string text;
+    if (buffer != nullptr && size > 0) {
+        text.assign(buffer, count < size ? count : size - 1);
+    }
+    Call("GetPrivateProfileStringA").arg(quoted(section)).arg(quoted(key)).arg(quoted(defaultText))
+        .arg(static_cast<unsigned>(size)).arg(quoted(fileName))
+        .returns(std::to_string(count) + ", " + quotedBytes(text));
+    return count;
+}
+
+BOOL tracedProfileWrite(ProfileWriter real, LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    BOOL written = real(section, key, value, fileName);
+    Call("WritePrivateProfileStringA").arg(quoted(section)).arg(quoted(key)).arg(quoted(value))
+        .arg(quoted(fileName)).returns(boolean(written != FALSE));
+    return written;
+}
+
+BOOL simulatedGetCursorPos(POINT* point) {
+    const HostState& s = state();
+    point->x = s.cursorX;
+    point->y = s.cursorY;
+    Call("GetCursorPos").returns("true, " + std::to_string(s.cursorX) + ", " + std::to_string(s.cursorY));
+    return TRUE;
+}
+
+HWND simulatedGetActiveWindow() {
+    HWND window = state().windowExists ? reinterpret_cast<HWND>(&gameWindow) : nullptr;
+    Call("GetActiveWindow").returns(window != nullptr ? "window" : "null");
+    return window;
+}
+
+BOOL simulatedScreenToClient(HWND window, POINT* point) {
+    bool known = window == reinterpret_cast<HWND>(&gameWindow) && state().windowExists;
+    LONG x = point->x;
+    LONG y = point->y;
+    if (known) {
+        point->x = x - state().windowX;
+        point->y = y - state().windowY;
+    }
+    Call("ScreenToClient").arg(std::string(known ? "window" : "unknown-window")).arg(static_cast<int>(x))
+        .arg(static_cast<int>(y))
+        .returns(std::string(known ? "true" : "false") + ", " + std::to_string(point->x) + ", " +
+                 std::to_string(point->y));
+    return known ? TRUE : FALSE;
+}
+
+}  // namespace sim

@@ -87,10 +87,10 @@ void blendAt(uint8_t* p, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
 bool clipSpan(const Image& img, long long x0, long long y0, long long x1, long long y1, int& cx0,
               int& cy0, int& cx1, int& cy1) {
     if (!validImage(img)) return false;
-    cx0 = static_cast<int>(std::max<long long>(x0, 0));
-    cy0 = static_cast<int>(std::max<long long>(y0, 0));
-    cx1 = static_cast<int>(std::min<long long>(x1, img.width));
-    cy1 = static_cast<int>(std::min<long long>(y1, img.height));
+    cx0 = static_cast<int>(std::clamp<long long>(x0, 0, img.width));
+    cy0 = static_cast<int>(std::clamp<long long>(y0, 0, img.height));
+    cx1 = static_cast<int>(std::clamp<long long>(x1, 0, img.width));
+    cy1 = static_cast<int>(std::clamp<long long>(y1, 0, img.height));
     return x0 < x1 && y0 < y1 && cx0 < cx1 && cy0 < cy1;
 }
 
@@ -472,7 +472,8 @@ int measureTextWidth(const std::string& text, int pixelSize) {
 
 void drawText(Image& dst, const std::string& text, float x, float y, uint32_t argb, int pixelSize) {
     if (pixelSize <= 0 || text.empty() || channelA(argb) == 0 || !validImage(dst)) return;
-    // Clamped so absurd positions cannot overflow the pixel arithmetic.
+    // Anchors this far out are off-screen anyway; rejecting them keeps the
+    // pixel arithmetic in int range.
     if (!(std::fabs(x) < 1e8f) || !(std::fabs(y) < 1e8f)) return;
     const int ox = static_cast<int>(std::floor(x + 0.5f));
     const int oy = static_cast<int>(std::floor(y + 0.5f));

@@ -321,22 +321,23 @@ TEST(Clipping, TextAcrossTheEdgesStaysInside) {
 TEST(Texture, OneToOneTexelsAreModulatedByTheColour) {
     Image tex = sim::makeImage(2, 2, 0);
     const uint32_t texels[4] = {0xFFFFFFFF, 0xFF808080, 0xC8FF4000, 0x00FFFFFF};
-    for (int i = 0; i < 4; ++i) sim::blendPixel(tex, i % 2, i / 2, texels[i]);
-    tex.rgba[3 * 4 + 3] = 0;  // a fully transparent texel
-    struct Case {
-        uint32_t colour;
-    };
-    const Case cases[] = {{0xFFFFFFFF}, {0xFF00FF00}, {0x80FF8040}, {0xFF808080}};
+    for (int i = 0; i < 4; ++i) {
+        const Rgba t = rgbaOf(texels[i]);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(t.r), static_cast<uint8_t>(t.g),
+                                  static_cast<uint8_t>(t.b), static_cast<uint8_t>(t.a)};
+        std::copy(bytes, bytes + 4, tex.rgba.begin() + i * 4);
+    }
+    const uint32_t colours[] = {0xFFFFFFFF, 0xFF00FF00, 0x80FF8040, 0xFF808080};
     const uint32_t bg = 0xFF3C6EB4;
     auto mod = [](int t, int c) { return (t * c + 127) / 255; };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.colour);
+    for (uint32_t colour : colours) {
+        SCOPED_TRACE(colour);
         Image img = sim::makeImage(6, 6, bg);
-        sim::drawTexture(img, tex, 2, 2, 2, 2, c.colour);
-        const Rgba k = rgbaOf(c.colour);
+        sim::drawTexture(img, tex, 2, 2, 2, 2, colour);
+        const Rgba k = rgbaOf(colour);
         for (int i = 0; i < 4; ++i) {
             const Rgba t = rgbaOf(texels[i]);
-            const int a = i == 3 ? 0 : mod(t.a, k.a);
+            const int a = mod(t.a, k.a);
             const uint32_t src = (static_cast<uint32_t>(a) << 24) |
                                  (static_cast<uint32_t>(mod(t.r, k.r)) << 16) |
                                  (static_cast<uint32_t>(mod(t.g, k.g)) << 8) |

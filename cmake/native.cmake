@@ -1,0 +1,69 @@
+# The native build: the plugin as a shared module that the simulator loads
+# at run time, the simulator, its tools and the tests.
+if(KELVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
+# The simulated host: the framework's classes and game objects, and the
+# Windows functions the plugin imports.
+add_library(kelvo-sim-host SHARED
+  sim/host_classes.cpp
+  sim/host_state.cpp
+  sim/game_memory.cpp
+  sim/trace.cpp
+  sim/platform.cpp
+  sim/platform_exports.cpp
+  sim/profile.cpp
+  sim/canvas.cpp
+  sim/stb_impl.cpp
+  sim/placeholder_icons.cpp
+)
+target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY PUBLIC KELVO_HAVE_FREETYPE)
+target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-sim-host PUBLIC PkgConfig::FREETYPE)
+
+# The plugin, loaded at run time as the framework loads the DLL. No GNU
+# unique symbols, so that unloading really unloads and a second load
+# starts over.
+add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
+set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".so")
+target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS} -fno-gnu-unique)
+target_link_libraries(kelvo PRIVATE kelvo-sim-host)
+target_link_options(kelvo PRIVATE -Wl,--no-undefined)
+
+add_library(kelvo-runner STATIC runner/scenario.cpp runner/plugin_module_posix.cpp)
+target_compile_options(kelvo-runner PRIVATE ${KELVO_WARNINGS})
+target_compile_definitions(kelvo-runner PRIVATE KELVO_PLUGIN_PATH="$<TARGET_FILE:kelvo>")
+target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host ${CMAKE_DL_LIBS})
+add_dependencies(kelvo-runner kelvo)
+
+add_executable(kelvo-sim runner/main.cpp)
+target_compile_options(kelvo-sim PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-sim PRIVATE kelvo-runner)
+
+add_executable(kelvo-make-icons tools/make_icons.cpp)
+target_compile_options(kelvo-make-icons PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-make-icons PRIVATE kelvo-sim-host)
+
+if(KELVO_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  file(GLOB KELVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  add_executable(kelvo-tests ${KELVO_TEST_SOURCES})
+  target_compile_options(kelvo-tests PRIVATE ${KELVO_WARNINGS})
+  target_compile_definitions(kelvo-tests PRIVATE
+    KELVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVO_SIM_PATH="$<TARGET_FILE:kelvo-sim>")
+  target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)
+  add_dependencies(kelvo-tests kelvo-sim)
+  gtest_discover_tests(kelvo-tests DISCOVERY_TIMEOUT 60)
+endif()
+
+# Sanitizer, fuzzing and benchmark targets.
+include(${CMAKE_SOURCE_DIR}/cmake/quality.cmake OPTIONAL)

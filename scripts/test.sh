@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native suite, the quality gates
+# (sanitizers, fuzz smokes, static analysis) and the Windows DLL under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh --all
+jobs=$(nproc)
+
+echo "== native build and tests"
+cmake -S . -B build >/dev/null
+cmake --build build -j "$jobs" >/dev/null
+(cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== quality gates"
+bash scripts/quality.sh
+
+echo "== Windows DLL under Wine"
+bash scripts/wine-leg.sh

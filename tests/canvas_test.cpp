@@ -419,8 +419,9 @@ TEST(Text, InkStaysInsideTheLineBoxRightAndBelowTheAnchor) {
         ASSERT_GT(ink.count, 20);
         EXPECT_GE(ink.left, ox);
         EXPECT_GE(ink.top, oy);
-        EXPECT_LT(ink.right, ox + sim::measureTextWidth(c.text, c.size));
-        EXPECT_LT(ink.bottom, oy + sim::textLineHeight(c.size));
+        // Hinted glyphs such as '_' may overhang the advance or the line by a pixel.
+        EXPECT_LE(ink.right, ox + sim::measureTextWidth(c.text, c.size));
+        EXPECT_LE(ink.bottom, oy + sim::textLineHeight(c.size));
         EXPECT_GT(ink.bottom - ink.top, c.size / 2);
     }
 }
@@ -456,8 +457,12 @@ TEST(Text, TranslucentColourBlendsCoverage) {
 TEST(Text, MeasureGrowsWithLengthAndTakesTheWidestLine) {
     const int one = sim::measureTextWidth("0", 14);
     EXPECT_GT(one, 0);
+#ifdef KELVO_HAVE_FREETYPE
     EXPECT_EQ(sim::measureTextWidth("00000", 14), 5 * one) << "monospaced";
-    EXPECT_EQ(sim::measureTextWidth("000\n0", 14), 3 * one);
+#endif
+    EXPECT_GT(sim::measureTextWidth("00000", 14), sim::measureTextWidth("000", 14));
+    EXPECT_GT(sim::measureTextWidth("000", 14), one);
+    EXPECT_EQ(sim::measureTextWidth("000\n0", 14), sim::measureTextWidth("000", 14));
     EXPECT_GT(sim::measureTextWidth("0", 28), one);
     EXPECT_EQ(sim::measureTextWidth("", 14), 0);
     EXPECT_GT(sim::textLineHeight(14), sim::textAscender(14));

@@ -249,7 +249,7 @@ void Run::unload() {
     // As the system does when a module is freed.
     callEntry(plugin, DLL_PROCESS_DETACH);
     closePlugin(plugin);
-    sim::state().pluginModule = nullptr;
+    sim::forgetPlugin();
 }
 
 const char* const layoutNames[26] = {

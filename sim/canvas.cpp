@@ -398,7 +398,16 @@ FontCache& fontCache() {
 
 #else  // built-in fallback
 
-// stb_easy_font lays a line out in 12 units; scale that to the pixel size.
+// stb_easy_font capitals are 7 units tall from the top of its 12-unit line.
+// One unit is pixelSize/10 px and the glyphs are dropped by pixelSize/5 px, so
+// capitals and the baseline land about where a real font puts them.
+constexpr float kEasyUnitsPerPixelSize = 10.0f;
+int easyFontDrop(int pixelSize) { return (pixelSize + 2) / 5; }
+int easyFontPixels(float units, int pixelSize) {
+    const float px = units * static_cast<float>(pixelSize) / kEasyUnitsPerPixelSize;
+    return static_cast<int>(std::lround(px));
+}
+
 std::string easyFontText(const std::string& text) {
     std::string s = text;
     for (char& c : s) {
@@ -431,7 +440,7 @@ int textAscender(int pixelSize) {
     std::lock_guard<std::mutex> lock(cache.mutex);
     return cache.metrics(pixelSize).ascender;
 #else
-    return (pixelSize * 3 + 3) / 4;
+    return easyFontDrop(pixelSize) + easyFontPixels(7.0f, pixelSize);
 #endif
 }
 
@@ -442,7 +451,7 @@ int textLineHeight(int pixelSize) {
     std::lock_guard<std::mutex> lock(cache.mutex);
     return cache.metrics(pixelSize).lineHeight;
 #else
-    return pixelSize;
+    return easyFontPixels(12.0f, pixelSize);
 #endif
 }
 
@@ -466,7 +475,7 @@ int measureTextWidth(const std::string& text, int pixelSize) {
     return std::max(widest, pen);
 #else
     std::string s = easyFontText(text);
-    return static_cast<int>(std::lround(stb_easy_font_width(s.data()) * pixelSize / 12.0));
+    return easyFontPixels(static_cast<float>(stb_easy_font_width(s.data())), pixelSize);
 #endif
 }
 
@@ -518,7 +527,8 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
     std::vector<char> buffer(s.size() * 1600 + 64);  // ample for the busiest glyph
     const int quads = stb_easy_font_print(0.0f, 0.0f, s.data(), nullptr, buffer.data(),
                                           static_cast<int>(buffer.size()));
-    const float scale = static_cast<float>(pixelSize) / 12.0f;
+    const float scale = static_cast<float>(pixelSize) / kEasyUnitsPerPixelSize;
+    const int dropY = easyFontDrop(pixelSize);
     struct Rect { int x0, y0, x1, y1; };
     std::vector<Rect> rects;
     int maxX = 0, maxY = 0;
@@ -548,7 +558,7 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
             std::fill(mask.begin() + static_cast<ptrdiff_t>(my) * maxX + r.x0,
                       mask.begin() + static_cast<ptrdiff_t>(my) * maxX + r.x1, uint8_t{1});
     for (int my = 0; my < maxY; ++my) {
-        const int py = oy + my;
+        const int py = oy + dropY + my;
         if (py < 0 || py >= dst.height) continue;
         for (int mx = 0; mx < maxX; ++mx) {
             const int px = ox + mx;

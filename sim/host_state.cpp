@@ -36,6 +36,14 @@ std::string functionName(const void* function) {
     return "fn#" + std::to_string(found - seen.begin() + 1);
 }
 
+void forgetPlugin() {
+    current.mainLoop = nullptr;
+    current.pluginModule = nullptr;
+    current.destructorCallbacks.clear();
+    current.presentCallbacks.clear();
+    current.commands.clear();
+}
+
 void presentFrame() {
     HostState& s = current;
     ++s.framesPresented;

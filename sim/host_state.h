@@ -95,6 +95,10 @@ void writeWantedLevel(int32_t level);
 // "fn#N": function pointers numbered in the order the host first saw them.
 std::string functionName(const void* function);
 
+// Drops what the plugin registered, as the framework does when it frees a
+// plugin: nothing may call into an unloaded module.
+void forgetPlugin();
+
 // Host-side actions on the plugin.
 void presentFrame();
 void runMainLoop();

@@ -168,7 +168,7 @@ TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {
 }
 
 TEST(MoveMode, SavedLayoutLoadsBackToTheSamePicture) {
-    auto lines = runTrace(started("screen 1920 1080\nset cursor 1234 567\n") +
+    auto lines = runTrace(started("screen 1920 1080\nset time 3600\nset cursor 1234 567\n") +
                           "chat /hudmove\nframe\nset rightButton 1\nframe\nset rightButton 0\nframe\n"
                           "unload\nload\nmainloop\nframe\n");
     auto saved = calls(section(lines, ">> frame 3"));

@@ -1,0 +1,78 @@
+# The Windows build, 32-bit: the plugin as the DLL kelvo.sf, the simulated
+# framework as SAMPFUNCS.asi and the scenario runner kelvo-sim.exe, all in
+# the build folder's top so that the runner finds both DLLs beside itself.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+# SSE arithmetic, not x87: floats and doubles round as they do natively, so
+# bar lengths and scaled coordinates come out the same.
+add_compile_options(-msse2 -mfpmath=sse)
+# The compiler's run-time goes into each module, so that their import tables
+# name only the system's DLLs and SAMPFUNCS.asi.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# The game's image occupies 0x400000-0x5A0000 and the plugin reads the
+# wanted level at 0x58DB60 in it; every module of ours loads well above.
+set(KELVO_EXE_BASE 0x01000000)
+set(KELVO_HOST_BASE 0x03000000)
+set(KELVO_PLUGIN_BASE 0x05000000)
+
+# stb is header-only: its Debian folder is reached through a link of its
+# own, so that the host's C headers stay out of the cross build.
+set(KELVO_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
+if(NOT EXISTS ${KELVO_STB_INCLUDE}/stb/stb_image.h)
+  if(NOT EXISTS /usr/include/stb/stb_image.h)
+    message(FATAL_ERROR "stb headers not found in /usr/include/stb (Debian: libstb-dev)")
+  endif()
+  file(MAKE_DIRECTORY ${KELVO_STB_INCLUDE})
+  file(CREATE_LINK /usr/include/stb ${KELVO_STB_INCLUDE}/stb SYMBOLIC)
+endif()
+
+# The simulated framework. The sim's own functions (sim::state() and the
+# rest) are exported along with the host classes, so that the runner and the
+# plugin share its one state. FreeType has no MinGW build here: the canvas
+# falls back to its built-in font. platform_exports.cpp and profile.cpp are
+# the Linux stand-ins of Windows functions; here the system has them.
+add_library(kelvo-sim-host SHARED
+  sim/host_classes.cpp
+  sim/host_state.cpp
+  sim/game_memory.cpp
+  sim/trace.cpp
+  sim/platform.cpp
+  sim/canvas.cpp
+  sim/stb_impl.cpp
+  sim/placeholder_icons.cpp
+)
+set_target_properties(kelvo-sim-host PROPERTIES OUTPUT_NAME SAMPFUNCS PREFIX "" SUFFIX ".asi")
+target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(kelvo-sim-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})
+target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY)
+target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})
+target_link_options(kelvo-sim-host PRIVATE -Wl,--export-all-symbols -Wl,--image-base,${KELVO_HOST_BASE})
+
+# The plugin. Its entry function and the three variables that the runner's
+# layout step shows are exported by name; DllMain is left out of
+# --export-all-symbols by the linker, so a module definition names them.
+set(KELVO_PLUGIN_DEF ${CMAKE_BINARY_DIR}/kelvo.def)
+file(CONFIGURE OUTPUT ${KELVO_PLUGIN_DEF} CONTENT
+  "EXPORTS\n  DllMain = DllMain@12\n  hudLayout DATA\n  showTime DATA\n  moveMode DATA\n")
+add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
+set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".sf" LINK_DEPENDS ${KELVO_PLUGIN_DEF})
+target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo PRIVATE kelvo-sim-host)
+target_link_options(kelvo PRIVATE ${KELVO_PLUGIN_DEF} -Wl,--no-undefined -Wl,--image-base,${KELVO_PLUGIN_BASE})
+
+# The scenario runner. It loads kelvo.sf from its own folder by default and
+# routes the plugin's imports of the Windows functions to the simulation.
+add_executable(kelvo-sim
+  runner/main.cpp
+  runner/scenario.cpp
+  runner/plugin_module_win32.cpp
+  runner/import_hooks_win32.cpp
+)
+target_compile_options(kelvo-sim PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-sim PRIVATE kelvo-sim-host)
+target_link_options(kelvo-sim PRIVATE -Wl,--image-base,${KELVO_EXE_BASE})
+add_dependencies(kelvo-sim kelvo)

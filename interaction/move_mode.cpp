@@ -1,9 +1,11 @@
 #include "interaction/move_mode.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "layout/hud_layout.h"
 #include "plugin/plugin.h"
+#include "render/scale.h"
 
 POINT cursorPos = {0, 0};
 
@@ -19,14 +21,25 @@ int64_t floorDivide(int64_t a, int64_t b) {
     return q;
 }
 
-// The nearest layout unit to a pixel: scaleX/scaleY of the result lands on
-// the pixel within half a layout unit (exactly at 640 x 448).
-int32_t pixelToLayout(int32_t pixel, int screenSize, int canvasSize) {
+// The layout unit whose scaled position lies nearest the pixel: the nearest
+// unit, or a neighbour where the scaling's rounding (toward zero for
+// negative positions) lands closer. Exact at 640 x 448; elsewhere within
+// half a layout unit.
+int32_t pixelToLayout(int32_t pixel, int screenSize, int canvasSize, double factor) {
     if (screenSize <= 0) return pixel;
-    int64_t units = floorDivide(2 * int64_t{pixel} * canvasSize + screenSize, 2 * int64_t{screenSize});
-    if (units > INT32_MAX) return INT32_MAX;
-    if (units < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(units);
+    int64_t nearest = floorDivide(2 * int64_t{pixel} * canvasSize + screenSize, 2 * int64_t{screenSize});
+    if (nearest >= INT32_MAX) return INT32_MAX;
+    if (nearest <= INT32_MIN) return INT32_MIN;
+    int32_t best = static_cast<int32_t>(nearest);
+    int64_t bestMiss = std::llabs(int64_t{scaleWith(screenSize, factor, static_cast<float>(best))} - pixel);
+    for (int64_t candidate : {nearest - 1, nearest + 1}) {
+        int64_t miss = std::llabs(int64_t{scaleWith(screenSize, factor, static_cast<float>(candidate))} - pixel);
+        if (miss < bestMiss) {
+            best = static_cast<int32_t>(candidate);
+            bestMiss = miss;
+        }
+    }
+    return best;
 }
 
 // The cursor relative to the game's picture: the client area of the game's
@@ -70,7 +83,8 @@ void moveModeStep() {
     int width = 0;
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
-    followCursor(pixelToLayout(point.x, width, 640), pixelToLayout(point.y, height, 448));
+    followCursor(pixelToLayout(point.x, width, 640, scaleFactorX),
+                 pixelToLayout(point.y, height, 448, scaleFactorY));
 
     if (!hostApi->getGame()->isKeyPressed(rightMouseButton)) return;
     moveMode = !moveMode;

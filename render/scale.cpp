@@ -12,19 +12,22 @@ int32_t truncateToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
+int scaleWith(int screenSize, double factor, float v) {
+    return truncateToInt(static_cast<double>(screenSize) * factor * static_cast<double>(v) + 0.5);
+}
+
 int scaleX(float v) {
     int width = 0;
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
-    return truncateToInt(static_cast<double>(width) * 0.0015625 * static_cast<double>(v) + 0.5);
+    return scaleWith(width, scaleFactorX, v);
 }
 
 int scaleY(float v) {
     int width = 0;
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
-    return truncateToInt(static_cast<double>(height) * 0.002232142857142857 * static_cast<double>(v) +
-                         0.5);
+    return scaleWith(height, scaleFactorY, v);
 }
 
 std::string formatInt(int32_t v) {

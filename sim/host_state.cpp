@@ -36,6 +36,17 @@ std::string functionName(const void* function) {
     return "fn#" + std::to_string(found - seen.begin() + 1);
 }
 
+// The game's mouse pointer, drawn over the picture while it is shown: an
+// arrow with its tip on the cursor's pixel.
+static void drawCursor(Image& frame, int x, int y) {
+    for (int row = 0; row < 17; ++row) {
+        int width = row < 12 ? row + 1 : 12 - (row - 11) * 2;
+        if (width <= 0) break;
+        drawBox(frame, x, y + row, width + 1, 1, 0xFF000000);
+        if (row > 0 && width > 1) drawBox(frame, x + 1, y + row, width - 1, 1, 0xFFFFFFFF);
+    }
+}
+
 void forgetPlugin() {
     current.mainLoop = nullptr;
     current.pluginModule = nullptr;
@@ -56,6 +67,7 @@ void presentFrame() {
         bool result = callback(0, 0, 0, 0);
         emitLine("<< " + boolean(result));
     }
+    if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
     s.presented = s.frame;
 }
 

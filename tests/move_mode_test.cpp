@@ -82,7 +82,7 @@ TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
     const Case cases[] = {
         {640, 448, 0, 0},      {640, 448, 123, 77},   {640, 448, 639, 447},  {1280, 720, 701, 333},
         {1280, 720, 1, 1},     {1920, 1080, 1500, 800}, {1920, 1080, 641, 359}, {2560, 1440, 2047, 1001},
-        {800, 600, 399, 299},
+        {800, 600, 399, 299},  {1280, 720, -50, -20}, {1920, 1080, -7, -3},  {2560, 1440, -1001, -555},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +

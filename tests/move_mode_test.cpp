@@ -120,13 +120,14 @@ TEST(MoveMode, CursorBeyondTheTopLeftGoesNegativeAndIsSavedSo) {
     EXPECT_EQ(linesStarting(frame, "GetActiveWindow")[0], "GetActiveWindow() -> null");
     EXPECT_TRUE(linesStarting(frame, "ScreenToClient").empty());
     EXPECT_EQ(layoutValue(lines, "shadowPanelX"), "-10");
-    EXPECT_EQ(layoutValue(lines, "shadowPanelY"), "-8");
+    // -9 scales to -21 and -8 to -18: scaling truncates negative positions toward zero.
+    EXPECT_EQ(layoutValue(lines, "shadowPanelY"), "-9");
     auto writes = linesStarting(frame, "WritePrivateProfileStringA");
     ASSERT_EQ(writes.size(), 26u);
     EXPECT_EQ(writes[0],
               "WritePrivateProfileStringA(\"Panels\", \"shadowPanelX\", \"-10\", \"SAMPFUNCS\\\\kelvo.ini\") -> true");
     EXPECT_EQ(writes[1],
-              "WritePrivateProfileStringA(\"Panels\", \"shadowPanelY\", \"-8\", \"SAMPFUNCS\\\\kelvo.ini\") -> true");
+              "WritePrivateProfileStringA(\"Panels\", \"shadowPanelY\", \"-9\", \"SAMPFUNCS\\\\kelvo.ini\") -> true");
 }
 
 TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "runner/scenario.h"
+#include "sim/canvas.h"
 #include "sim/trace.h"
 #include "tests/scenario_support.h"
 
@@ -77,4 +78,35 @@ TEST(TraceText, ValuesAreWrittenInTheirOneForm) {
     EXPECT_EQ(sim::number(0.5f), "0.5");
     EXPECT_EQ(sim::number(-0.0f), "-0");
     EXPECT_EQ(sim::number(std::numeric_limits<float>::quiet_NaN()), "nan");
+}
+
+TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
+    std::string dir = ::testing::TempDir() + "preview/";
+    std::string settings = dir + "mine.ini";
+    std::system(("mkdir -p " + dir).c_str());
+    std::ofstream(settings, std::ios::binary) << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
+    std::string png = dir + "mine.png";
+    std::string command = std::string(KELVO_SIM_PATH) + " preview --settings " + settings +
+                          " --screen 1280x720 -o " + png + " > " + dir + "out.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    sim::Image image;
+    ASSERT_TRUE(sim::loadPng(png, image));
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 720);
+    // The panel moved to the top-left corner: black at alpha 150 over the sky.
+    uint32_t sky = sim::screenColourAt(720, 1);
+    uint32_t expected = 0xFF000000;
+    for (int shift : {16, 8, 0}) expected |= ((((sky >> shift) & 0xFF) * 105 + 127) / 255) << shift;
+    EXPECT_EQ(sim::pixelAt(image, 1, 1), expected);
+    // It says what the plugin said of the file: 24 entries missing.
+    std::ifstream out(dir + "out.txt");
+    std::string said((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("24 entries missing or invalid"), std::string::npos) << said;
+    EXPECT_NE(said.find("preview written to " + png), std::string::npos) << said;
+}
+
+TEST(Preview, RefusesABadScreenOrAMissingFile) {
+    std::string base = std::string(KELVO_SIM_PATH) + " preview ";
+    EXPECT_NE(std::system((base + "--screen 12by3 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((base + "--settings /nonexistent/kelvo.ini 2>/dev/null").c_str()), 0);
 }

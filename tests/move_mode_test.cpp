@@ -29,12 +29,10 @@ std::vector<int> panelOf(const std::vector<std::string>& lines) {
     return {};
 }
 
-std::string layoutValue(const std::vector<std::string>& lines, const std::string& key, int which = 0) {
+// The field of the run's first "## layout" line.
+std::string layoutValue(const std::vector<std::string>& lines, const std::string& key) {
     auto layouts = linesStarting(lines, "## layout");
-    if (static_cast<int>(layouts.size()) <= which) return "?";
-    const std::string& layout = layouts[which];
-    size_t at = layout.find(" " + key + "=") + key.size() + 2;
-    return layout.substr(at, layout.find(' ', at) - at);
+    return layouts.empty() ? "?" : layoutField(layouts[0], key);
 }
 
 const char* const savedMessage =

@@ -65,6 +65,13 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::string layoutField(const std::string& layout, const std::string& key) {
+    size_t at = layout.find(" " + key + "=");
+    if (at == std::string::npos) return "?";
+    at += key.size() + 2;
+    return layout.substr(at, layout.find(' ', at) - at);
+}
+
 std::string readSourceFile(const std::string& relativePath) {
     std::ifstream file(std::string(KELVO_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
     std::ostringstream bytes;

@@ -19,6 +19,8 @@ std::vector<std::string> section(const std::vector<std::string>& lines, const st
 // Lines that are host calls (neither ">>", "<<" nor "##").
 std::vector<std::string> calls(const std::vector<std::string>& lines);
 std::string joined(const std::vector<std::string>& lines);
+// One field of a "## layout" line, such as shadowPanelX or showTime; "?" when absent.
+std::string layoutField(const std::string& layout, const std::string& key);
 
 // A settings file with every entry at its built-in value and time=1.
 std::string defaultSettings();

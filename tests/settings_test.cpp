@@ -42,13 +42,6 @@ StartUp startWith(const std::string& settings, const std::string& extra = "") {
     return result;
 }
 
-std::string value(const std::string& layout, const std::string& key) {
-    size_t at = layout.find(" " + key + "=");
-    if (at == std::string::npos) return "?";
-    at += key.size() + 2;
-    return layout.substr(at, layout.find(' ', at) - at);
-}
-
 const char* const loadMessage =
     "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}[0.2] Kelvo Loaded: {3399ff}c0d3d by Mirnox - "
     "{ff8000}/hudhelp\")";
@@ -107,7 +100,7 @@ TEST(Settings, ClockFlagIsOnExactlyForTheNumberOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         StartUp s = startWith(writeSettings(settingsWith("time", c.line)));
-        EXPECT_EQ(value(s.layout, "showTime"), c.showTime);
+        EXPECT_EQ(layoutField(s.layout, "showTime"), c.showTime);
         ASSERT_EQ(s.chat.size(), c.noted ? 2u : 1u);
         if (c.noted) {
             EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}"
@@ -132,9 +125,9 @@ TEST(Settings, CoordinatesConvertLikeStrtolAndStayInThe32BitRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         StartUp s = startWith(writeSettings(settingsWith("shadowPanelX", std::string("shadowPanelX=") + c.text)));
-        EXPECT_EQ(value(s.layout, "shadowPanelX"), c.loaded);
+        EXPECT_EQ(layoutField(s.layout, "shadowPanelX"), c.loaded);
         // The entries after it load all the same.
-        EXPECT_EQ(value(s.layout, "ammoY"), "66");
+        EXPECT_EQ(layoutField(s.layout, "ammoY"), "66");
         bool noted = std::string(c.loaded) == "500";
         EXPECT_EQ(s.chat.size(), noted ? 2u : 1u);
     }
@@ -149,10 +142,10 @@ TEST(Settings, MissingEntriesKeepBuiltInValuesAndAreNamedOnce) {
     text.replace(text.find("fistX=503"), 9, "fistX=77");
     text.replace(text.find("starY=52"), 8, "starY=x");
     StartUp s = startWith(writeSettings(text) + "mainloop 2\n");
-    EXPECT_EQ(value(s.layout, "moneyY"), "41");
-    EXPECT_EQ(value(s.layout, "ammoX"), "505");
-    EXPECT_EQ(value(s.layout, "starY"), "52");
-    EXPECT_EQ(value(s.layout, "fistX"), "77");
+    EXPECT_EQ(layoutField(s.layout, "moneyY"), "41");
+    EXPECT_EQ(layoutField(s.layout, "ammoX"), "505");
+    EXPECT_EQ(layoutField(s.layout, "starY"), "52");
+    EXPECT_EQ(layoutField(s.layout, "fistX"), "77");
     ASSERT_EQ(s.chat.size(), 2u);
     EXPECT_EQ(s.chat[0], loadMessage);
     EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: "
@@ -169,7 +162,7 @@ TEST(Settings, ManyUnusableEntriesAreCounted) {
     ASSERT_EQ(s.chat.size(), 2u);
     EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: "
                          "8 entries missing or invalid; built-in values used\")");
-    EXPECT_EQ(value(s.layout, "armourLabelY"), "30");
+    EXPECT_EQ(layoutField(s.layout, "armourLabelY"), "30");
 }
 
 TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayout) {

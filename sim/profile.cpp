@@ -23,8 +23,9 @@
 //   with ';' can be read by name but are left out of key lists; '#' keys are listed.
 //   A ';' inside a value is part of the value.
 // - Section and key names are matched case-insensitively for A-Z only, blanks around the
-//   caller's name ignored. With duplicates the first section of that name wins, and the
-//   first key of that name in it; later sections of the same name are not searched.
+//   caller's name ignored (but not for the section of a key list: there " S" is not "S").
+//   With duplicates the first section of that name wins, and the first key of that name
+//   in it; later sections of the same name are not searched.
 // - A value is returned without one pair of matching quotes (" or ') around it, if it is
 //   longer than one character; quotes inside stay.
 // - A missing key, section or file gives the default: trailing spaces (not tabs) removed,
@@ -35,8 +36,8 @@
 // - A list (no section: section names; no key: key names) is names each followed by NUL
 //   plus one more NUL. If it does not fit in size-1 characters, the first size-2 characters
 //   are copied, followed by one NUL, and size-2 is returned.
-// - A key list that comes out empty, or whose first name is empty, gives the default
-//   instead. A section list never does.
+// - A key list that comes out empty (also when size is 2), or whose first name is empty,
+//   gives the default instead, with its trailing spaces kept. A section list never does.
 //
 // Writing
 // - Without a section nothing is written (false). A missing folder or a read-only file
@@ -55,12 +56,14 @@
 //   file with no blank line before it; both keep the caller's spelling minus leading blanks.
 // - Deleting a key removes the first key of that name, searching every section of that
 //   name in order. Deleting a section (no key) removes the first section of that name
-//   with all its lines. Section "" is the unnamed part before the first header.
+//   with all its lines. Section "" is the unnamed part before the first header. Deletes
+//   take the caller's names as given: blanks around them are not ignored.
 // - A new file is created (mode 0666 less umask) only when something is to be written.
 //
 // Paths: '\' and '/' separate folders, "." and ".." are resolved, a folder or file whose
 // name differs only in case (A-Z) is found, trailing dots and spaces of the file name are
-// dropped.
+// dropped. A bare file name is taken from the current folder too (the game would look in
+// its Windows folder). No file name reads as a missing file and writes nothing (false).
 
 #include "profile.h"
 
@@ -636,9 +639,9 @@ uint32_t copyWide(const Text& t, char* buffer, uint32_t size) {
     return static_cast<uint32_t>(n);
 }
 
-uint32_t copyDefault(const char* defaultText, char* buffer, uint32_t size) {
+uint32_t copyDefault(const char* defaultText, char* buffer, uint32_t size, bool keepSpaces) {
     std::string d = defaultText ? defaultText : "";
-    while (d.size() > 1 && d.back() == ' ') d.pop_back();
+    while (!keepSpaces && d.size() > 1 && d.back() == ' ') d.pop_back();
     const bool quoted = d.size() > 1 && isQuote(char16_t(d.front())) && d.back() == d.front();
     const size_t begin = quoted ? 1 : 0, len = quoted ? d.size() - 2 : d.size();
     const size_t n = fitting(len, size, quoted);
@@ -677,8 +680,8 @@ uint32_t profileGetString(const char* section, const char* key, const char* defa
         return copyList(list, buffer, size);
     }
 
-    Section* sec = prof ? findSection(*prof, trimmed(fromAnsi(section))) : nullptr;
-    if (!key) {
+    if (!key) {  // the section name must match as given, blanks included
+        Section* sec = prof ? findSection(*prof, fromAnsi(section)) : nullptr;
         if (sec && size > 2) {
             Text list;
             for (const Key& k : sec->keys)
@@ -689,14 +692,14 @@ uint32_t profileGetString(const char* section, const char* key, const char* defa
             // An empty list, or one whose first name is empty, reads as "nothing there".
             if (!list.empty() && list[0] != 0) return copyList(list, buffer, size);
         }
-        return copyDefault(defaultText, buffer, size);
+        return copyDefault(defaultText, buffer, size, true);
     }
 
-    if (sec) {
+    if (Section* sec = prof ? findSection(*prof, trimmed(fromAnsi(section))) : nullptr) {
         const Key* k = findKey(*sec, trimmed(fromAnsi(key)));
         if (k && k->hasValue) return copyWide(k->value, buffer, size);
     }
-    return copyDefault(defaultText, buffer, size);
+    return copyDefault(defaultText, buffer, size, false);
 }
 
 bool profileWriteString(const char* section, const char* key, const char* value,
@@ -706,8 +709,7 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     if (!where) return false;
 
     int fd = -1;
-    Profile prof;
-    prof.sections.push_back(Section{});
+    Profile prof;  // a missing file has no sections at all, not even the unnamed one
     if (where->exists) {
         struct stat st;
         if (stat(where->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -725,17 +727,16 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     const Text secArg = fromAnsi(section);
     bool changed = false;
     if (!key) {
-        const Text name = trimmed(secArg);
         for (auto it = prof.sections.begin(); it != prof.sections.end(); ++it)
-            if (sameName(it->name, name)) {
+            if (sameName(it->name, secArg)) {
                 prof.sections.erase(it);
                 changed = true;
                 break;
             }
     } else if (!value) {
-        const Text secName = trimmed(secArg), keyName = trimmed(fromAnsi(key));
+        const Text keyName = fromAnsi(key);
         for (Section& sec : prof.sections) {
-            if (!sameName(sec.name, secName)) continue;
+            if (!sameName(sec.name, secArg)) continue;
             auto it = std::find_if(sec.keys.begin(), sec.keys.end(),
                                    [&](const Key& k) { return sameName(k.name, keyName); });
             if (it != sec.keys.end()) {

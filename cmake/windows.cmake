@@ -8,12 +8,17 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 # SSE arithmetic, not x87: floats and doubles round as they do natively, so
 # bar lengths and scaled coordinates come out the same.
 add_compile_options(-msse2 -mfpmath=sse)
+# A 64-bit time_t, as MSVC has on 32-bit Windows and the native build has:
+# std::time is then msvcrt's _time64 and the clock goes on past 2038.
+add_compile_definitions(__MINGW_USE_VC2005_COMPAT)
 # The compiler's run-time goes into each module, so that their import tables
 # name only the system's DLLs and SAMPFUNCS.asi.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 # The game's image occupies 0x400000-0x5A0000 and the plugin reads the
 # wanted level at 0x58DB60 in it; every module of ours loads well above.
+# Wine fills that range with its own memory all the same unless it is told
+# to keep it free (WINEPRELOADRESERVE, see docs/windows.md).
 set(KELVO_EXE_BASE 0x01000000)
 set(KELVO_HOST_BASE 0x03000000)
 set(KELVO_PLUGIN_BASE 0x05000000)
@@ -49,7 +54,10 @@ target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo-sim-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})
 target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY)
 target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})
-target_link_options(kelvo-sim-host PRIVATE -Wl,--export-all-symbols -Wl,--image-base,${KELVO_HOST_BASE})
+# The static run-time's symbols stay private to each module.
+target_link_options(kelvo-sim-host PRIVATE -Wl,--export-all-symbols
+  -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libsupc++.a:libwinpthread.a
+  -Wl,--image-base,${KELVO_HOST_BASE})
 
 # The plugin. Its entry function and the three variables that the runner's
 # layout step shows are exported by name; DllMain is left out of

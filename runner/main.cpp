@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "runner/portable.h"
 #include "runner/scenario.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +71,7 @@ int preview(const std::vector<std::string>& args, runner::RunOptions options) {
         if (a == "--settings" && hasValue) settings = args[++i];
         else if (a == "--icons" && hasValue) icons = args[++i];
         else if (a == "-o" && hasValue) output = args[++i];
-        else if (a == "--plugin" && hasValue) options.pluginPath = args[++i];
+        else if (a == "--plugin" && hasValue) options.pluginPath = fs::absolute(args[++i]).string();
         else if (a == "--screen" && hasValue) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1 ||
                 width > 16384 || height > 16384) {
@@ -75,11 +81,9 @@ int preview(const std::vector<std::string>& args, runner::RunOptions options) {
             return usageError("preview: unexpected '" + a + "'");
         }
     }
-    std::string pattern = (fs::temp_directory_path() / "kelvo-preview-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) return usageError("cannot make a temporary folder");
-    fs::path game = name.data();
+    std::string name = runner::makeTemporaryFolder("kelvo-preview-");
+    if (name.empty()) return usageError("cannot make a temporary folder");
+    fs::path game = name;
     std::error_code error;
     fs::create_directories(game / "SAMPFUNCS" / "weapons_icons", error);
     if (!settings.empty() && !fs::copy_file(settings, game / "SAMPFUNCS" / "kelvo.ini", error)) {
@@ -96,12 +100,13 @@ int preview(const std::vector<std::string>& args, runner::RunOptions options) {
         }
     }
     options.gameDir = game.string();
+    // The snapshot path in forward slashes: a quoted step reads backslashes as escapes.
     std::string scenario = (icons.empty() ? "icons\n" : "") + std::string("screen ") + std::to_string(width) + " " +
                            std::to_string(height) +
                            "\nset health 76\nset armour 42\nset oxygen 2000\nset money 12850\nset wanted 2\n"
                            "set playerName \"Player_One\"\nset playerId 7\nset weapon 31\nset slot 5\n"
                            "set clip 38\nset total 288\nset time 77265\nload\nmainloop\nframe\nsnapshot " +
-                           std::string("\"") + fs::absolute(output).string() + "\"\n";
+                           std::string("\"") + fs::absolute(output).generic_string() + "\"\n";
     std::vector<std::string> chat;
     int status = 0;
     try {
@@ -122,6 +127,10 @@ int preview(const std::vector<std::string>& args, runner::RunOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // Lines end in \n as they do elsewhere, so that traces compare byte for byte.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     runner::RunOptions options;
     if (!args.empty() && args[0] == "preview") return preview({args.begin() + 1, args.end()}, options);
@@ -129,7 +138,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--dir" && i + 1 < args.size()) options.gameDir = args[++i];
-        else if (a == "--plugin" && i + 1 < args.size()) options.pluginPath = args[++i];
+        // Absolute, because the run takes place in the game folder.
+        else if (a == "--plugin" && i + 1 < args.size()) options.pluginPath = fs::absolute(args[++i]).string();
         else if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;

@@ -11,17 +11,30 @@ namespace runner {
 
 struct PluginModule {
     void* handle = nullptr;
-    BOOL (*entry)(HMODULE, DWORD, LPVOID) = nullptr;
+    BOOL(WINAPI* entry)(HMODULE, DWORD, LPVOID) = nullptr;
     HudLayout* layout = nullptr;
     bool* showTime = nullptr;
     bool* moveMode = nullptr;
+    // What the entry function returned when the loader attached the module.
+    BOOL attached = FALSE;
 };
 
-// Loads the module (its static initialisation runs) without calling its
-// entry function. False with a reason when it cannot be loaded.
+// Windows' loader calls the entry function itself: LoadLibrary attaches the
+// module after its static initialisation and FreeLibrary detaches it. The
+// POSIX loader knows no entry function, so there the caller does both.
+#if defined(_WIN32)
+constexpr bool loaderCallsEntry = true;
+#else
+constexpr bool loaderCallsEntry = false;
+#endif
+
+// Loads the module (its static initialisation runs); where loaderCallsEntry,
+// it is attached too, the host knowing the module (state().pluginModule)
+// before any of its code runs. False with a reason when it cannot be loaded.
 bool openPlugin(const std::string& path, PluginModule& module, std::string& error);
 // Calls the entry function with a reason; returns what it returned.
 BOOL callEntry(const PluginModule& module, DWORD reason);
+// Unloads the module; where loaderCallsEntry, it is detached first.
 void closePlugin(PluginModule& module);
 
 // The plugin module this runner was built with.

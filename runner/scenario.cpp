@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runner/plugin_module.h"
+#include "runner/portable.h"
 #include "sim/canvas.h"
 #include "sim/host_state.h"
 #include "sim/placeholder_icons.h"
@@ -110,11 +111,9 @@ private:
 void Run::prepare() {
     startDir = fs::current_path();
     if (options.gameDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "kelvo-game-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr) throw ScenarioError("cannot make a temporary game folder");
-        gameDir = name.data();
+        std::string name = makeTemporaryFolder("kelvo-game-");
+        if (name.empty()) throw ScenarioError("cannot make a temporary game folder");
+        gameDir = name;
         temporary = true;
     } else {
         gameDir = fs::absolute(options.gameDir);
@@ -213,8 +212,7 @@ void Run::set(const std::vector<Word>& words) {
         s.clockSet = true;
         s.clockSeconds = parseInteger(v, 0, 253402300799LL, what);
         // The clock's time is read in UTC.
-        setenv("TZ", "UTC0", 1);
-        tzset();
+        useUtcClock();
     } else {
         fail("unknown value '" + name + "' for 'set'");
     }
@@ -225,10 +223,12 @@ void Run::load() {
     print(">> load");
     std::string error;
     std::string path = options.pluginPath.empty() ? builtPluginPath() : options.pluginPath;
+    // Where the loader attaches the plugin, its code runs inside openPlugin.
+    sim::syncRecords();
     if (!openPlugin(path, plugin, error)) fail("cannot load the plugin: " + error);
     sim::state().pluginModule = static_cast<HMODULE>(plugin.handle);
-    sim::syncRecords();
-    print("<< " + std::to_string(callEntry(plugin, DLL_PROCESS_ATTACH)));
+    BOOL attached = loaderCallsEntry ? plugin.attached : callEntry(plugin, DLL_PROCESS_ATTACH);
+    print("<< " + std::to_string(attached));
 }
 
 void Run::entry(const std::string& reason) {
@@ -247,7 +247,7 @@ void Run::unload() {
     if (plugin.handle == nullptr) fail("the plugin is not loaded");
     print(">> unload");
     // As the system does when a module is freed.
-    callEntry(plugin, DLL_PROCESS_DETACH);
+    if (!loaderCallsEntry) callEntry(plugin, DLL_PROCESS_DETACH);
     closePlugin(plugin);
     sim::forgetPlugin();
 }

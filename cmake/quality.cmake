@@ -1,0 +1,60 @@
+# Quality gates beyond the tests: the libFuzzer targets and the per-frame
+# benchmark. scripts/quality.sh drives them; docs/quality.md tells how.
+
+option(KELVO_FUZZ "Build the libFuzzer targets (clang, with KELVO_SANITIZE)" OFF)
+
+# clang links its sanitizer runtimes into the executable, so an instrumented
+# shared module leaves their symbols to be found when it is loaded, and the
+# plugin's --no-undefined check cannot hold. gcc's runtimes are shared
+# libraries and keep the check.
+if(KELVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_link_options(kelvo PRIVATE -Wl,-z,undefs)
+endif()
+
+# clang never makes GNU unique symbols and does not know gcc's switch that
+# turns them off; sim/stb_impl.cpp silences a gcc-only warning by name.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  get_target_property(KELVO_PLUGIN_OPTIONS kelvo COMPILE_OPTIONS)
+  list(REMOVE_ITEM KELVO_PLUGIN_OPTIONS -fno-gnu-unique)
+  set_target_properties(kelvo PROPERTIES COMPILE_OPTIONS "${KELVO_PLUGIN_OPTIONS}")
+  set_source_files_properties(sim/stb_impl.cpp PROPERTIES COMPILE_OPTIONS -Wno-unknown-warning-option)
+endif()
+
+if(KELVO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT KELVO_SANITIZE)
+    message(FATAL_ERROR "KELVO_FUZZ needs clang (CXX=clang++) and KELVO_SANITIZE=ON")
+  endif()
+
+  # Coverage feedback from the host library and the runner too. Not from the
+  # plugin module: the fuzzer unloads it, and libFuzzer keeps reading the
+  # coverage counters of every instrumented module it has seen.
+  target_compile_options(kelvo-sim-host PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(kelvo-runner PRIVATE -fsanitize=fuzzer-no-link)
+
+  # The settings load path, linked statically from the plugin's sources and
+  # the simulated host's objects, so that no module is loaded.
+  add_executable(kelvo-fuzz-settings fuzz/settings_fuzzer.cpp ${KELVO_PLUGIN_SOURCES}
+    $<TARGET_OBJECTS:kelvo-sim-host>)
+  target_include_directories(kelvo-fuzz-settings PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(kelvo-fuzz-settings PRIVATE ${KELVO_WARNINGS} -fsanitize=fuzzer)
+  target_link_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(kelvo-fuzz-settings PRIVATE PkgConfig::FREETYPE)
+
+  # The scenario runner as kelvo-sim uses it, loading the plugin module.
+  add_executable(kelvo-fuzz-scenario fuzz/scenario_fuzzer.cpp)
+  target_compile_options(kelvo-fuzz-scenario PRIVATE ${KELVO_WARNINGS} -fsanitize=fuzzer)
+  target_link_options(kelvo-fuzz-scenario PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(kelvo-fuzz-scenario PRIVATE kelvo-runner)
+endif()
+
+# The benchmark replaces the global operator new to count allocations, which
+# a sanitizer's own allocator must not share.
+find_package(benchmark QUIET)
+if(benchmark_FOUND AND NOT KELVO_SANITIZE)
+  add_executable(kelvo-bench bench/frame_bench.cpp bench/null_host.cpp bench/allocation_count.cpp $<TARGET_OBJECTS:kelvo>)
+  target_include_directories(kelvo-bench PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(kelvo-bench PRIVATE ${KELVO_WARNINGS})
+  target_link_libraries(kelvo-bench PRIVATE benchmark::benchmark)
+elseif(NOT benchmark_FOUND)
+  message(STATUS "Google Benchmark not found: kelvo-bench is not built (apt-get install libbenchmark-dev)")
+endif()

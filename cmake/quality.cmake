@@ -31,10 +31,15 @@ if(KELVO_FUZZ)
   target_compile_options(kelvo-sim-host PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(kelvo-runner PRIVATE -fsanitize=fuzzer-no-link)
 
-  # The settings load path, linked statically from the plugin's sources and
-  # the simulated host's objects, so that no module is loaded.
-  add_executable(kelvo-fuzz-settings fuzz/settings_fuzzer.cpp ${KELVO_PLUGIN_SOURCES}
-    $<TARGET_OBJECTS:kelvo-sim-host>)
+  # The settings load path, linked statically from the simulated host's and
+  # the plugin's objects, so that no module is loaded. The host's objects
+  # come first, so that their globals are constructed first, as when the
+  # loader starts the host library before the plugin.
+  add_library(kelvo-fuzz-plugin OBJECT ${KELVO_PLUGIN_SOURCES})
+  target_include_directories(kelvo-fuzz-plugin PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(kelvo-fuzz-plugin PRIVATE ${KELVO_WARNINGS} -fsanitize=fuzzer-no-link)
+  add_executable(kelvo-fuzz-settings fuzz/settings_fuzzer.cpp
+    $<TARGET_OBJECTS:kelvo-sim-host> $<TARGET_OBJECTS:kelvo-fuzz-plugin>)
   target_include_directories(kelvo-fuzz-settings PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(kelvo-fuzz-settings PRIVATE ${KELVO_WARNINGS} -fsanitize=fuzzer)
   target_link_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)

@@ -73,7 +73,8 @@ int preview(const std::vector<std::string>& args, runner::RunOptions options) {
         else if (a == "-o" && hasValue) output = args[++i];
         else if (a == "--plugin" && hasValue) options.pluginPath = fs::absolute(args[++i]).string();
         else if (a == "--screen" && hasValue) {
-            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 1 || height < 1 ||
+            // NOLINTNEXTLINE(cert-err34-c): five digits at most cannot overflow an int.
+            if (std::sscanf(args[++i].c_str(), "%5dx%5d", &width, &height) != 2 || width < 1 || height < 1 ||
                 width > 16384 || height > 16384) {
                 return usageError("--screen takes WIDTHxHEIGHT, such as 1920x1080");
             }

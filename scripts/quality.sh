@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The quality gates: the native suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, short libFuzzer runs, clang-tidy and cppcheck,
+# and a brief benchmark run that shows the per-frame figures. Exits non-zero
+# on any finding. Assumes `bash scripts/setup.sh --all` has run.
+#
+#   bash scripts/quality.sh               every gate, fuzzing 8 s a target
+#   bash scripts/quality.sh fuzz [SECS]   only the fuzzers, SECS (600) each,
+#                                         keeping what they find in build-fuzz/corpus
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+started=$SECONDS
+mode=all
+fuzz_seconds=8
+if [ "${1:-}" = "fuzz" ]; then
+  mode=fuzz
+  fuzz_seconds=${2:-600}
+elif [ $# -gt 0 ]; then
+  printf 'usage: bash scripts/quality.sh [fuzz [SECONDS]]\n' >&2
+  exit 2
+fi
+
+fail() {
+  printf 'quality: %s\n' "$*" >&2
+  exit 1
+}
+
+step() {
+  printf '== %s (%ds)\n' "$1" $((SECONDS - started))
+}
+
+# Runs a command with its output in a log, shown only when the command fails.
+logged() {
+  local log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "failed: $* (log: $log)"
+  fi
+}
+
+for tool in clang clang++ clang-tidy cppcheck; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run bash scripts/setup.sh --all"
+done
+
+# Every sanitizer report ends the process with an error. Initialisation
+# order is checked too: the plugin's globals are set up by the loader.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
+
+sanitizers() {
+  step "sanitizers: the native suite in build-asan"
+  mkdir -p build-asan
+  # -O1 is what the sanitizers are tuned for, and builds much faster than -O2.
+  logged build-asan/quality-configure.log cmake -S . -B build-asan -DKELVO_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+  logged build-asan/quality-build.log cmake --build build-asan -j "$jobs"
+  # Reports also go to files, so that one from a process whose exit status a
+  # test does not look at (kelvo-sim run by a test) is still seen.
+  local reports="$root/build-asan/sanitizer-reports" status=0
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  (cd build-asan && ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan" \
+    UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan" \
+    ctest --output-on-failure -j "$jobs" >ctest.log 2>&1) || status=$?
+  if [ "$status" -ne 0 ] || [ -n "$(ls -A "$reports")" ]; then
+    cat build-asan/ctest.log >&2
+    for report in "$reports"/*; do
+      if [ -e "$report" ]; then
+        printf -- '-- %s\n' "$report" >&2
+        cat "$report" >&2
+      fi
+    done
+    fail "the native suite failed under the sanitizers"
+  fi
+  tail -n 3 build-asan/ctest.log
+}
+
+# One target from its seeds in the repo; what it finds goes to
+# build-fuzz/corpus, never into the seed folders. The smoke starts from the
+# seeds alone each time. Paths are absolute: the settings fuzzer works inside
+# its own game folder.
+fuzz() {
+  local name=$1 max_len=$2
+  shift 2
+  [ "$mode" = fuzz ] || rm -rf "build-fuzz/corpus/$name"
+  mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
+  "build-fuzz/kelvo-fuzz-$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/$name-" "$@" \
+    "$root/build-fuzz/corpus/$name" "$root/fuzz/corpus/$name" >"build-fuzz/fuzz-$name.log" 2>&1
+}
+
+fuzzing() {
+  step "fuzzing: build-fuzz, $fuzz_seconds s a target"
+  mkdir -p build-fuzz
+  logged build-fuzz/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+    -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+  logged build-fuzz/quality-build.log cmake --build build-fuzz -j "$jobs" \
+    --target kelvo-fuzz-settings kelvo-fuzz-scenario
+  # Both at once. Every load of the scenario fuzzer's plugin leaves the host
+  # object behind (see scripts/lsan-suppressions.txt), so libFuzzer's leak
+  # check after each input would run on every one; the check at exit still runs.
+  fuzz settings 4096 &
+  local settings_pid=$!
+  fuzz scenario 2048 -detect_leaks=0 &
+  local scenario_pid=$!
+  local name pid
+  for name in settings scenario; do
+    pid="${name}_pid"
+    if ! wait "${!pid}"; then
+      tail -n 60 "build-fuzz/fuzz-$name.log" >&2
+      fail "the $name fuzzer found a problem (log: build-fuzz/fuzz-$name.log, input: build-fuzz/artifacts/)"
+    fi
+    grep -E '^Done [0-9]+ runs' "build-fuzz/fuzz-$name.log" | sed "s/^/$name: /"
+  done
+}
+
+# The sources of the given folders in a compile database, once each. Not
+# sim/stb_impl.cpp, which only compiles the stb headers.
+sources() {
+  grep -o '"file": "[^"]*"' "$1/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u |
+    grep -E "^$root/($2)/" | grep -v '/sim/stb_impl\.cpp$'
+}
+
+analysis() {
+  step "static analysis: clang-tidy and cppcheck"
+  mkdir -p build-tidy
+  # A database from clang: gcc's has gcc-only flags that clang-tidy rejects.
+  # The tests are left out (gtest's macros); the fuzzers come from build-fuzz.
+  logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy \
+    -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+  {
+    sources build-tidy 'plugin|layout|render|interaction|sim|runner|tools|bench' | sed 's/^/build-tidy /'
+    sources build-fuzz 'fuzz' | sed 's/^/build-fuzz /'
+  } >build-tidy/files.txt
+  [ -s build-tidy/files.txt ] || fail "no sources found for clang-tidy"
+  local status=0
+  xargs -P "$jobs" -L 1 sh -c 'clang-tidy -p "$0" --quiet "$1" 2>/dev/null' <build-tidy/files.txt \
+    >build-tidy/clang-tidy.log || status=$?
+  if [ "$status" -ne 0 ] || grep -qE '(warning|error):' build-tidy/clang-tidy.log; then
+    cat build-tidy/clang-tidy.log >&2
+    fail "clang-tidy has findings"
+  fi
+  echo "clang-tidy: $(wc -l <build-tidy/files.txt) files, no findings"
+
+  local flags=(--enable=warning,style,performance,portability --std=c++20 --inline-suppr --quiet
+    -j "$jobs" --error-exitcode=1 --suppressions-list=scripts/cppcheck-suppressions.txt
+    --template='{file}:{line}: {severity} {id}: {message}')
+  logged build-tidy/cppcheck.log cppcheck "${flags[@]}" --project=build-tidy/compile_commands.json
+  logged build-fuzz/cppcheck.log cppcheck "${flags[@]}" --project=build-fuzz/compile_commands.json \
+    --file-filter='fuzz/*'
+  echo "cppcheck: no findings"
+}
+
+benchmark() {
+  step "benchmark: kelvo-bench, briefly (figures only, never a failure on time)"
+  mkdir -p build
+  logged build/quality-configure.log cmake -S . -B build
+  logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench
+  build/kelvo-bench --benchmark_min_time=0.05 2>/dev/null
+}
+
+if [ "$mode" = fuzz ]; then
+  fuzzing
+  step "the fuzzers found nothing"
+else
+  sanitizers
+  fuzzing
+  analysis
+  benchmark
+  step "all quality gates passed"
+fi

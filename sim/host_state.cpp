@@ -78,6 +78,11 @@ void runMainLoop() {
 }
 
 void destroyGame() {
+    // Only a game that exists can be destroyed.
+    if (!current.gameExists) {
+        emitLine("## no game to destroy");
+        return;
+    }
     emitLine(">> shutdown");
     syncRecords();
     std::vector<GameDestructorProc> callbacks = current.destructorCallbacks;

@@ -158,3 +158,10 @@ TEST(Lifecycle, NothingIsDrawnBeforeStartUp) {
     EXPECT_EQ(linesStarting(lines, ">> frame").size(), 2u);
     EXPECT_TRUE(calls(section(lines, ">> frame 1")).empty());
 }
+
+TEST(Lifecycle, OnlyAGameThatExistsIsDestroyed) {
+    auto lines = runTrace(startedGame() + "shutdown\nshutdown\nset game 0\nshutdown\n");
+    EXPECT_EQ(linesStarting(lines, ">> shutdown").size(), 1u);
+    EXPECT_EQ(linesStarting(lines, "## no game to destroy").size(), 2u);
+    EXPECT_EQ(linesStarting(lines, "CHud::hudSetComponentVisible(11, true)").size(), 1u);
+}

@@ -33,7 +33,7 @@ target_link_libraries(kelvo-sim-host PUBLIC PkgConfig::FREETYPE)
 add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
 set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".so")
 target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS} -fno-gnu-unique)
+target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
 target_link_options(kelvo PRIVATE -Wl,--no-undefined)
 

@@ -11,15 +11,6 @@ if(KELVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_link_options(kelvo PRIVATE -Wl,-z,undefs)
 endif()
 
-# clang never makes GNU unique symbols and does not know gcc's switch that
-# turns them off; sim/stb_impl.cpp silences a gcc-only warning by name.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  get_target_property(KELVO_PLUGIN_OPTIONS kelvo COMPILE_OPTIONS)
-  list(REMOVE_ITEM KELVO_PLUGIN_OPTIONS -fno-gnu-unique)
-  set_target_properties(kelvo PROPERTIES COMPILE_OPTIONS "${KELVO_PLUGIN_OPTIONS}")
-  set_source_files_properties(sim/stb_impl.cpp PROPERTIES COMPILE_OPTIONS -Wno-unknown-warning-option)
-endif()
-
 if(KELVO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT KELVO_SANITIZE)
     message(FATAL_ERROR "KELVO_FUZZ needs clang (CXX=clang++) and KELVO_SANITIZE=ON")

@@ -213,9 +213,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkLoadedLayout(builtIn);
     probeLists(data, size);
 
-    // What move mode saves must read back as the same layout.
+    // What move mode saves must read back as the same layout. Not so for a
+    // file with a NUL byte, on Windows as here: the NUL hides a key from
+    // reading ("x \0=1" is the key "x "), but the rewrite that any write
+    // makes drops the NUL, and the key is found again.
     const HudLayout loaded = hudLayout;
-    if (saveLayout()) {
+    bool hasNul = std::memchr(data, 0, size) != nullptr;
+    if (saveLayout() && !hasNul) {
         hudLayout = builtIn;
         loadLayout();
         for (const Entry& entry : entries) {

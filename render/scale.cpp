@@ -1,7 +1,7 @@
 #include "render/scale.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "plugin/plugin.h"
 
@@ -30,14 +30,14 @@ int scaleY(float v) {
     return scaleWith(height, scaleFactorY, v);
 }
 
+// The same text as "%d" and "%ld" give, without the formatter's cost in
+// every frame.
 std::string formatInt(int32_t v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(v));
-    return buffer;
+    char buffer[16];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 std::string formatLong(int32_t v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(v));
-    return buffer;
+    char buffer[24];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(v)).ptr);
 }

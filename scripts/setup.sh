@@ -7,7 +7,7 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
   libfreetype-dev fonts-dejavu-core zip)
 if [ "${1:-}" = "--all" ]; then
   packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 clang libclang-rt-14-dev clang-tidy cppcheck
-    wine wine32:i386 python3)
+    wine wine32:i386 python3 llvm-14)
 fi
 
 missing=()

@@ -10,18 +10,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # The simulated host: the framework's classes and game objects, and the
 # Windows functions the plugin imports.
-add_library(kelvo-sim-host SHARED
-  sim/host_classes.cpp
-  sim/host_state.cpp
-  sim/game_memory.cpp
-  sim/trace.cpp
-  sim/platform.cpp
-  sim/platform_exports.cpp
-  sim/profile.cpp
-  sim/canvas.cpp
-  sim/stb_impl.cpp
-  sim/placeholder_icons.cpp
-)
+add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} sim/platform_exports.cpp sim/profile.cpp)
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY PUBLIC KELVO_HAVE_FREETYPE)
 target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})

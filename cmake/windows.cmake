@@ -39,16 +39,7 @@ endif()
 # plugin share its one state. FreeType has no MinGW build here: the canvas
 # falls back to its built-in font. platform_exports.cpp and profile.cpp are
 # the Linux stand-ins of Windows functions; here the system has them.
-add_library(kelvo-sim-host SHARED
-  sim/host_classes.cpp
-  sim/host_state.cpp
-  sim/game_memory.cpp
-  sim/trace.cpp
-  sim/platform.cpp
-  sim/canvas.cpp
-  sim/stb_impl.cpp
-  sim/placeholder_icons.cpp
-)
+add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES})
 set_target_properties(kelvo-sim-host PROPERTIES OUTPUT_NAME SAMPFUNCS PREFIX "" SUFFIX ".asi")
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo-sim-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})

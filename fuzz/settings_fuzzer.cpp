@@ -23,42 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry {
-    const char* section;
-    const char* key;
-    int32_t HudLayout::*field;
-};
-
-// The 26 coordinates the plugin keeps, as the settings file names them.
-const Entry entries[] = {
-    {"Panels", "shadowPanelX", &HudLayout::shadowPanelX},
-    {"Panels", "shadowPanelY", &HudLayout::shadowPanelY},
-    {"Oxygen", "oxygenBarX", &HudLayout::oxygenBarX},
-    {"Oxygen", "oxygenBarY", &HudLayout::oxygenBarY},
-    {"Oxygen", "oxygenLabelX", &HudLayout::oxygenLabelX},
-    {"Oxygen", "oxygenLabelY", &HudLayout::oxygenLabelY},
-    {"Health", "healthBarX", &HudLayout::healthBarX},
-    {"Health", "healthBarY", &HudLayout::healthBarY},
-    {"Health", "healthLabelX", &HudLayout::healthLabelX},
-    {"Health", "healthLabelY", &HudLayout::healthLabelY},
-    {"Armour", "armourBarX", &HudLayout::armourBarX},
-    {"Armour", "armourBarY", &HudLayout::armourBarY},
-    {"Armour", "armourLabelX", &HudLayout::armourLabelX},
-    {"Armour", "armourLabelY", &HudLayout::armourLabelY},
-    {"Other", "moneyX", &HudLayout::moneyX},
-    {"Other", "moneyY", &HudLayout::moneyY},
-    {"Other", "starX", &HudLayout::starX},
-    {"Other", "starY", &HudLayout::starY},
-    {"Other", "playernameX", &HudLayout::playernameX},
-    {"Other", "playernameY", &HudLayout::playernameY},
-    {"Other", "timeX", &HudLayout::timeX},
-    {"Other", "timeY", &HudLayout::timeY},
-    {"Other", "fistX", &HudLayout::fistX},
-    {"Other", "fistY", &HudLayout::fistY},
-    {"Other", "ammoX", &HudLayout::ammoX},
-    {"Other", "ammoY", &HudLayout::ammoY},
-};
-
 fs::path gameDir;
 // libFuzzer resolves the corpus and artifact paths it was given from here.
 fs::path startDir;
@@ -174,7 +138,7 @@ void checkLoadedLayout(const HudLayout& builtIn) {
         ++problems;
         if (!showTime) broken("an unusable Bools/time turned the clock off");
     }
-    for (const Entry& entry : entries) {
+    for (const LayoutEntry& entry : layoutEntries) {
         int32_t value = 0;
         if (readsAs(entry.section, entry.key, value)) {
             if (hudLayout.*entry.field != value) broken("a coordinate differs from its entry");
@@ -222,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (saveLayout() && !hasNul) {
         hudLayout = builtIn;
         loadLayout();
-        for (const Entry& entry : entries) {
+        for (const LayoutEntry& entry : layoutEntries) {
             if (hudLayout.*entry.field != loaded.*entry.field) {
                 std::fprintf(stderr, "settings fuzzer: %s/%s saved as %d, read back as %d\n", entry.section,
                              entry.key, static_cast<int>(loaded.*entry.field),

@@ -15,16 +15,7 @@ bool showTime = true;
 bool moveMode = false;
 const char* const settingsPath = "SAMPFUNCS\\kelvo.ini";
 
-namespace {
-
-struct LayoutEntry {
-    const char* section;
-    const char* key;
-    int32_t HudLayout::*field;
-};
-
-// The 26 coordinates in declared order, each under its own key.
-const LayoutEntry layoutEntries[] = {
+const LayoutEntry layoutEntries[26] = {
     {"Panels", "shadowPanelX", &HudLayout::shadowPanelX},
     {"Panels", "shadowPanelY", &HudLayout::shadowPanelY},
     {"Oxygen", "oxygenBarX", &HudLayout::oxygenBarX},
@@ -52,6 +43,8 @@ const LayoutEntry layoutEntries[] = {
     {"Other", "ammoX", &HudLayout::ammoX},
     {"Other", "ammoY", &HudLayout::ammoY},
 };
+
+namespace {
 
 const int entryCount = 27;
 // Up to this many unusable entries are named in the chat note; more are counted.

@@ -33,6 +33,15 @@ struct HudLayout {
     int32_t ammoY = 66;
 };
 
+// Each coordinate of HudLayout with its entry in the settings file, in
+// declared order.
+struct LayoutEntry {
+    const char* section;
+    const char* key;
+    int32_t HudLayout::*field;
+};
+extern const LayoutEntry layoutEntries[26];
+
 extern HudLayout hudLayout;
 extern bool showTime;
 extern bool moveMode;

@@ -8,9 +8,9 @@ bash scripts/setup.sh --all
 jobs=$(nproc)
 
 echo "== native build and tests"
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DKELVO_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" >/dev/null
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 
 echo "== quality gates"
 bash scripts/quality.sh

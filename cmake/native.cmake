@@ -51,7 +51,7 @@ if(KELVO_TESTS)
     KELVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVO_SIM_PATH="$<TARGET_FILE:kelvo-sim>")
   target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)
   add_dependencies(kelvo-tests kelvo-sim)
-  gtest_discover_tests(kelvo-tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(kelvo-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endif()
 
 # Sanitizer, fuzzing and benchmark targets.

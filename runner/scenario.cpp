@@ -276,29 +276,27 @@ void Run::showLayout() {
 // The process's own profile functions, called directly rather than through the plugin.
 void Run::profile(const std::vector<Word>& words) {
     if (words.size() < 2) fail("'profile' needs read or write");
+    bool read = words[1].text == "read";
+    if (!read && words[1].text != "write") fail("'profile' takes read or write, not '" + words[1].text + "'");
+    need(words, read ? 3 : 4, read ? 3 : 4);
     const char* file = "SAMPFUNCS\\kelvo.ini";
-    const std::string& section = words[2 < words.size() ? 2 : 0].text;
-    if (words[1].text == "read") {
-        need(words, 3, 3);
+    const std::string& section = words[2].text;
+    const std::string& key = words[3].text;
+    std::string shown = sim::quotedBytes(section) + " " + sim::quotedBytes(key);
+    // Not the plugin's calls: they stay out of the trace.
+    sim::setTraceSink(nullptr);
+    if (read) {
         char buffer[256] = {};
-        sim::setTraceSink(nullptr);
-        DWORD count = GetPrivateProfileStringA(section.c_str(), words[3].text.c_str(), nullptr, buffer, 256, file);
+        DWORD count = GetPrivateProfileStringA(section.c_str(), key.c_str(), nullptr, buffer, 256, file);
         sim::setTraceSink(out);
-        print("## profile read " + sim::quotedBytes(section) + " " + sim::quotedBytes(words[3].text) + " -> " +
-              std::to_string(count) + " " + sim::quoted(buffer));
-    } else if (words[1].text == "write") {
-        need(words, 4, 4);
+        print("## profile read " + shown + " -> " + std::to_string(count) + " " + sim::quoted(buffer));
+    } else {
         const Word& value = words[4];
         bool isNull = value.text == "null" && !value.quoted;
-        sim::setTraceSink(nullptr);
-        BOOL written = WritePrivateProfileStringA(section.c_str(), words[3].text.c_str(),
-                                                  isNull ? nullptr : value.text.c_str(), file);
+        BOOL written = WritePrivateProfileStringA(section.c_str(), key.c_str(), isNull ? nullptr : value.text.c_str(), file);
         sim::setTraceSink(out);
-        print("## profile write " + sim::quotedBytes(section) + " " + sim::quotedBytes(words[3].text) + " " +
-              (isNull ? std::string("null") : sim::quotedBytes(value.text)) + " -> " +
-              sim::boolean(written != FALSE));
-    } else {
-        fail("'profile' takes read or write, not '" + words[1].text + "'");
+        print("## profile write " + shown + " " + (isNull ? std::string("null") : sim::quotedBytes(value.text)) +
+              " -> " + sim::boolean(written != FALSE));
     }
 }
 

@@ -10,10 +10,11 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # The simulated host: the framework's classes and game objects, and the
 # Windows functions the plugin imports.
-add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} sim/platform_exports.cpp sim/profile.cpp)
+add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
+  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES})
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY PUBLIC KELVO_HAVE_FREETYPE)
-target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo-sim-host)
 target_link_libraries(kelvo-sim-host PUBLIC PkgConfig::FREETYPE)
 
 # The plugin, loaded at run time as the framework loads the DLL. No GNU
@@ -22,22 +23,23 @@ target_link_libraries(kelvo-sim-host PUBLIC PkgConfig::FREETYPE)
 add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
 set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".so")
 target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+kelvo_target_options(kelvo)
+target_compile_options(kelvo PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
 target_link_options(kelvo PRIVATE -Wl,--no-undefined)
 
-add_library(kelvo-runner STATIC runner/scenario.cpp runner/plugin_module_posix.cpp)
-target_compile_options(kelvo-runner PRIVATE ${KELVO_WARNINGS})
+add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} platform/plugin_module_posix.cpp)
+kelvo_target_options(kelvo-runner)
 target_compile_definitions(kelvo-runner PRIVATE KELVO_PLUGIN_PATH="$<TARGET_FILE:kelvo>")
 target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host ${CMAKE_DL_LIBS})
 add_dependencies(kelvo-runner kelvo)
 
 add_executable(kelvo-sim runner/main.cpp)
-target_compile_options(kelvo-sim PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo-sim)
 target_link_libraries(kelvo-sim PRIVATE kelvo-runner)
 
 add_executable(kelvo-make-icons tools/make_icons.cpp)
-target_compile_options(kelvo-make-icons PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo-make-icons)
 target_link_libraries(kelvo-make-icons PRIVATE kelvo-sim-host)
 
 if(KELVO_TESTS)
@@ -46,7 +48,7 @@ if(KELVO_TESTS)
   include(GoogleTest)
   file(GLOB KELVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   add_executable(kelvo-tests ${KELVO_TEST_SOURCES})
-  target_compile_options(kelvo-tests PRIVATE ${KELVO_WARNINGS})
+  kelvo_target_options(kelvo-tests)
   target_compile_definitions(kelvo-tests PRIVATE
     KELVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVO_SIM_PATH="$<TARGET_FILE:kelvo-sim>")
   target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)

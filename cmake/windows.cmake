@@ -39,12 +39,13 @@ endif()
 # plugin share its one state. FreeType has no MinGW build here: the canvas
 # falls back to its built-in font. platform_exports.cpp and profile.cpp are
 # the Linux stand-ins of Windows functions; here the system has them.
-add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES})
+add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
+  ${KELVO_PLATFORM_SOURCES})
 set_target_properties(kelvo-sim-host PROPERTIES OUTPUT_NAME SAMPFUNCS PREFIX "" SUFFIX ".asi")
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo-sim-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})
 target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY)
-target_compile_options(kelvo-sim-host PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo-sim-host)
 # The static run-time's symbols stay private to each module.
 target_link_options(kelvo-sim-host PRIVATE -Wl,--export-all-symbols
   -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libsupc++.a:libwinpthread.a
@@ -59,7 +60,7 @@ file(CONFIGURE OUTPUT ${KELVO_PLUGIN_DEF} CONTENT
 add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
 set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".sf" LINK_DEPENDS ${KELVO_PLUGIN_DEF})
 target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(kelvo PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
 target_link_options(kelvo PRIVATE ${KELVO_PLUGIN_DEF} -Wl,--no-undefined -Wl,--image-base,${KELVO_PLUGIN_BASE})
 
@@ -67,11 +68,11 @@ target_link_options(kelvo PRIVATE ${KELVO_PLUGIN_DEF} -Wl,--no-undefined -Wl,--i
 # routes the plugin's imports of the Windows functions to the simulation.
 add_executable(kelvo-sim
   runner/main.cpp
-  runner/scenario.cpp
-  runner/plugin_module_win32.cpp
-  runner/import_hooks_win32.cpp
+  ${KELVO_SCENARIO_SOURCES}
+  platform/plugin_module_win32.cpp
+  winapi/import_hooks_win32.cpp
 )
-target_compile_options(kelvo-sim PRIVATE ${KELVO_WARNINGS})
+kelvo_target_options(kelvo-sim)
 target_link_libraries(kelvo-sim PRIVATE kelvo-sim-host)
 target_link_options(kelvo-sim PRIVATE -Wl,--image-base,${KELVO_EXE_BASE})
 add_dependencies(kelvo-sim kelvo)

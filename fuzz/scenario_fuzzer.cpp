@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/scenario.h"
-#include "sim/canvas.h"
-#include "sim/placeholder_icons.h"
+#include "scenario/scenario.h"
+#include "picture/canvas.h"
+#include "picture/placeholder_icons.h"
 
 namespace fs = std::filesystem;
 

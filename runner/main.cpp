@@ -14,8 +14,8 @@
 #include <io.h>
 #endif
 
-#include "runner/portable.h"
-#include "runner/scenario.h"
+#include "platform/portable.h"
+#include "scenario/scenario.h"
 
 namespace fs = std::filesystem;
 

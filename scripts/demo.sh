@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build -DKELVO_TESTS=OFF >/dev/null
+cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 
 rm -rf out/demo

@@ -55,7 +55,7 @@ sanitizers() {
   step "sanitizers: the native suite in build-asan"
   mkdir -p build-asan
   # -O1 is what the sanitizers are tuned for, and builds much faster than -O2.
-  logged build-asan/quality-configure.log cmake -S . -B build-asan -DKELVO_SANITIZE=ON \
+  logged build-asan/quality-configure.log cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   logged build-asan/quality-build.log cmake --build build-asan -j "$jobs"
   # Reports also go to files, so that one from a process whose exit status a
@@ -96,7 +96,7 @@ fuzz() {
 fuzzing() {
   step "fuzzing: build-fuzz, $fuzz_seconds s a target"
   mkdir -p build-fuzz
-  logged build-fuzz/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+  logged build-fuzz/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKELVO_WERROR=ON \
     -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   logged build-fuzz/quality-build.log cmake --build build-fuzz -j "$jobs" \
     --target kelvo-fuzz-settings kelvo-fuzz-scenario
@@ -119,10 +119,10 @@ fuzzing() {
 }
 
 # The sources of the given folders in a compile database, once each. Not
-# sim/stb_impl.cpp, which only compiles the stb headers.
+# picture/stb_impl.cpp, which only compiles the stb headers.
 sources() {
   grep -o '"file": "[^"]*"' "$1/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u |
-    grep -E "^$root/($2)/" | grep -v '/sim/stb_impl\.cpp$'
+    grep -E "^$root/($2)/" | grep -v '/picture/stb_impl\.cpp$'
 }
 
 analysis() {
@@ -130,7 +130,7 @@ analysis() {
   mkdir -p build-tidy
   # A database from clang: gcc's has gcc-only flags that clang-tidy rejects.
   # The tests are left out (gtest's macros); the fuzzers come from build-fuzz.
-  logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy \
+  logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy -DKELVO_WERROR=ON \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
     sources build-tidy 'plugin|layout|render|interaction|sim|runner|tools|bench' | sed 's/^/build-tidy /'
@@ -158,7 +158,7 @@ analysis() {
 benchmark() {
   step "benchmark: kelvo-bench, briefly (figures only, never a failure on time)"
   mkdir -p build
-  logged build/quality-configure.log cmake -S . -B build
+  logged build/quality-configure.log cmake -S . -B build -DKELVO_WERROR=ON
   logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench
   build/kelvo-bench --benchmark_min_time=0.05 2>/dev/null
 }

@@ -11,9 +11,9 @@ jobs=$(nproc)
 bash scripts/setup.sh --all
 
 echo "== build (native tools and MinGW)"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DKELVO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs" --target kelvo-make-icons >/dev/null
-cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF >/dev/null
+cmake -S . -B build-mingw -DKELVO_WERROR=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF >/dev/null
 cmake --build build-mingw -j "$jobs" >/dev/null
 
 work=$(mktemp -d)

@@ -8,7 +8,7 @@ bash scripts/setup.sh --all
 jobs=$(nproc)
 
 echo "== native build and tests"
-cmake -S . -B build -DKELVO_TESTS=ON >/dev/null
+cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 

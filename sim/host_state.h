@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/sampfuncs.h"
-#include "sim/canvas.h"
+#include "picture/canvas.h"
 
 struct stTextureInfo {
     int number;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../sim/canvas.h"
-#include "../sim/placeholder_icons.h"
+#include "../picture/canvas.h"
+#include "picture/placeholder_icons.h"
 
 namespace fs = std::filesystem;
 using sim::Image;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "sim/canvas.h"
+#include "picture/canvas.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;

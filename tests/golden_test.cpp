@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/scenario.h"
+#include "scenario/scenario.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 // returned, the exact bytes put into the caller's buffer and, for writes, the exact bytes
 // of the file afterwards.
 
-#include "sim/profile.h"
+#include "winapi/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "runner/scenario.h"
-#include "sim/canvas.h"
+#include "scenario/scenario.h"
+#include "picture/canvas.h"
 #include "sim/trace.h"
 #include "tests/scenario_support.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/scenario.h"
+#include "scenario/scenario.h"
 #include "sim/trace.h"
 
 namespace testing_support {

@@ -1,7 +1,7 @@
 // kelvo-make-icons OUTDIR: writes the placeholder weapon icons and star.png.
 #include <cstdio>
 
-#include "../sim/placeholder_icons.h"
+#include "picture/placeholder_icons.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "runner/scenario.h"
+#include "scenario/scenario.h"
 
 #include <sys/stat.h>
 
@@ -12,12 +12,12 @@
 #include <sstream>
 #include <vector>
 
-#include "runner/plugin_module.h"
-#include "runner/portable.h"
-#include "sim/canvas.h"
+#include "platform/plugin_module.h"
+#include "platform/portable.h"
+#include "picture/canvas.h"
 #include "sim/host_state.h"
-#include "sim/placeholder_icons.h"
-#include "sim/platform.h"
+#include "picture/placeholder_icons.h"
+#include "winapi/functions.h"
 #include "sim/trace.h"
 
 namespace fs = std::filesystem;

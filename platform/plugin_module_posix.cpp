@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "runner/plugin_module.h"
+#include "platform/plugin_module.h"
 #include "sim/host_state.h"
 
 namespace runner {

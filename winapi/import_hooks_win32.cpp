@@ -1,10 +1,10 @@
-#include "runner/import_hooks_win32.h"
+#include "winapi/import_hooks_win32.h"
 
 #include <cstring>
 #include <ctime>
 
 #include "sim/host_state.h"
-#include "sim/platform.h"
+#include "winapi/functions.h"
 
 namespace runner {
 

@@ -3,8 +3,8 @@
 // DllMain(DLL_PROCESS_DETACH) and its static destructors.
 #include <string>
 
-#include "runner/import_hooks_win32.h"
-#include "runner/plugin_module.h"
+#include "winapi/import_hooks_win32.h"
+#include "platform/plugin_module.h"
 #include "sim/host_state.h"
 
 namespace runner {

@@ -5,8 +5,8 @@
 #include <time.h>
 
 #include "sim/host_state.h"
-#include "sim/platform.h"
-#include "sim/profile.h"
+#include "winapi/functions.h"
+#include "winapi/profile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sim/platform.h"
+#include "winapi/functions.h"
 
 #include <cstring>
 #include <string>

@@ -1,0 +1,46 @@
+# The sources of each room. The same plugin sources build for the game, for
+# the simulator and for the browser.
+set(KELVO_PLUGIN_SOURCES
+  plugin/main.cpp
+  layout/hud_layout.cpp
+  render/scale.cpp
+  render/icon_textures.cpp
+  render/frame.cpp
+  render/weapon_slot.cpp
+  interaction/chat_commands.cpp
+  interaction/move_mode.cpp
+)
+
+# The simulated host: the framework's classes, the game's state, the trace.
+set(KELVO_SIM_SOURCES
+  sim/host_classes.cpp
+  sim/host_state.cpp
+  sim/trace.cpp
+)
+
+# The picture: canvas, text, PNG files and the placeholder icons.
+set(KELVO_PICTURE_SOURCES
+  picture/canvas.cpp
+  picture/stb_impl.cpp
+  picture/placeholder_icons.cpp
+)
+
+# The Windows functions the plugin calls, as the simulated game serves them.
+set(KELVO_WINAPI_SOURCES
+  winapi/functions.cpp
+)
+# Where the system has no Windows functions, the host library exports them.
+set(KELVO_WINAPI_POSIX_SOURCES
+  winapi/exports_posix.cpp
+  winapi/profile.cpp
+)
+
+# The scenario language.
+set(KELVO_SCENARIO_SOURCES
+  scenario/scenario.cpp
+)
+
+# What differs between platforms.
+set(KELVO_PLATFORM_SOURCES
+  platform/game_memory.cpp
+)

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the plugin and the simulated game, runs the demo
 # scenario and writes its trace and pictures to out/demo/.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh
 cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=OFF >/dev/null

@@ -7,10 +7,7 @@
 #   bash scripts/quality.sh               every gate, fuzzing 8 s a target
 #   bash scripts/quality.sh fuzz [SECS]   only the fuzzers, SECS (600) each,
 #                                         keeping what they find in build-fuzz/corpus
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-jobs=$(nproc)
+source "$(dirname "$0")/lib.sh"
 started=$SECONDS
 mode=all
 fuzz_seconds=8

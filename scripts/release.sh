@@ -3,10 +3,7 @@
 # settings and placeholder icons, the simulated framework and the install
 # text. Then unpacks it afresh and has the packaged kelvo-sim.exe draw a
 # preview under Wine.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-jobs=$(nproc)
+source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
 

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing need, with their
 # recommended packages (Wine wants them). Skips
 # apt-get when everything is there already.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   libfreetype-dev fonts-dejavu-core zip)

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite, the quality gates
 # (sanitizers, fuzz smokes, static analysis) and the Windows DLL under Wine.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
-jobs=$(nproc)
 
 echo "== native build and tests"
 cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=ON >/dev/null

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Writes the known trace of every shipped scenario anew, from the native
 # build. Read the difference (git diff scenarios/expected) before you commit.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 cmake --build build -j "$(nproc)" >/dev/null
 mkdir -p scenarios/expected
 work=$(mktemp -d)

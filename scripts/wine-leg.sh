@@ -3,10 +3,7 @@
 # import table, then runs every scenario natively and under Wine and
 # compares the traces and the settings files byte for byte.
 # Without Wine it says so and skips; with CI=true a skip fails.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-jobs=$(nproc)
+source "$(dirname "$0")/lib.sh"
 
 skip() {
   echo "wine-leg: SKIPPED: $1"

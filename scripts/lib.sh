@@ -1,0 +1,17 @@
+# The prologue every script in scripts/ sources first:
+#   source "$(dirname "$0")/lib.sh"
+# Strict mode, the repository's root as the working folder ($root), the
+# machine's processor count ($jobs), and the build-folder helper.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+# Configures a build folder as our scripts and CI build, warnings as errors:
+#   configure DIR [CMAKE OPTION...]
+# Only cmake's complaints are shown.
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DKELVO_WERROR=ON "$@" >/dev/null
+}

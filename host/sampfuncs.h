@@ -122,7 +122,7 @@ public:
     SFSAMP* getSAMP();
 
 private:
-    uint32_t reserved[4];
+    [[maybe_unused]] uint32_t reserved[4];
 };
 
 // Game objects.

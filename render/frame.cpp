@@ -57,7 +57,8 @@ void drawBars() {
 }
 
 void drawMoney() {
-    std::string text = "$" + formatLong(GAME->gamePlayerInfo()->playerMoney());
+    std::string text = "$";
+    text += formatLong(GAME->gamePlayerInfo()->playerMoney());
     printAtAnchor(text.c_str(), 0xFF00CC00, hudLayout.moneyX, hudLayout.moneyY);
 }
 

@@ -225,8 +225,9 @@ void stChatInfo::AddChatMessage(uint32_t color, const char* format, ...) {
 
 bool stFontInfo::Print(const char* text, uint32_t color, float x, float y, bool shadow, bool noClip,
                        rect<float> area) {
-    std::string box = "{" + sim::number(area.left) + ", " + sim::number(area.top) + ", " +
-                      sim::number(area.right) + ", " + sim::number(area.bottom) + "}";
+    std::string box("{");
+    box += sim::number(area.left) + ", " + sim::number(area.top) + ", " + sim::number(area.right) + ", " +
+           sim::number(area.bottom) + "}";
     Call("stFontInfo::Print").arg(sim::quoted(text)).arg(sim::colour(color)).arg(x).arg(y).arg(shadow)
         .arg(noClip).arg(box).returns("true");
     int size = reinterpret_cast<const FontData*>(this)->size;

@@ -605,14 +605,15 @@ TEST(PlaceholderIcons, WritesDistinctDecodableIconsAndTheStar) {
     EXPECT_EQ(onDisk, std::set<std::string>(names.begin(), names.end()));
     EXPECT_EQ(onDisk.size(), 44u) << "43 weapon icons (44 and 45 share one) and star.png";
 
-    std::set<std::vector<uint8_t>> contents;
+    // Kept as strings: GCC 12 at -O3 warns falsely inside the vectors' comparison.
+    std::set<std::string> contents;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Image icon;
         ASSERT_TRUE(sim::loadPng((out / name).string(), icon));
         ASSERT_EQ(icon.width, 128);
         ASSERT_EQ(icon.height, 128);
-        contents.insert(icon.rgba);
+        contents.emplace(icon.rgba.begin(), icon.rgba.end());
         for (const auto& corner : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
             EXPECT_EQ(sim::pixelAt(icon, corner.first, corner.second) >> 24, 0u) << "transparent";
         int light = 0, transparent = 0;

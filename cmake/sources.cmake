@@ -4,6 +4,8 @@ set(KELVO_PLUGIN_SOURCES
   plugin/main.cpp
   layout/hud_layout.cpp
   render/scale.cpp
+  render/number_text.cpp
+  render/hud_text.cpp
   render/icon_textures.cpp
   render/frame.cpp
   render/weapon_slot.cpp

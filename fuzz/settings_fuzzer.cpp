@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::current_path(gameDir);
     writeSettingsFile(data, size);
     sim::resetState();
-    const HudLayout builtIn;
+    const HudLayout builtIn = builtInLayout();
     hudLayout = builtIn;
     showTime = true;
 

@@ -31,7 +31,7 @@ void cmdHudReload(std::string) {
 
 void cmdHudTime(std::string) {
     showTime = !showTime;
-    if (!writeSetting("Bools", "time", showTime ? "1" : "0")) {
-        sendChatMessage("{99ff33}Kelvo: {3399ff}Could not store the clock setting in SAMPFUNCS\\kelvo.ini");
+    if (!writeSetting(clockSection, clockKey, showTime ? "1" : "0")) {
+        sendNote("Could not store the clock setting in SAMPFUNCS\\kelvo.ini");
     }
 }

@@ -52,21 +52,37 @@ POINT cursorOnGameScreen() {
     return point;
 }
 
+// Each anchor's offset from the cursor. These are move mode's own spacing,
+// not the built-in layout's: relative to its panel that layout has the name
+// and the clock 76 below (here 77), the icon 7 (here 9) and the ammo 61
+// (here 66). After the first move-mode frame this spacing holds.
+struct CursorOffset {
+    int32_t HudLayout::*x;
+    int32_t HudLayout::*y;
+    int32_t dx;
+    int32_t dy;
+};
+const CursorOffset cursorOffsets[] = {
+    {&HudLayout::shadowPanelX, &HudLayout::shadowPanelY, 0, 0},
+    {&HudLayout::oxygenBarX, &HudLayout::oxygenBarY, 50, 7},
+    {&HudLayout::oxygenLabelX, &HudLayout::oxygenLabelY, 117, 5},
+    {&HudLayout::healthBarX, &HudLayout::healthBarY, 50, 17},
+    {&HudLayout::healthLabelX, &HudLayout::healthLabelY, 117, 15},
+    {&HudLayout::armourBarX, &HudLayout::armourBarY, 50, 27},
+    {&HudLayout::armourLabelX, &HudLayout::armourLabelY, 117, 25},
+    {&HudLayout::moneyX, &HudLayout::moneyY, 50, 36},
+    {&HudLayout::starX, &HudLayout::starY, 50, 47},
+    {&HudLayout::playernameX, &HudLayout::playernameY, 5, 77},
+    {&HudLayout::timeX, &HudLayout::timeY, 100, 77},
+    {&HudLayout::fistX, &HudLayout::fistY, 3, 9},
+    {&HudLayout::ammoX, &HudLayout::ammoY, 5, 66},
+};
+
 void followCursor(int32_t cx, int32_t cy) {
-    HudLayout& l = hudLayout;
-    l.shadowPanelX = cx;       l.shadowPanelY = cy;
-    l.oxygenBarX = cx + 50;    l.oxygenBarY = cy + 7;
-    l.oxygenLabelX = cx + 117; l.oxygenLabelY = cy + 5;
-    l.healthBarX = cx + 50;    l.healthBarY = cy + 17;
-    l.healthLabelX = cx + 117; l.healthLabelY = cy + 15;
-    l.armourBarX = cx + 50;    l.armourBarY = cy + 27;
-    l.armourLabelX = cx + 117; l.armourLabelY = cy + 25;
-    l.moneyX = cx + 50;        l.moneyY = cy + 36;
-    l.starX = cx + 50;         l.starY = cy + 47;
-    l.playernameX = cx + 5;    l.playernameY = cy + 77;
-    l.timeX = cx + 100;        l.timeY = cy + 77;
-    l.fistX = cx + 3;          l.fistY = cy + 9;
-    l.ammoX = cx + 5;          l.ammoY = cy + 66;
+    for (const CursorOffset& offset : cursorOffsets) {
+        hudLayout.*offset.x = cx + offset.dx;
+        hudLayout.*offset.y = cy + offset.dy;
+    }
 }
 
 }  // namespace
@@ -91,9 +107,8 @@ void moveModeStep() {
     hostApi->getSAMP()->getMisc()->ToggleCursor(moveMode);
     if (saveLayout()) {
         // Windows-1251: "Позиция сохранена".
-        sendChatMessage("{99ff33}Kelvo: {3399ff}\xCF\xEE\xE7\xE8\xF6\xE8\xFF \xF1\xEE\xF5\xF0\xE0\xED"
-                        "\xE5\xED\xE0");
+        sendNote("\xCF\xEE\xE7\xE8\xF6\xE8\xFF \xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE0");
     } else {
-        sendChatMessage("{99ff33}Kelvo: {3399ff}Could not save the position to SAMPFUNCS\\kelvo.ini");
+        sendNote("Could not save the position to SAMPFUNCS\\kelvo.ini");
     }
 }

@@ -8,50 +8,21 @@
 
 #include "host/windows_api.h"
 #include "plugin/plugin.h"
-#include "render/scale.h"
+#include "render/number_text.h"
 
-HudLayout hudLayout;
-bool showTime = true;
+HudLayout hudLayout = builtInLayout();
+bool showTime = clockBuiltIn;
 bool moveMode = false;
 const char* const settingsPath = "SAMPFUNCS\\kelvo.ini";
 
-const LayoutEntry layoutEntries[26] = {
-    {"Panels", "shadowPanelX", &HudLayout::shadowPanelX},
-    {"Panels", "shadowPanelY", &HudLayout::shadowPanelY},
-    {"Oxygen", "oxygenBarX", &HudLayout::oxygenBarX},
-    {"Oxygen", "oxygenBarY", &HudLayout::oxygenBarY},
-    {"Oxygen", "oxygenLabelX", &HudLayout::oxygenLabelX},
-    {"Oxygen", "oxygenLabelY", &HudLayout::oxygenLabelY},
-    {"Health", "healthBarX", &HudLayout::healthBarX},
-    {"Health", "healthBarY", &HudLayout::healthBarY},
-    {"Health", "healthLabelX", &HudLayout::healthLabelX},
-    {"Health", "healthLabelY", &HudLayout::healthLabelY},
-    {"Armour", "armourBarX", &HudLayout::armourBarX},
-    {"Armour", "armourBarY", &HudLayout::armourBarY},
-    {"Armour", "armourLabelX", &HudLayout::armourLabelX},
-    {"Armour", "armourLabelY", &HudLayout::armourLabelY},
-    {"Other", "moneyX", &HudLayout::moneyX},
-    {"Other", "moneyY", &HudLayout::moneyY},
-    {"Other", "starX", &HudLayout::starX},
-    {"Other", "starY", &HudLayout::starY},
-    {"Other", "playernameX", &HudLayout::playernameX},
-    {"Other", "playernameY", &HudLayout::playernameY},
-    {"Other", "timeX", &HudLayout::timeX},
-    {"Other", "timeY", &HudLayout::timeY},
-    {"Other", "fistX", &HudLayout::fistX},
-    {"Other", "fistY", &HudLayout::fistY},
-    {"Other", "ammoX", &HudLayout::ammoX},
-    {"Other", "ammoY", &HudLayout::ammoY},
-};
 
 namespace {
 
-const int entryCount = 27;
 // Up to this many unusable entries are named in the chat note; more are counted.
 const int namedProblemLimit = 4;
 
-const char* problemSections[entryCount];
-const char* problemKeys[entryCount];
+const char* problemSections[settingsEntryCount];
+const char* problemKeys[settingsEntryCount];
 int problemCount = 0;
 
 // An entry that is missing, empty or no number keeps its built-in value.
@@ -93,7 +64,7 @@ bool writeSetting(const char* section, const char* key, const char* value) {
 void loadLayout() {
     problemCount = 0;
     int32_t time = 0;
-    if (tryReadSetting("Bools", "time", time)) showTime = time == 1;
+    if (tryReadSetting(clockSection, clockKey, time)) showTime = time == 1;
     for (const LayoutEntry& entry : layoutEntries) {
         tryReadSetting(entry.section, entry.key, hudLayout.*entry.field);
     }
@@ -111,11 +82,13 @@ bool saveLayout() {
 
 void reportSettingsProblems() {
     if (problemCount == 0) return;
-    std::string text = "{99ff33}Kelvo: {3399ff}";
-    if (problemCount == entryCount) {
-        text += "SAMPFUNCS\\kelvo.ini not found or empty, using the built-in layout";
+    std::string text;
+    if (problemCount == settingsEntryCount) {
+        // Missing, empty, unreadable and garbage look the same through the
+        // profile functions, so the note names them all.
+        text = "SAMPFUNCS\\kelvo.ini has no usable entry (missing, empty or unreadable); built-in layout used";
     } else if (problemCount <= namedProblemLimit) {
-        text += "SAMPFUNCS\\kelvo.ini: missing or invalid ";
+        text = "SAMPFUNCS\\kelvo.ini: missing or invalid ";
         for (int i = 0; i < problemCount; ++i) {
             if (i > 0) text += ", ";
             text += problemSections[i];
@@ -124,8 +97,7 @@ void reportSettingsProblems() {
         }
         text += "; built-in values used";
     } else {
-        text += "SAMPFUNCS\\kelvo.ini: " + formatInt(problemCount) +
-                " entries missing or invalid; built-in values used";
+        text = "SAMPFUNCS\\kelvo.ini: " + formatInt(problemCount) + " entries missing or invalid; built-in values used";
     }
-    sendChatMessage(text.c_str());
+    sendNote(text.c_str());
 }

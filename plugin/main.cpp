@@ -1,5 +1,7 @@
 #include "plugin/plugin.h"
 
+#include <string>
+
 #include "interaction/chat_commands.h"
 #include "layout/hud_layout.h"
 #include "render/frame.h"
@@ -15,6 +17,8 @@ namespace {
 
 // The game's own HUD components that this HUD replaces, always in this order.
 const int replacedComponents[] = {2, 4, 3, 0, 5, 1, 11};
+
+const int gameStatePlaying = 9;
 
 void setReplacedComponentsVisible(bool visible) {
     for (int component : replacedComponents) {
@@ -41,10 +45,14 @@ void sendChatMessage(const char* text) {
     hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF, text);
 }
 
+void sendNote(const char* text) {
+    sendChatMessage((std::string("{99ff33}Kelvo: {3399ff}") + text).c_str());
+}
+
 void onMainLoop() {
     if (started) return;
     if (GAME == nullptr) return;
-    if (GAME->gameSystemState() != 9) return;
+    if (GAME->gameSystemState() != gameStatePlaying) return;
     if (!hostApi->getSAMP()->IsInitialized()) return;
     startUp();
 }

@@ -11,6 +11,8 @@ extern stFontInfo* hudFont;
 // Every chat message of the plugin goes out in opaque white, the text being
 // the format with no further arguments.
 void sendChatMessage(const char* text);
+// The plugin's own notes: "Kelvo: " in green, then the text in blue.
+void sendNote(const char* text);
 
 void onMainLoop();
 void onGameShutdown();

@@ -8,6 +8,8 @@
 #include "layout/hud_layout.h"
 #include "plugin/plugin.h"
 #include "render/icon_textures.h"
+#include "render/hud_text.h"
+#include "render/number_text.h"
 #include "render/scale.h"
 #include "render/weapon_slot.h"
 
@@ -15,6 +17,14 @@ namespace {
 
 // The single-precision constant with the bit pattern 0x3CCCF426.
 const float oxygenFactor = 0.025018763f;
+
+const int32_t playerStateSpawned = 1;
+
+// At 13 layout units a star, 50 stars span the whole 640-unit canvas: a
+// higher level only adds stars past the right edge of the screen, and a
+// corrupt level of two billion must not hold up the frame. The game itself
+// shows at most six.
+const int64_t starLimit = 640 / 13 + 1;
 
 // The bar length in layout units: two units per point above 2, in thirds.
 int32_t barLength(float v) {
@@ -66,7 +76,7 @@ void drawStars() {
     int side = scaleX(32) / 3;
     // The step of 13 is in layout units, added before scaling; the level is
     // read anew before every star.
-    for (int64_t i = 0; i < wantedLevel(); ++i) {
+    for (int64_t i = 0; i < wantedLevel() && i < starLimit; ++i) {
         int x = scaleX(static_cast<float>(hudLayout.starX + 13 * i));
         int y = scaleY(static_cast<float>(hudLayout.starY));
         hostApi->getRender()->DrawTexture(starTexture, x, y, side, side, 0.0f, 0xFFFFFFFF);
@@ -83,23 +93,18 @@ void drawNameAndId() {
     printAtAnchor(text, 0xFFFFFFFF, hudLayout.playernameX, hudLayout.playernameY);
 }
 
-// The gate: no menu, the local player spawned, and a drawing pass opened.
+// The gate: a game, no menu, the local player spawned, and a drawing pass
+// opened. The device may still present frames while the game is torn down.
 bool frameMayDraw() {
+    if (GAME == nullptr) return false;
     if (hostApi->getGame()->isGTAMenuActive()) return false;
     stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr || pool->localPlayer == nullptr) return false;
-    if (pool->localPlayer->localPlayerState != 1) return false;
+    if (pool->localPlayer->localPlayerState != playerStateSpawned) return false;
     return hostApi->getRender()->BeginRender() >= 0;
 }
 
 }  // namespace
-
-void printAtAnchor(const char* text, uint32_t color, int32_t anchorX, int32_t anchorY) {
-    int x = scaleX(static_cast<float>(anchorX));
-    int y = scaleY(static_cast<float>(anchorY));
-    hudFont->Print(text, color, static_cast<float>(x), static_cast<float>(y), false, false,
-                   rect<float>{0, 0, 0, 0});
-}
 
 std::string clockText() {
     std::time_t now = std::time(nullptr);

@@ -7,5 +7,3 @@
 bool onFrame(uint32_t, uint32_t, uint32_t, uint32_t);
 // The local time in the C locale's "%X" form, HH:MM:SS.
 std::string clockText();
-// Prints with hudFont at a layout anchor.
-void printAtAnchor(const char* text, uint32_t color, int32_t anchorX, int32_t anchorY);

@@ -68,7 +68,7 @@ void loadIconTextures(bool announce) {
         weaponIcons[id] = hostApi->getRender()->LoadTextureFromFile(iconFiles[id]);
     }
     starTexture = hostApi->getRender()->LoadTextureFromFile(starFile);
-    if (announce) sendChatMessage("{99ff33}Kelvo: {3399ff}HUD Reloaded");
+    if (announce) sendNote("HUD Reloaded");
 }
 
 stTextureInfo* iconForWeapon(int32_t id) {

@@ -1,7 +1,6 @@
 #include "render/scale.h"
 
 #include <cmath>
-#include <charconv>
 
 #include "plugin/plugin.h"
 
@@ -28,16 +27,4 @@ int scaleY(float v) {
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
     return scaleWith(height, scaleFactorY, v);
-}
-
-// The same text as "%d" and "%ld" give, without the formatter's cost in
-// every frame.
-std::string formatInt(int32_t v) {
-    char buffer[16];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
-std::string formatLong(int32_t v) {
-    char buffer[24];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(v)).ptr);
 }

@@ -1,8 +1,7 @@
-// Layout units to screen pixels, and the decimal texts the HUD prints.
+// Layout units to screen pixels.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // Ask the host for the current resolution at every call.
 int scaleX(float v);
@@ -17,6 +16,3 @@ int scaleWith(int screenSize, double factor, float v);
 // Truncation toward zero that stays defined for every input: NaN gives 0
 // and values beyond the 32-bit range saturate.
 int32_t truncateToInt(double v);
-
-std::string formatInt(int32_t v);
-std::string formatLong(int32_t v);

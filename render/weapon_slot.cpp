@@ -4,8 +4,9 @@
 
 #include "layout/hud_layout.h"
 #include "plugin/plugin.h"
-#include "render/frame.h"
+#include "render/hud_text.h"
 #include "render/icon_textures.h"
+#include "render/number_text.h"
 #include "render/scale.h"
 
 namespace {

@@ -1,17 +1,24 @@
 #include "sim/trace.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace sim {
 
 namespace {
 std::function<void(const std::string&)> traceSink;
+std::function<void(const TraceCall&)> callSink;
 }
 
 void setTraceSink(std::function<void(const std::string&)> sink) {
     traceSink = std::move(sink);
+}
+
+void setCallSink(std::function<void(const TraceCall&)> sink) {
+    callSink = std::move(sink);
 }
 
 void emitLine(const std::string& line) {
@@ -51,25 +58,76 @@ std::string colour(uint32_t argb) {
     return text;
 }
 
+static double parsed(const char* text, double) { return std::strtod(text, nullptr); }
+static float parsed(const char* text, float) { return std::strtof(text, nullptr); }
+
+// The shortest digits that read back as v, printed as the shorter of the
+// fixed and the scientific form (fixed on a tie): the text std::to_chars
+// gives, which not every C++ library has for floating point.
 template <typename T>
 static std::string shortest(T v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, result.ptr);
+    std::string digits;
+    int exponent = 0;
+    for (int precision = 0; digits.empty(); ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(v));
+        char* mark = std::strchr(text, 'e');
+        exponent = std::atoi(mark + 1);
+        std::string mantissa(text + (text[0] == '-' ? 1 : 0), mark);
+        mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+        // Next to a power of two the value may read back from the digits
+        // one above the nearest ones only.
+        for (int step : {0, 1}) {
+            std::string candidate = mantissa;
+            if (step == 1) {
+                size_t i = candidate.size();
+                while (i > 0 && candidate[i - 1] == '9') candidate[--i] = '0';
+                if (i == 0) break;
+                ++candidate[i - 1];
+            }
+            std::snprintf(text, sizeof text, "%s%se%d", std::signbit(v) ? "-" : "", candidate.c_str(),
+                          exponent - static_cast<int>(candidate.size()) + 1);
+            if (parsed(text, v) == v) {
+                digits = candidate;
+                break;
+            }
+        }
+    }
+    std::string sign = std::signbit(v) ? "-" : "";
+    int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (exponent < 0) {
+        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= count) {
+        fixed = digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+    } else {
+        size_t point = static_cast<size_t>(exponent + 1);
+        fixed = digits.substr(0, point) + "." + digits.substr(point);
+    }
+    std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + text;
+    return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
 std::string number(double v) { return shortest(v); }
 std::string number(float v) { return shortest(v); }
 std::string boolean(bool v) { return v ? "true" : "false"; }
 
-Call::Call(const char* name) : line(name) { line += '('; }
+Call::Call(const char* name) {
+    std::string full = name;
+    size_t colons = full.find("::");
+    if (colons == std::string::npos) {
+        call.operation = full;
+    } else {
+        call.owner = full.substr(0, colons);
+        call.operation = full.substr(colons + 2);
+    }
+}
 
 Call& Call::arg(const std::string& text) {
-    if (!firstArg) line += ", ";
-    firstArg = false;
-    line += text;
+    call.arguments.push_back(text);
     return *this;
 }
 
@@ -80,12 +138,26 @@ Call& Call::arg(bool v) { return arg(boolean(v)); }
 Call& Call::arg(double v) { return arg(number(v)); }
 Call& Call::arg(float v) { return arg(number(v)); }
 
+void Call::emit(const std::string& result) {
+    call.result = result;
+    call.text = call.owner.empty() ? call.operation : call.owner + "::" + call.operation;
+    call.text += '(';
+    for (size_t i = 0; i < call.arguments.size(); ++i) {
+        if (i > 0) call.text += ", ";
+        call.text += call.arguments[i];
+    }
+    call.text += ')';
+    if (!result.empty()) call.text += " -> " + result;
+    if (callSink) callSink(call);
+    emitLine(call.text);
+}
+
 void Call::returns(const std::string& result) {
-    emitLine(line + ") -> " + result);
+    emit(result);
 }
 
 void Call::done() {
-    emitLine(line + ")");
+    emit(std::string());
 }
 
 }  // namespace sim

@@ -5,11 +5,23 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
+// One traced call as data, for tests that read the trace.
+struct TraceCall {
+    std::string text;                    // the line as printed
+    std::string owner;                   // "SFRender"; empty for a Windows function
+    std::string operation;               // "DrawBox"
+    std::vector<std::string> arguments;  // each as printed
+    std::string result;                  // after " -> "; empty when the call has none
+};
+
 // Where finished lines go; the runner prints them or collects them.
 void setTraceSink(std::function<void(const std::string&)> sink);
+// Where each call also goes as data, just before its line.
+void setCallSink(std::function<void(const TraceCall&)> sink);
 void emitLine(const std::string& line);
 
 // Value texts shared by every trace line.
@@ -36,8 +48,9 @@ public:
     void done();
 
 private:
-    std::string line;
-    bool firstArg = true;
+    void emit(const std::string& result);
+
+    TraceCall call;
 };
 
 }  // namespace sim

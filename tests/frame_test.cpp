@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "picture/canvas.h"
+#include "picture/canvas.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;
@@ -27,6 +28,11 @@ std::vector<std::string> frameCalls(const std::string& setup, bool withResolutio
         out.push_back(line);
     }
     return out;
+}
+
+// The first frame as data.
+Trace frameTrace(const std::string& setup) {
+    return sectionOf(runCalls(game(setup, "frame\n")), ">> frame 1");
 }
 
 std::vector<std::string> matching(const std::vector<std::string>& lines, const std::string& part) {
@@ -97,15 +103,17 @@ TEST(Frame, BarsScaleWithTheScreenAndStay16PixelsHigh) {
 }
 
 TEST(Frame, LabelsShowTheTruncatedValues) {
-    auto lines = frameCalls("screen 640 448\nset oxygen 2000\nset health 37.9\nset armour 0.7\n");
-    auto prints = matching(lines, "stFontInfo::Print(");
+    Trace frame = frameTrace("screen 640 448\nset oxygen 2000\nset health 37.9\nset armour 0.7\n");
+    Trace prints = callsOf(frame, "Print");
     ASSERT_GE(prints.size(), 3u);
-    EXPECT_EQ(prints[0], "stFontInfo::Print(\"50\", 0xFFFFFFFF, 617, 10, false, false, {0, 0, 0, 0}) -> true");
-    EXPECT_EQ(prints[1], "stFontInfo::Print(\"37\", 0xFFFFFFFF, 617, 20, false, false, {0, 0, 0, 0}) -> true");
-    EXPECT_EQ(prints[2], "stFontInfo::Print(\"0\", 0xFFFFFFFF, 617, 30, false, false, {0, 0, 0, 0}) -> true");
+    const char* const labels[3][3] = {{"\"50\"", "617", "10"}, {"\"37\"", "617", "20"}, {"\"0\"", "617", "30"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prints[i].arguments, (std::vector<std::string>{labels[i][0], "0xFFFFFFFF", labels[i][1], labels[i][2],
+                                                                 "false", "false", "{0, 0, 0, 0}"}));
+    }
     // Health is read twice; oxygen once.
-    EXPECT_EQ(matching(lines, "CPed::pedHealth()").size(), 2u);
-    EXPECT_EQ(matching(lines, "CPed::pedOxygen()").size(), 1u);
+    EXPECT_EQ(callsOf(frame, "pedHealth").size(), 2u);
+    EXPECT_EQ(callsOf(frame, "pedOxygen").size(), 1u);
 }
 
 TEST(Frame, ArmourIsDrawnOnlyAboveZero) {
@@ -128,13 +136,14 @@ TEST(Frame, ArmourIsDrawnOnlyAboveZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.armour);
-        auto lines = frameCalls(std::string("set armour ") + c.armour + "\n");
-        EXPECT_EQ(matching(lines, "CPed::pedArmour()").size(), c.reads);
+        Trace frame = frameTrace(std::string("set armour ") + c.armour + "\n");
+        EXPECT_EQ(callsOf(frame, "pedArmour").size(), c.reads);
+        // The armour label sits at (617, 30) and its bar at (550, 32): 1851, 72 and 1650, 77 at 1920 x 1080.
         std::vector<std::string> group;
-        for (const std::string& line : lines) {
-            if (line.find(", 72, false") != std::string::npos || line.find("(1650, 77,") != std::string::npos) {
-                group.push_back(line);
-            }
+        for (const sim::TraceCall& call : draws(frame)) {
+            bool label = call.operation == "Print" && intArgument(call, 2) == 1851 && intArgument(call, 3) == 72;
+            bool bar = call.operation == "DrawBorderedBox" && intArgument(call, 0) == 1650 && intArgument(call, 1) == 77;
+            if (label || bar) group.push_back(call.text);
         }
         EXPECT_EQ(joined(group), c.group);
     }
@@ -170,6 +179,34 @@ TEST(Frame, StarsStepThirteenLayoutUnitsAndFollowTheLevel) {
               "SFRender::DrawTexture(texture#45, 704, 70, 13, 13, 0, 0xFFFFFFFF) -> true\n");
 }
 
+// Levels past what the screen can show are cut at 50 stars, enough to span
+// the 640-unit canvas; a level of two billion still ends the frame at once.
+TEST(Frame, StarsStopAfterFiftyWhateverTheLevel) {
+    for (const char* level : {"49", "50", "51", "2147483647"}) {
+        SCOPED_TRACE(level);
+        Trace frame = frameTrace(std::string("screen 640 448\nset wanted ") + level + "\n");
+        Trace stars;
+        for (const sim::TraceCall& call : callsOf(frame, "DrawTexture")) {
+            if (call.arguments[0] == "texture#45") stars.push_back(call);
+        }
+        size_t expected = std::string(level) == "49" ? 49u : 50u;
+        ASSERT_EQ(stars.size(), expected);
+        EXPECT_EQ(intArgument(stars.back(), 1), 550 + 13 * static_cast<int>(expected - 1));
+        EXPECT_EQ(frame[frame.size() - 2].text, "SFRender::EndRender() -> 0");
+    }
+}
+
+// While the game is being torn down the device may still present frames:
+// with GAME null the frame asks nothing of the host and draws nothing.
+TEST(Frame, NoGameDrawsNothing) {
+    for (const char* ending : {"shutdown\nframe\n", "set game 0\nframe\n"}) {
+        SCOPED_TRACE(ending);
+        Trace frame = sectionOf(runCalls(game("", ending)), ">> frame 1");
+        ASSERT_EQ(frame.size(), 1u);
+        EXPECT_EQ(frame[0].text, "<< true");
+    }
+}
+
 TEST(Frame, TextsOfMoneyNameAndClock) {
     struct Case {
         const char* setup;
@@ -203,22 +240,27 @@ TEST(Frame, LongNameIsCutAt255Bytes) {
 }
 
 TEST(Frame, ClockIsPrintedOnlyWhileOn) {
-    auto on = frameCalls("");
-    auto offLines = calls(section(runTrace(game("", "chat /hudtime\nframe\n")), ">> frame 1"));
-    EXPECT_EQ(matching(on, "\"21:27:45\"").size(), 1u);
-    EXPECT_TRUE(matching(offLines, "\"21:27:45\"").empty());
-    // Off, the frame still ends with the name and EndRender.
-    ASSERT_GE(offLines.size(), 3u);
-    EXPECT_NE(offLines[offLines.size() - 3].find("Player[0]"), std::string::npos);
-    EXPECT_EQ(offLines.back(), "SFRender::EndRender() -> 0");
+    Trace on = callsOf(frameTrace(""), "Print");
+    Trace off = sectionOf(runCalls(game("", "chat /hudtime\nframe\n")), ">> frame 1");
+    ASSERT_FALSE(on.empty());
+    EXPECT_EQ(on.back().arguments[0], "\"21:27:45\"");
+    // Off, the name is the last text and EndRender still closes the frame.
+    Trace offPrints = callsOf(off, "Print");
+    ASSERT_FALSE(offPrints.empty());
+    EXPECT_EQ(offPrints.back().arguments[0], "\"Player[0]\"");
+    EXPECT_EQ(offPrints.size() + 1, on.size());
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.back().text, "<< true");
+    EXPECT_EQ(off[off.size() - 2].text, "SFRender::EndRender() -> 0");
 }
 
 TEST(Frame, ElementsAreDrawnInTheirOrder) {
-    auto lines = frameCalls("set armour 50\nset weapon 31\nset wanted 1\n");
+    Trace frame = frameTrace("set armour 50\nset weapon 31\nset wanted 1\n");
     std::vector<std::string> order;
-    for (const std::string& line : lines) {
-        if (line.rfind("SFRender::", 0) == 0 || line.rfind("stFontInfo::", 0) == 0) {
-            order.push_back(line.substr(0, line.find('(')) + (line.find("texture#45") != std::string::npos ? "*" : ""));
+    for (const sim::TraceCall& call : frame) {
+        if (call.owner == "SFRender" || call.owner == "stFontInfo") {
+            bool star = !call.arguments.empty() && call.arguments[0] == "texture#45";
+            order.push_back(call.owner + "::" + call.operation + (star ? "*" : ""));
         }
     }
     std::vector<std::string> expected = {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
-#include "sim/trace.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;
@@ -17,16 +15,11 @@ std::string started(const std::string& before = "") {
     return writeSettings(defaultSettings()) + before + "load\nmainloop\n";
 }
 
-// x, y, w, h of the shadow panel's DrawBox in the lines.
-std::vector<int> panelOf(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        if (line.rfind("SFRender::DrawBox(", 0) == 0) {
-            std::vector<int> v(4);
-            std::sscanf(line.c_str(), "SFRender::DrawBox(%d, %d, %d, %d", &v[0], &v[1], &v[2], &v[3]);
-            return v;
-        }
-    }
-    return {};
+// x, y, w, h of the shadow panel's DrawBox in a frame.
+std::vector<int> panelOf(const Trace& frame) {
+    Trace boxes = callsOf(frame, "DrawBox");
+    if (boxes.empty()) return {};
+    return {intArgument(boxes[0], 0), intArgument(boxes[0], 1), intArgument(boxes[0], 2), intArgument(boxes[0], 3)};
 }
 
 // The field of the run's first "## layout" line.
@@ -54,9 +47,9 @@ TEST(MoveMode, CommandSwitchesTheCursorAndNothingElse) {
 }
 
 TEST(MoveMode, StepReadsTheCursorInTheGameWindowThenPolls) {
-    auto lines = runTrace(started("screen 1920 1080\nset window 100 40\nset cursor 700 340\n") +
-                          "chat /hudmove\nframe\n");
-    auto frame = calls(section(lines, ">> frame 1"));
+    Trace trace = runCalls(started("screen 1920 1080\nset window 100 40\nset cursor 700 340\n") +
+                           "chat /hudmove\nframe\n");
+    auto frame = calls(section(texts(trace), ">> frame 1"));
     std::vector<std::string> expected = {
         "SAMPFUNCS::getGame() -> SFGame", "SFGame::isGTAMenuActive() -> false",
         "SAMPFUNCS::getSAMP() -> SFSAMP", "SFSAMP::getPlayers() -> stPlayerPool",
@@ -70,7 +63,7 @@ TEST(MoveMode, StepReadsTheCursorInTheGameWindowThenPolls) {
     ASSERT_GE(frame.size(), expected.size());
     EXPECT_EQ(joined({frame.begin(), frame.begin() + expected.size()}), joined(expected));
     // 600 px of 1920 is 200 layout units; 300 px of 1080 is 124.4, so 124.
-    EXPECT_EQ(panelOf(frame), (std::vector<int>{600, 299, 405, 217}));
+    EXPECT_EQ(panelOf(sectionOf(trace, ">> frame 1")), (std::vector<int>{600, 299, 405, 217}));
 }
 
 TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
@@ -85,10 +78,10 @@ TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
-        auto lines = runTrace(started("screen " + std::to_string(c.width) + " " + std::to_string(c.height) +
-                                      "\nset cursor " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n") +
-                              "chat /hudmove\nframe\n");
-        auto panel = panelOf(calls(section(lines, ">> frame 1")));
+        Trace trace = runCalls(started("screen " + std::to_string(c.width) + " " + std::to_string(c.height) +
+                                       "\nset cursor " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n") +
+                               "chat /hudmove\nframe\n");
+        auto panel = panelOf(sectionOf(trace, ">> frame 1"));
         ASSERT_EQ(panel.size(), 4u);
         if (c.width == 640 && c.height == 448) {
             EXPECT_EQ(panel[0], c.x);
@@ -157,9 +150,9 @@ TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {
     EXPECT_LT(hidden - first.begin(), std::find(first.begin(), first.end(), writes[0]) - first.begin());
     auto message = std::find(first.begin(), first.end(), savedMessage);
     ASSERT_NE(message, first.end());
-    EXPECT_LT(message - first.begin(), std::find(first.begin(), first.end(), panelOf(first).empty() ? "" :
-                                                 "SFRender::DrawBox(640, 360, 270, 144, 0x96000000) -> true") -
-                                           first.begin());
+    EXPECT_LT(message - first.begin(),
+              std::find(first.begin(), first.end(), "SFRender::DrawBox(640, 360, 270, 144, 0x96000000) -> true") -
+                  first.begin());
     // Holding the button saves no more: the mode has ended.
     EXPECT_EQ(linesStarting(lines, "WritePrivateProfileStringA").size(), 26u);
     EXPECT_TRUE(linesStarting(calls(section(lines, ">> frame 2")), "GetCursorPos").empty());
@@ -167,13 +160,13 @@ TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {
 }
 
 TEST(MoveMode, SavedLayoutLoadsBackToTheSamePicture) {
-    auto lines = runTrace(started("screen 1920 1080\nset time 3600\nset cursor 1234 567\n") +
-                          "chat /hudmove\nframe\nset rightButton 1\nframe\nset rightButton 0\nframe\n"
-                          "unload\nload\nmainloop\nframe\n");
-    auto saved = calls(section(lines, ">> frame 3"));
-    auto reloaded = calls(section(lines, ">> frame 4"));
+    Trace trace = runCalls(started("screen 1920 1080\nset time 3600\nset cursor 1234 567\n") +
+                           "chat /hudmove\nframe\nset rightButton 1\nframe\nset rightButton 0\nframe\n"
+                           "unload\nload\nmainloop\nframe\n");
+    auto saved = calls(section(texts(trace), ">> frame 3"));
+    auto reloaded = calls(section(texts(trace), ">> frame 4"));
     EXPECT_EQ(joined(saved), joined(reloaded));
-    EXPECT_EQ(panelOf(reloaded), (std::vector<int>{1233, 567, 405, 217}));
+    EXPECT_EQ(panelOf(sectionOf(trace, ">> frame 4")), (std::vector<int>{1233, 567, 405, 217}));
 }
 
 TEST(MoveMode, SaveKeepsTheClockFlagAndTheRestOfTheFile) {

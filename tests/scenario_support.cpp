@@ -21,6 +21,77 @@ std::vector<std::string> runTrace(const std::string& scenario) {
     return lines;
 }
 
+Trace runCalls(const std::string& scenario) {
+    Trace trace;
+    sim::TraceCall last;
+    sim::setCallSink([&](const sim::TraceCall& call) { last = call; });
+    try {
+        runner::runScenario(scenario, "test.scn", runner::RunOptions(), [&](const std::string& line) {
+            sim::TraceCall entry;
+            if (line == last.text) {
+                entry = last;
+            } else {
+                entry.text = line;
+            }
+            trace.push_back(entry);
+        });
+    } catch (const runner::ScenarioError& e) {
+        ADD_FAILURE() << "scenario failed: " << e.what();
+    }
+    sim::setCallSink(nullptr);
+    return trace;
+}
+
+Trace sectionOf(const Trace& trace, const std::string& from) {
+    Trace found;
+    bool inside = false;
+    for (const sim::TraceCall& entry : trace) {
+        if (inside && entry.text.rfind(">> ", 0) == 0) break;
+        if (inside) found.push_back(entry);
+        if (entry.text == from) inside = true;
+    }
+    return found;
+}
+
+Trace callsOf(const Trace& trace, const std::string& operation) {
+    Trace found;
+    for (const sim::TraceCall& entry : trace) {
+        if (entry.operation == operation) found.push_back(entry);
+    }
+    return found;
+}
+
+Trace draws(const Trace& trace) {
+    Trace found;
+    for (const sim::TraceCall& entry : trace) {
+        bool drawing = entry.owner == "SFRender" && entry.operation.rfind("Draw", 0) == 0;
+        if (drawing || (entry.owner == "stFontInfo" && entry.operation == "Print")) found.push_back(entry);
+    }
+    return found;
+}
+
+std::vector<std::string> texts(const Trace& trace) {
+    std::vector<std::string> lines;
+    for (const sim::TraceCall& entry : trace) lines.push_back(entry.text);
+    return lines;
+}
+
+int intArgument(const sim::TraceCall& call, size_t index) {
+    if (index >= call.arguments.size()) {
+        ADD_FAILURE() << "no argument " << index << " in " << call.text;
+        return 0;
+    }
+    const std::string& argument = call.arguments[index];
+    size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(argument, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != argument.size()) ADD_FAILURE() << "not a number: " << argument << " in " << call.text;
+    return value;
+}
+
 std::string runError(const std::string& scenario) {
     try {
         runner::runScenario(scenario, "test.scn", runner::RunOptions(), [](const std::string&) {});

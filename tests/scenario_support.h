@@ -4,7 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "sim/trace.h"
+
 namespace testing_support {
+
+// Every line of a run as data: a host call with its owner, operation,
+// arguments and result, or a line of the runner's own (">> frame 1",
+// "<< true", "## layout ...") with only its text.
+using Trace = std::vector<sim::TraceCall>;
+Trace runCalls(const std::string& scenario);
+// The lines after the first line whose text is from, up to the next ">> " line.
+Trace sectionOf(const Trace& trace, const std::string& from);
+// The calls of one operation ("DrawBorderedBox", "GetCursorPos"), in order.
+Trace callsOf(const Trace& trace, const std::string& operation);
+// The calls that draw or print: SFRender's drawing and stFontInfo::Print.
+Trace draws(const Trace& trace);
+// The lines' texts, for comparing with the printed trace.
+std::vector<std::string> texts(const Trace& trace);
+// One argument of a call as a number; a missing or text argument fails the test.
+int intArgument(const sim::TraceCall& call, size_t index);
 
 // Every output line of the run. A scenario error fails the calling test.
 std::vector<std::string> runTrace(const std::string& scenario);

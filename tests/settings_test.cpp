@@ -46,6 +46,10 @@ const char* const loadMessage =
     "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}[0.2] Kelvo Loaded: {3399ff}c0d3d by Mirnox - "
     "{ff8000}/hudhelp\")";
 
+const char* const noUsableEntry =
+    "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini has no usable entry "
+    "(missing, empty or unreadable); built-in layout used\")";
+
 }  // namespace
 
 TEST(Settings, ShippedFileLoadsTheBuiltInLayoutWithoutANote) {
@@ -169,10 +173,26 @@ TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayout) {
     StartUp s = startWith("", "dump SAMPFUNCS\\kelvo.ini\n");
     EXPECT_EQ(s.layout, builtInLayout);
     ASSERT_EQ(s.chat.size(), 2u);
-    EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini "
-                         "not found or empty, using the built-in layout\")");
+    EXPECT_EQ(s.chat[1], noUsableEntry);
     EXPECT_EQ(linesStarting(s.lines, "SFRender::registerD3DCallback").size(), 1u);
     EXPECT_EQ(linesStarting(s.lines, "## dump")[0], "## dump \"SAMPFUNCS\\\\kelvo.ini\" absent");
+}
+
+// A file that is there but gives nothing usable is not called missing.
+TEST(Settings, FileWithNoUsableEntryIsSaidSo) {
+    const std::string cases[] = {
+        writeSettings("garbage \x01\x02 no sections at all"),
+        writeSettings(std::string(1 << 20, 'x')),
+        writeSettings("[Panels]\r\nshadowPanelX=left\r\n"),
+        "write SAMPFUNCS\\kelvo.ini\\inside \"a folder in the file's place\"\n",
+    };
+    for (const std::string& setup : cases) {
+        SCOPED_TRACE(setup.substr(0, 60));
+        StartUp s = startWith(setup);
+        EXPECT_EQ(s.layout, builtInLayout);
+        ASSERT_EQ(s.chat.size(), 2u);
+        EXPECT_EQ(s.chat[1], noUsableEntry);
+    }
 }
 
 // Random bytes as the settings file never crash start-up nor leave it

@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "platform/plugin_module.h"
 #include "sim/host_state.h"
 
@@ -35,7 +37,15 @@ void closePlugin(PluginModule& module) {
     module = PluginModule();
 }
 
+// Once installed, the module sits at a fixed place relative to the runner;
+// in the build tree it is where the build wrote it.
 std::string builtPluginPath() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = self.parent_path() / KELVO_INSTALLED_PLUGIN_PATH;
+        if (std::filesystem::exists(installed, error)) return installed.lexically_normal().string();
+    }
     return KELVO_PLUGIN_PATH;
 }
 

@@ -76,3 +76,16 @@ kelvo_target_options(kelvo-sim)
 target_link_libraries(kelvo-sim PRIVATE kelvo-sim-host)
 target_link_options(kelvo-sim PRIVATE -Wl,--image-base,${KELVO_EXE_BASE})
 add_dependencies(kelvo-sim kelvo)
+
+# The version resource Windows shows in the plugin's and the runner's
+# properties, from packaging/version.rc.in.
+enable_language(RC)
+function(kelvo_version_resource target file description type)
+  set(KELVO_RC_FILE ${file})
+  set(KELVO_RC_DESCRIPTION ${description})
+  set(KELVO_RC_TYPE ${type})
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/version.rc.in ${CMAKE_BINARY_DIR}/${target}-version.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}-version.rc)
+endfunction()
+kelvo_version_resource(kelvo kelvo.sf "Kelvo HUD plugin for SAMPFUNCS" VFT_DLL)
+kelvo_version_resource(kelvo-sim kelvo-sim.exe "Kelvo HUD scenario runner and previewer" VFT_APP)

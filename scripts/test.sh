@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the native suite, the quality gates
-# (sanitizers, fuzz smokes, static analysis) and the Windows DLL under Wine.
+# Builds and runs every test: the native suite, the Release build forms
+# (compile only), the quality gates (sanitizers, fuzz smokes, static
+# analysis) and the Windows DLL under Wine.
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
@@ -9,6 +10,9 @@ echo "== native build and tests"
 cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
+
+echo "== Release builds with g++, clang++ and MinGW-w64 (compile only)"
+bash scripts/build-forms.sh
 
 echo "== quality gates"
 bash scripts/quality.sh

@@ -107,7 +107,7 @@ static std::string shortest(T v) {
         fixed = digits.substr(0, point) + "." + digits.substr(point);
     }
     std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + text;
+    std::string scientific = digits.substr(0, 1) + (count > 1 ? "." : "") + digits.substr(1) + text;
     return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 

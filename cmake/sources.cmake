@@ -32,9 +32,16 @@ set(KELVO_WINAPI_SOURCES
   winapi/functions.cpp
 )
 # Where the system has no Windows functions, the host library exports them.
+# The profile functions' file model, pure: a file's bytes in, new bytes out.
+set(KELVO_PROFILE_MODEL_SOURCES
+  winapi/profile_model.cpp
+  winapi/profile_codepage.cpp
+)
 set(KELVO_WINAPI_POSIX_SOURCES
   winapi/exports_posix.cpp
   winapi/profile.cpp
+  winapi/profile_path.cpp
+  ${KELVO_PROFILE_MODEL_SOURCES}
 )
 
 # The scenario language.

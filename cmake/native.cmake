@@ -5,17 +5,13 @@ if(KELVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-
 # The simulated host: the framework's classes and game objects, and the
 # Windows functions the plugin imports.
 add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
   ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES})
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY PUBLIC KELVO_HAVE_FREETYPE)
+target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY)
 kelvo_target_options(kelvo-sim-host)
-target_link_libraries(kelvo-sim-host PUBLIC PkgConfig::FREETYPE)
 
 # The plugin, loaded at run time as the framework loads the DLL. No GNU
 # unique symbols, so that unloading really unloads and a second load
@@ -41,6 +37,10 @@ target_link_libraries(kelvo-sim PRIVATE kelvo-runner)
 add_executable(kelvo-make-icons tools/make_icons.cpp)
 kelvo_target_options(kelvo-make-icons)
 target_link_libraries(kelvo-make-icons PRIVATE kelvo-sim-host)
+
+add_executable(kelvo-png-pixel tools/png_pixel.cpp)
+kelvo_target_options(kelvo-png-pixel)
+target_link_libraries(kelvo-png-pixel PRIVATE kelvo-sim-host)
 
 if(KELVO_TESTS)
   enable_testing()

@@ -36,7 +36,6 @@ if(KELVO_FUZZ)
   kelvo_target_options(kelvo-fuzz-settings)
   target_compile_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)
   target_link_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(kelvo-fuzz-settings PRIVATE PkgConfig::FREETYPE)
 
   # The scenario runner as kelvo-sim uses it, loading the plugin module.
   add_executable(kelvo-fuzz-scenario fuzz/scenario_fuzzer.cpp)

@@ -23,9 +23,12 @@ set(KELVO_SIM_SOURCES
 # The picture: canvas, text, PNG files and the placeholder icons.
 set(KELVO_PICTURE_SOURCES
   picture/canvas.cpp
+  picture/text.cpp
+  picture/png_file.cpp
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/embedded_font.cmake)
 
 # The Windows functions the plugin calls, as the simulated game serves them.
 set(KELVO_WINAPI_SOURCES

@@ -36,8 +36,7 @@ endif()
 
 # The simulated framework. The sim's own functions (sim::state() and the
 # rest) are exported along with the host classes, so that the runner and the
-# plugin share its one state. FreeType has no MinGW build here: the canvas
-# falls back to its built-in font. platform_exports.cpp and profile.cpp are
+# plugin share its one state. platform_exports.cpp and profile.cpp are
 # the Linux stand-ins of Windows functions; here the system has them.
 add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
   ${KELVO_PLATFORM_SOURCES})

@@ -12,6 +12,7 @@
 
 #include "scenario/scenario.h"
 #include "picture/canvas.h"
+#include "picture/png_file.h"
 #include "picture/placeholder_icons.h"
 
 namespace fs = std::filesystem;

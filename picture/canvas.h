@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace sim {
@@ -41,11 +40,6 @@ Image makeImage(int width, int height, uint32_t argb = 0);
 // 0xAARRGGBB of a pixel; 0 outside the image.
 uint32_t pixelAt(const Image& image, int x, int y);
 
-// Decoded to 4 channels. False for a missing or undecodable file.
-bool loadPng(const std::string& path, Image& out);
-// False for an empty or inconsistent image or a write failure.
-bool savePng(const Image& image, const std::string& path);
-
 // Source-over blend of one colour into one pixel; ignored outside the image.
 void blendPixel(Image& dst, int x, int y, uint32_t argb);
 
@@ -66,33 +60,5 @@ void drawBorderedBox(Image& dst, int x, int y, int w, int h, uint32_t fillArgb,
 // by the colour, (t * c + 127) / 255, alpha too, then blended source-over.
 void drawTexture(Image& dst, const Image& texture, int x, int y, int w, int h,
                  uint32_t argb);
-
-// Text whose bytes are Windows-1251. (x, y) is rounded to the nearest pixel
-// and is the top-left of the line box: the font's ascender line lies on row y
-// and the baseline on row y + ascender (see textAscender). '\n' starts a new
-// line one line height lower. Antialiased coverage scales the colour's alpha.
-// With KELVO_HAVE_FREETYPE the font is the one set by setTextFont (default
-// DejaVu Sans Mono); without it a built-in blocky font (stb_easy_font,
-// printable ASCII only, other bytes drawn as '?') is scaled to the size.
-// A missing font or pixelSize <= 0 draws nothing.
-void drawText(Image& dst, const std::string& text, float x, float y,
-              uint32_t argb, int pixelSize);
-
-// Width in pixels of the widest line of `text` as drawText would lay it out.
-int measureTextWidth(const std::string& text, int pixelSize);
-// Distance in pixels from the top of the line box to the baseline; 0 when no
-// font is available.
-int textAscender(int pixelSize);
-// Distance between the tops of two consecutive lines.
-int textLineHeight(int pixelSize);
-
-// Replaces the font file drawText uses (FreeType builds). The face is loaded
-// on first use and cached until the next call.
-void setTextFont(const std::string& path);
-const std::string& defaultTextFont();
-
-// Unicode code point of a Windows-1251 byte (0x98, which has none, maps to
-// U+FFFD).
-uint32_t cp1251ToUnicode(uint8_t byte);
 
 }  // namespace sim

@@ -6,6 +6,9 @@
 #include <functional>
 #include <system_error>
 
+#include "png_file.h"
+#include "text.h"
+
 namespace sim {
 
 namespace {

@@ -14,12 +14,15 @@
 #define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
 #else
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <stb_truetype.h>
 #endif
 
 #pragma GCC diagnostic pop

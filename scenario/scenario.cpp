@@ -14,7 +14,7 @@
 
 #include "platform/plugin_module.h"
 #include "platform/portable.h"
-#include "picture/canvas.h"
+#include "picture/png_file.h"
 #include "sim/host_state.h"
 #include "picture/placeholder_icons.h"
 #include "winapi/functions.h"

@@ -103,5 +103,26 @@ for scenario in "$work"/scenarios/*.scn; do
     [ -s "$work/$side/$name/errors" ] && sed "s/^/    $side stderr: /" "$work/$side/$name/errors" | head -5
   done
 done
+
+# Text included: both sides draw it with the same embedded font.
+echo "== the demo's snapshots, native and under Wine"
+shots=0
+for picture in "$work"/native/demo/out/demo/*.png; do
+  [ -e "$picture" ] || continue
+  name=$(basename "$picture")
+  shots=$((shots + 1))
+  count=$((count + 1))
+  if cmp -s "$picture" "$work/wine/demo/out/demo/$name"; then
+    echo "  ok    $name"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  $name: the pictures differ"
+  fi
+done
+if [ "$shots" -eq 0 ]; then
+  count=$((count + 1))
+  failed=$((failed + 1))
+  echo "  FAIL  the demo wrote no snapshot"
+fi
 echo "wine-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "host/sampfuncs.h"
+#include "picture/png_file.h"
+#include "picture/text.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
 

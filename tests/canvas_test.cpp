@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../picture/canvas.h"
+#include "picture/canvas.h"
 #include "picture/placeholder_icons.h"
+#include "picture/png_file.h"
+#include "picture/text.h"
 
 namespace fs = std::filesystem;
 using sim::Image;
@@ -457,9 +459,7 @@ TEST(Text, TranslucentColourBlendsCoverage) {
 TEST(Text, MeasureGrowsWithLengthAndTakesTheWidestLine) {
     const int one = sim::measureTextWidth("0", 14);
     EXPECT_GT(one, 0);
-#ifdef KELVO_HAVE_FREETYPE
     EXPECT_EQ(sim::measureTextWidth("00000", 14), 5 * one) << "monospaced";
-#endif
     EXPECT_GT(sim::measureTextWidth("00000", 14), sim::measureTextWidth("000", 14));
     EXPECT_GT(sim::measureTextWidth("000", 14), one);
     EXPECT_EQ(sim::measureTextWidth("000\n0", 14), sim::measureTextWidth("000", 14));
@@ -469,7 +469,6 @@ TEST(Text, MeasureGrowsWithLengthAndTakesTheWidestLine) {
     EXPECT_GT(sim::textAscender(14), 7);
 }
 
-#ifdef KELVO_HAVE_FREETYPE
 TEST(Text, BaselineSitsAscenderBelowTheAnchor) {
     for (int size : {10, 14, 24}) {
         Image img = sim::makeImage(60, 60, 0xFF000000);
@@ -492,21 +491,6 @@ TEST(Text, CyrillicDrawsRealGlyphs) {
     EXPECT_NE(cyr.rgba, ascii.rgba);
     EXPECT_NE(cyr.rgba, question.rgba);
 }
-
-TEST(Text, MissingFontDrawsNothing) {
-    sim::setTextFont("/nonexistent/kelvo/no-such-font.ttf");
-    Image img = sim::makeImage(60, 30, 0xFF000000);
-    const Image before = img;
-    sim::drawText(img, "Kelvo", 2, 2, 0xFFFFFFFF, 14);
-    EXPECT_EQ(img.rgba, before.rgba);
-    EXPECT_EQ(sim::measureTextWidth("Kelvo", 14), 0);
-    EXPECT_EQ(sim::textAscender(14), 0);
-
-    sim::setTextFont(sim::defaultTextFont());
-    sim::drawText(img, "Kelvo", 2, 2, 0xFFFFFFFF, 14);
-    EXPECT_GT(inkDifferentFrom(img, 0xFF000000).count, 0) << "the default font comes back";
-}
-#endif
 
 // ---------------------------------------------------------------------- PNG
 

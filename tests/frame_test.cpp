@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "picture/canvas.h"
-#include "picture/canvas.h"
+#include "picture/png_file.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;

@@ -7,6 +7,7 @@
 
 #include "scenario/scenario.h"
 #include "picture/canvas.h"
+#include "picture/png_file.h"
 #include "sim/trace.h"
 #include "tests/scenario_support.h"
 

@@ -1,0 +1,23 @@
+# The font the picture draws text in, compiled into the program from the
+# system's copy at build time (its bytes are not kept in the repository).
+# Debian: fonts-dejavu-core. Elsewhere, point KELVO_FONT_FILE at a copy of
+# DejaVuSansMono.ttf (MSYS2: mingw-w64-*-ttf-dejavu).
+set(KELVO_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf CACHE FILEPATH
+  "DejaVu Sans Mono, embedded as the picture's text font")
+if(NOT EXISTS ${KELVO_FONT_FILE})
+  message(FATAL_ERROR "font not found: ${KELVO_FONT_FILE} (Debian: fonts-dejavu-core; or set KELVO_FONT_FILE)")
+endif()
+
+set(KELVO_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/embedded_font.cpp)
+add_custom_command(OUTPUT ${KELVO_FONT_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${KELVO_FONT_FILE} -DOUTPUT=${KELVO_FONT_SOURCE}
+    -DSYMBOL=kEmbeddedFont -P ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
+  DEPENDS ${KELVO_FONT_FILE} ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
+  COMMENT "Embedding ${KELVO_FONT_FILE}"
+  VERBATIM)
+list(APPEND KELVO_PICTURE_SOURCES ${KELVO_FONT_SOURCE})
+
+# The rasteriser and the text's layout round alike on every platform: no
+# fused multiply-add (SSE arithmetic on 32-bit Windows comes from windows.cmake).
+set_source_files_properties(picture/stb_impl.cpp picture/text.cpp PROPERTIES
+  COMPILE_OPTIONS -ffp-contract=off)

@@ -1,0 +1,12 @@
+// The bytes of the font file that the text is drawn in, compiled into the
+// program at build time (cmake/embedded_font.cmake).
+#pragma once
+
+#include <cstddef>
+
+namespace sim {
+
+extern const unsigned char kEmbeddedFont[];
+extern const size_t kEmbeddedFontSize;
+
+}  // namespace sim

@@ -1,0 +1,16 @@
+// PNG files of the canvas's images: icons read from the game folder,
+// pictures of frames written by the scenario runner.
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+namespace sim {
+
+// Decoded to 4 channels. False for a missing or undecodable file.
+bool loadPng(const std::string& path, Image& out);
+// False for an empty or inconsistent image or a write failure.
+bool savePng(const Image& image, const std::string& path);
+
+}  // namespace sim

@@ -376,6 +376,129 @@ const WriteCase kRefused[] = {
     {"owner read only file", kOneKey, "S", "B", "1", kOneKey, false, 0400},
     {"owner write bit is enough", kOneKey, "S", "B", "1", "[S]\r\nA=1\r\nB=1\r\n"sv, true, 0600},
 };
+// ---------------------------------------------------------------- bytes around names and values
+
+// Every control byte (0x01-0x1F, 0x7F) and every byte from 0x80 up, settled one by one at the
+// start and at the end of section names, keys and values (tools/profile_probe.sh). They fall
+// into three classes: blanks are trimmed as spaces are, CR and LF end the line, and every
+// other byte is kept as a letter would be.
+enum ByteClass : unsigned { kKept = 1, kBlank = 2, kLineEnd = 4, kAnyByte = 7 };
+
+unsigned classOf(unsigned char byte) {
+    if (byte == '\t' || byte == '\v' || byte == '\f' || byte == 0x1A) return kBlank;
+    if (byte == '\n' || byte == '\r') return kLineEnd;
+    return kKept;
+}
+
+std::vector<unsigned char> settledBytes() {
+    std::vector<unsigned char> bytes;
+    for (int c = 0x01; c <= 0xFF; ++c)
+        if (c < 0x20 || c >= 0x7F) bytes.push_back(static_cast<unsigned char>(c));
+    return bytes;
+}
+
+// A row holds for each byte of its classes, put where the row has '~': in the file, in the
+// call's texts and in what the host gave.
+struct ByteCase {
+    const char* name;
+    unsigned classes;
+    bool write;
+    std::string_view file;
+    const char* section;
+    const char* key;
+    const char* text;           // default for a read, value for a write
+    std::string_view expected;  // a read: the buffer, the count being one less; a write: the file
+};
+
+const ByteCase kBytes[] = {
+    {"kept at line start in the file, read", kKept, false, "~[S]\nK=v\n"sv, "S", "K", "d", "d\000"sv},
+    {"blank or line end at line start in the file, read", kBlank|kLineEnd, false, "~[S]\nK=v\n"sv, "S", "K", "d", "v\000"sv},
+    {"kept at line start in the file, section list", kKept, false, "~[S]\nK=v\n"sv, nullptr, nullptr, "d", "\000"sv},
+    {"blank or line end at line start in the file, section list", kBlank|kLineEnd, false, "~[S]\nK=v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"kept at line start in the file, key list", kKept, false, "~[S]\nK=v\n"sv, "S", nullptr, "d", "d\000"sv},
+    {"blank or line end at line start in the file, key list", kBlank|kLineEnd, false, "~[S]\nK=v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at line start in the file, rewritten", kKept, true, "~[S]\nK=v\n"sv, "X", "Z", "1", "~[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank or line end at line start in the file, rewritten", kBlank|kLineEnd, true, "~[S]\nK=v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept or line end at section start in the file, read", kKept|kLineEnd, false, "[~S]\nK=v\n"sv, "S", "K", "d", "d\000"sv},
+    {"blank at section start in the file, read", kBlank, false, "[~S]\nK=v\n"sv, "S", "K", "d", "v\000"sv},
+    {"kept at section start in the file, section list", kKept, false, "[~S]\nK=v\n"sv, nullptr, nullptr, "d", "~S\000\000"sv},
+    {"blank at section start in the file, section list", kBlank, false, "[~S]\nK=v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"line end at section start in the file, section list", kLineEnd, false, "[~S]\nK=v\n"sv, nullptr, nullptr, "d", "\000"sv},
+    {"kept or line end at section start in the file, key list", kKept|kLineEnd, false, "[~S]\nK=v\n"sv, "S", nullptr, "d", "d\000"sv},
+    {"blank at section start in the file, key list", kBlank, false, "[~S]\nK=v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at section start in the file, rewritten", kKept, true, "[~S]\nK=v\n"sv, "X", "Z", "1", "[~S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank at section start in the file, rewritten", kBlank, true, "[~S]\nK=v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"line end at section start in the file, rewritten", kLineEnd, true, "[~S]\nK=v\n"sv, "X", "Z", "1", "[\r\nS]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept or line end at section end in the file, read", kKept|kLineEnd, false, "[S~]\nK=v\n"sv, "S", "K", "d", "d\000"sv},
+    {"blank at section end in the file, read", kBlank, false, "[S~]\nK=v\n"sv, "S", "K", "d", "v\000"sv},
+    {"kept at section end in the file, section list", kKept, false, "[S~]\nK=v\n"sv, nullptr, nullptr, "d", "S~\000\000"sv},
+    {"blank at section end in the file, section list", kBlank, false, "[S~]\nK=v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"line end at section end in the file, section list", kLineEnd, false, "[S~]\nK=v\n"sv, nullptr, nullptr, "d", "\000"sv},
+    {"kept or line end at section end in the file, key list", kKept|kLineEnd, false, "[S~]\nK=v\n"sv, "S", nullptr, "d", "d\000"sv},
+    {"blank at section end in the file, key list", kBlank, false, "[S~]\nK=v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at section end in the file, rewritten", kKept, true, "[S~]\nK=v\n"sv, "X", "Z", "1", "[S~]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank at section end in the file, rewritten", kBlank, true, "[S~]\nK=v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"line end at section end in the file, rewritten", kLineEnd, true, "[S~]\nK=v\n"sv, "X", "Z", "1", "[S\r\n]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept at key start in the file, read", kKept, false, "[S]\n~K=v\n"sv, "S", "K", "d", "d\000"sv},
+    {"blank or line end at key start in the file, read", kBlank|kLineEnd, false, "[S]\n~K=v\n"sv, "S", "K", "d", "v\000"sv},
+    {"any byte at key start in the file, section list", kAnyByte, false, "[S]\n~K=v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"kept at key start in the file, key list", kKept, false, "[S]\n~K=v\n"sv, "S", nullptr, "d", "~K\000\000"sv},
+    {"blank or line end at key start in the file, key list", kBlank|kLineEnd, false, "[S]\n~K=v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at key start in the file, rewritten", kKept, true, "[S]\n~K=v\n"sv, "X", "Z", "1", "[S]\r\n~K=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank or line end at key start in the file, rewritten", kBlank|kLineEnd, true, "[S]\n~K=v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept or line end at key end in the file, read", kKept|kLineEnd, false, "[S]\nK~=v\n"sv, "S", "K", "d", "d\000"sv},
+    {"blank at key end in the file, read", kBlank, false, "[S]\nK~=v\n"sv, "S", "K", "d", "v\000"sv},
+    {"any byte at key end in the file, section list", kAnyByte, false, "[S]\nK~=v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"kept at key end in the file, key list", kKept, false, "[S]\nK~=v\n"sv, "S", nullptr, "d", "K~\000\000"sv},
+    {"blank at key end in the file, key list", kBlank, false, "[S]\nK~=v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"line end at key end in the file, key list", kLineEnd, false, "[S]\nK~=v\n"sv, "S", nullptr, "d", "d\000"sv},
+    {"kept at key end in the file, rewritten", kKept, true, "[S]\nK~=v\n"sv, "X", "Z", "1", "[S]\r\nK~=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank at key end in the file, rewritten", kBlank, true, "[S]\nK~=v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"line end at key end in the file, rewritten", kLineEnd, true, "[S]\nK~=v\n"sv, "X", "Z", "1", "[S]\r\nK\r\n=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept at value start in the file, read", kKept, false, "[S]\nK=~v\n"sv, "S", "K", "d", "~v\000"sv},
+    {"blank at value start in the file, read", kBlank, false, "[S]\nK=~v\n"sv, "S", "K", "d", "v\000"sv},
+    {"line end at value start in the file, read", kLineEnd, false, "[S]\nK=~v\n"sv, "S", "K", "d", "\000"sv},
+    {"any byte at value start in the file, section list", kAnyByte, false, "[S]\nK=~v\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"any byte at value start in the file, key list", kAnyByte, false, "[S]\nK=~v\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at value start in the file, rewritten", kKept, true, "[S]\nK=~v\n"sv, "X", "Z", "1", "[S]\r\nK=~v\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank at value start in the file, rewritten", kBlank, true, "[S]\nK=~v\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"line end at value start in the file, rewritten", kLineEnd, true, "[S]\nK=~v\n"sv, "X", "Z", "1", "[S]\r\nK=\r\nv\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept at value end in the file, read", kKept, false, "[S]\nK=v~\n"sv, "S", "K", "d", "v~\000"sv},
+    {"blank or line end at value end in the file, read", kBlank|kLineEnd, false, "[S]\nK=v~\n"sv, "S", "K", "d", "v\000"sv},
+    {"any byte at value end in the file, section list", kAnyByte, false, "[S]\nK=v~\n"sv, nullptr, nullptr, "d", "S\000\000"sv},
+    {"any byte at value end in the file, key list", kAnyByte, false, "[S]\nK=v~\n"sv, "S", nullptr, "d", "K\000\000"sv},
+    {"kept at value end in the file, rewritten", kKept, true, "[S]\nK=v~\n"sv, "X", "Z", "1", "[S]\r\nK=v~\r\n[X]\r\nZ=1\r\n"sv},
+    {"blank or line end at value end in the file, rewritten", kBlank|kLineEnd, true, "[S]\nK=v~\n"sv, "X", "Z", "1", "[S]\r\nK=v\r\n[X]\r\nZ=1\r\n"sv},
+    {"kept at the read's section start", kKept, false, "[S]\nK=v\n"sv, "~S", "K", "d", "d\000"sv},
+    {"blank or line end at the read's section start", kBlank|kLineEnd, false, "[S]\nK=v\n"sv, "~S", "K", "d", "v\000"sv},
+    {"kept at the read's section end", kKept, false, "[S]\nK=v\n"sv, "S~", "K", "d", "d\000"sv},
+    {"blank or line end at the read's section end", kBlank|kLineEnd, false, "[S]\nK=v\n"sv, "S~", "K", "d", "v\000"sv},
+    {"any byte at the key list's section start", kAnyByte, false, "[S]\nK=v\n"sv, "~S", nullptr, "d", "d\000"sv},
+    {"any byte at the key list's section end", kAnyByte, false, "[S]\nK=v\n"sv, "S~", nullptr, "d", "d\000"sv},
+    {"kept at the read's key start", kKept, false, "[S]\nK=v\n"sv, "S", "~K", "d", "d\000"sv},
+    {"blank or line end at the read's key start", kBlank|kLineEnd, false, "[S]\nK=v\n"sv, "S", "~K", "d", "v\000"sv},
+    {"kept at the read's key end", kKept, false, "[S]\nK=v\n"sv, "S", "K~", "d", "d\000"sv},
+    {"blank or line end at the read's key end", kBlank|kLineEnd, false, "[S]\nK=v\n"sv, "S", "K~", "d", "v\000"sv},
+    {"any byte at the read's default start", kAnyByte, false, "[S]\nK=v\n"sv, "S", "Q", "~d", "~d\000"sv},
+    {"any byte at the read's default end", kAnyByte, false, "[S]\nK=v\n"sv, "S", "Q", "d~", "d~\000"sv},
+    {"kept at the write's section start", kKept, true, "[S]\nK=v\n"sv, "~S", "K", "2", "[S]\r\nK=v\r\n[~S]\r\nK=2\r\n"sv},
+    {"blank or line end at the write's section start", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "~S", "K", "2", "[S]\r\nK=2\r\n"sv},
+    {"kept at the write's section end", kKept, true, "[S]\nK=v\n"sv, "S~", "K", "2", "[S]\r\nK=v\r\n[S~]\r\nK=2\r\n"sv},
+    {"blank or line end at the write's section end", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "S~", "K", "2", "[S]\r\nK=2\r\n"sv},
+    {"kept at the write's key start", kKept, true, "[S]\nK=v\n"sv, "S", "~K", "2", "[S]\r\nK=v\r\n~K=2\r\n"sv},
+    {"blank or line end at the write's key start", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "S", "~K", "2", "[S]\r\nK=2\r\n"sv},
+    {"kept at the write's key end", kKept, true, "[S]\nK=v\n"sv, "S", "K~", "2", "[S]\r\nK=v\r\nK~=2\r\n"sv},
+    {"blank or line end at the write's key end", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "S", "K~", "2", "[S]\r\nK=2\r\n"sv},
+    {"kept at the write's value start", kKept, true, "[S]\nK=v\n"sv, "S", "K", "~2", "[S]\r\nK=~2\r\n"sv},
+    {"blank or line end at the write's value start", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "S", "K", "~2", "[S]\r\nK=2\r\n"sv},
+    {"any byte at the write's value end", kAnyByte, true, "[S]\nK=v\n"sv, "S", "K", "2~", "[S]\r\nK=2~\r\n"sv},
+    {"kept at the write's new section start", kKept, true, "[S]\nK=v\n"sv, "~T", "N", "2", "[S]\r\nK=v\r\n[~T]\r\nN=2\r\n"sv},
+    {"blank or line end at the write's new section start", kBlank|kLineEnd, true, "[S]\nK=v\n"sv, "~T", "N", "2", "[S]\r\nK=v\r\n[T]\r\nN=2\r\n"sv},
+    {"any byte at the write's new section end", kAnyByte, true, "[S]\nK=v\n"sv, "T~", "N", "2", "[S]\r\nK=v\r\n[T~]\r\nN=2\r\n"sv},
+    {"any byte at the write's delete key end", kAnyByte, true, "[S]\nK=v\n"sv, "S", "K~", nullptr, "[S]\nK=v\n"sv},
+    {"any byte at the write's delete section end", kAnyByte, true, "[S]\nK=v\n"sv, "S~", nullptr, nullptr, "[S]\nK=v\n"sv},
+};
+
 // ---------------------------------------------------------------- scenarios
 
 struct Step {
@@ -504,6 +627,51 @@ TEST_P(ProfileScenario, EveryStepGivesWhatTheHostGives) {
     EXPECT_EQ(readFile(kPath), bytesOf(c.after));
 }
 
+class ProfileByte : public InTempDir, public ::testing::WithParamInterface<ByteCase> {};
+
+std::string withByte(std::string_view text, unsigned char byte) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '~', static_cast<char>(byte));
+    return out;
+}
+
+// The texts of a call with the byte put in; null stays null.
+struct CallTexts {
+    CallTexts(const ByteCase& c, unsigned char byte)
+        : section(c.section ? withByte(c.section, byte) : std::optional<std::string>()),
+          key(c.key ? withByte(c.key, byte) : std::optional<std::string>()),
+          text(c.text ? withByte(c.text, byte) : std::optional<std::string>()) {}
+    static const char* of(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
+    std::optional<std::string> section, key, text;
+};
+
+TEST_P(ProfileByte, EveryByteOfTheClassGivesWhatTheHostGives) {
+    const ByteCase& c = GetParam();
+    fs::create_directory("SAMPFUNCS");
+    size_t tried = 0;
+    for (unsigned char byte : settledBytes()) {
+        if ((classOf(byte) & c.classes) == 0) continue;
+        ++tried;
+        SCOPED_TRACE("byte " + std::to_string(byte));
+        const CallTexts call(c, byte);
+        const std::string expected = withByte(c.expected, byte);
+        writeFile(kPath, withByte(c.file, byte));
+        if (c.write) {
+            EXPECT_TRUE(sim::profileWriteString(CallTexts::of(call.section), CallTexts::of(call.key),
+                                                CallTexts::of(call.text), kPath));
+            EXPECT_EQ(readFile(kPath), expected);
+            continue;
+        }
+        Buffer buf(256);
+        EXPECT_EQ(sim::profileGetString(CallTexts::of(call.section), CallTexts::of(call.key),
+                                        CallTexts::of(call.text), buf.bytes.data(), 256, kPath),
+                  expected.size() - 1);
+        EXPECT_EQ(buf.written(expected.size()), expected);
+        EXPECT_EQ(buf.rest(expected.size()), buf.untouched(expected.size()));
+    }
+    EXPECT_GT(tried, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Matching, ProfileRead, ::testing::ValuesIn(kMatching), caseName<ReadCase>);
 INSTANTIATE_TEST_SUITE_P(Values, ProfileRead, ::testing::ValuesIn(kValues), caseName<ReadCase>);
 INSTANTIATE_TEST_SUITE_P(Sizes, ProfileRead, ::testing::ValuesIn(kSizes), caseName<ReadCase>);
@@ -516,6 +684,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ProfileWrite, ::testing::ValuesIn(kEncodings
 INSTANTIATE_TEST_SUITE_P(Refused, ProfileWrite, ::testing::ValuesIn(kRefused), caseName<WriteCase>);
 INSTANTIATE_TEST_SUITE_P(Scenarios, ProfileScenario, ::testing::ValuesIn(kScenarios),
                          caseName<Scenario>);
+INSTANTIATE_TEST_SUITE_P(Bytes, ProfileByte, ::testing::ValuesIn(kBytes), caseName<ByteCase>);
 
 // ---------------------------------------------------------------- single checks
 

@@ -8,7 +8,8 @@
 //   macron") or '?'. Bad UTF-8 bytes become '?'. A character outside the BMP counts as two.
 //   An odd last byte of a UTF-16 file is read as a character of that value.
 // - "\r\n", "\n" and a lone "\r" all end a line; empty and blank-only lines are skipped.
-//   Blanks are space, tab, VT, FF (and CR/LF); nothing else counts as a blank.
+//   Blanks are space, tab, VT, FF, 0x1A (Ctrl-Z, the old end-of-file mark) and CR/LF;
+//   nothing else counts as a blank, no other control byte, none from 0x80 up.
 // - A line is a section header when its first non-blank character is '['; the name runs to
 //   the LAST ']' on the line, blanks around it are ignored, anything after that ']' is
 //   ignored. A '[' line without ']' is an ordinary line.
@@ -69,7 +70,7 @@
 namespace sim::profile {
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+bool isBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0x1A; }
 
 Text trimmed(const Text& s) {
     size_t b = 0, e = s.size();

@@ -4,8 +4,8 @@
 # apt-get when everything is there already.
 source "$(dirname "$0")/lib.sh"
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  libfreetype-dev fonts-dejavu-core zip)
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  fonts-dejavu-core zip)
 if [ "${1:-}" = "--all" ]; then
   packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 clang libclang-rt-14-dev clang-tidy cppcheck
     wine wine32:i386 python3 llvm-14)

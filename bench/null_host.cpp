@@ -3,9 +3,11 @@
 #include <sys/mman.h>
 
 #include <cstring>
+#include <string>
 
 #include "host/sampfuncs.h"
 #include "host/windows_api.h"
+#include "layout/hud_layout.h"
 
 // The host's texture; the plugin only passes the handle back.
 struct stTextureInfo {};
@@ -28,22 +30,6 @@ CPlayerInfo playerInfo;
 CGame theGame;
 
 const uintptr_t wantedLevelAddress = 0x58DB60;
-
-struct Setting {
-    const char* key;
-    const char* value;
-};
-
-// The shipped settings file, so that start-up finds every entry.
-const Setting settings[] = {
-    {"time", "1"},          {"shadowPanelX", "500"}, {"shadowPanelY", "5"},   {"oxygenBarX", "550"},
-    {"oxygenBarY", "12"},   {"oxygenLabelX", "617"}, {"oxygenLabelY", "10"},  {"healthBarX", "550"},
-    {"healthBarY", "22"},   {"healthLabelX", "617"}, {"healthLabelY", "20"},  {"armourBarX", "550"},
-    {"armourBarY", "32"},   {"armourLabelX", "617"}, {"armourLabelY", "30"},  {"moneyX", "550"},
-    {"moneyY", "41"},       {"starX", "550"},        {"starY", "52"},         {"playernameX", "505"},
-    {"playernameY", "81"},  {"timeX", "600"},        {"timeY", "81"},         {"fistX", "503"},
-    {"fistY", "12"},        {"ammoX", "505"},        {"ammoY", "66"},
-};
 
 }  // namespace
 
@@ -119,15 +105,20 @@ int CGame::gameSystemState() { return 9; }
 CHud* CGame::gameHud() { return &hud; }
 CPlayerInfo* CGame::gamePlayerInfo() { return &playerInfo; }
 
-DWORD GetPrivateProfileStringA(LPCSTR, LPCSTR key, LPCSTR, LPSTR buffer, DWORD size, LPCSTR) {
+// Every entry at its built-in value, as the shipped settings file has it.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR, LPSTR buffer, DWORD size, LPCSTR) {
     if (size == 0) return 0;
-    const char* value = "";
-    for (const Setting& setting : settings) {
-        if (key != nullptr && std::strcmp(setting.key, key) == 0) value = setting.value;
+    std::string value;
+    if (section != nullptr && key != nullptr) {
+        if (std::strcmp(section, clockSection) == 0 && std::strcmp(key, clockKey) == 0) value = "1";
+        for (const LayoutEntry& entry : layoutEntries) {
+            if (std::strcmp(entry.section, section) == 0 && std::strcmp(entry.key, key) == 0) {
+                value = std::to_string(entry.builtIn);
+            }
+        }
     }
-    size_t length = std::strlen(value);
-    if (length > size - 1) length = size - 1;
-    std::memcpy(buffer, value, length);
+    size_t length = value.size() > size - 1 ? size - 1 : value.size();
+    std::memcpy(buffer, value.data(), length);
     buffer[length] = '\0';
     return static_cast<DWORD>(length);
 }

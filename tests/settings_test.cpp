@@ -2,15 +2,18 @@
 // player when entries are missing or unreadable.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <sstream>
 
+#include "layout/hud_layout.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-const char* const builtInLayout =
+const char* const builtInLayoutLine =
     "## layout shadowPanelX=500 shadowPanelY=5 oxygenBarX=550 oxygenBarY=12 oxygenLabelX=617 "
     "oxygenLabelY=10 healthBarX=550 healthBarY=22 healthLabelX=617 healthLabelY=20 armourBarX=550 "
     "armourBarY=32 armourLabelX=617 armourLabelY=30 moneyX=550 moneyY=41 starX=550 starY=52 "
@@ -54,9 +57,36 @@ const char* const noUsableEntry =
 
 TEST(Settings, ShippedFileLoadsTheBuiltInLayoutWithoutANote) {
     StartUp s = startWith(writeSettings(defaultSettings()));
-    EXPECT_EQ(s.layout, builtInLayout);
+    EXPECT_EQ(s.layout, builtInLayoutLine);
     ASSERT_EQ(s.chat.size(), 1u);
     EXPECT_EQ(s.chat[0], loadMessage);
+}
+
+// The shipped file holds exactly the layout table's entries at their
+// built-in values, and the clock on, each in its section.
+TEST(Settings, ShippedFileMatchesTheLayoutTable) {
+    std::map<std::string, std::string> entries;
+    std::string section;
+    std::istringstream lines(defaultSettings());
+    std::string line;
+    while (std::getline(lines, line)) {
+        ASSERT_TRUE(!line.empty() && line.back() == '\r') << "CRLF line ends: " << line;
+        line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        size_t equals = line.find('=');
+        ASSERT_NE(equals, std::string::npos) << line;
+        EXPECT_TRUE(entries.emplace(section + "/" + line.substr(0, equals), line.substr(equals + 1)).second) << line;
+    }
+    std::map<std::string, std::string> expected = {{std::string(clockSection) + "/" + clockKey, "1"}};
+    for (const LayoutEntry& entry : layoutEntries) {
+        expected[std::string(entry.section) + "/" + entry.key] = std::to_string(entry.builtIn);
+    }
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(static_cast<int>(entries.size()), settingsEntryCount);
 }
 
 TEST(Settings, ReadsTheTwentySevenEntriesInOrder) {
@@ -171,7 +201,7 @@ TEST(Settings, ManyUnusableEntriesAreCounted) {
 
 TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayout) {
     StartUp s = startWith("", "dump SAMPFUNCS\\kelvo.ini\n");
-    EXPECT_EQ(s.layout, builtInLayout);
+    EXPECT_EQ(s.layout, builtInLayoutLine);
     ASSERT_EQ(s.chat.size(), 2u);
     EXPECT_EQ(s.chat[1], noUsableEntry);
     EXPECT_EQ(linesStarting(s.lines, "SFRender::registerD3DCallback").size(), 1u);
@@ -189,7 +219,7 @@ TEST(Settings, FileWithNoUsableEntryIsSaidSo) {
     for (const std::string& setup : cases) {
         SCOPED_TRACE(setup.substr(0, 60));
         StartUp s = startWith(setup);
-        EXPECT_EQ(s.layout, builtInLayout);
+        EXPECT_EQ(s.layout, builtInLayoutLine);
         ASSERT_EQ(s.chat.size(), 2u);
         EXPECT_EQ(s.chat[1], noUsableEntry);
     }

@@ -38,15 +38,15 @@ TEST(Commands, HelpPrintsThreeLinesMoveReloadTime) {
 }
 
 TEST(Commands, HelpTextsHaveTheirWindows1251Lengths) {
-    auto lines = runTrace(started(defaultSettings()) + "chat /hudhelp\n");
-    auto messages = linesStarting(calls(section(lines, ">> chat \"/hudhelp\"")), "stChatInfo::AddChatMessage");
+    Trace help = sectionOf(runCalls(started(defaultSettings()) + "chat /hudhelp\n"), ">> chat \"/hudhelp\"");
+    Trace messages = callsOf(help, "AddChatMessage");
     ASSERT_EQ(messages.size(), 3u);
     // Each escaped byte (\xNN) stands for one byte of the message.
     const size_t lengths[] = {78, 48, 50};
     for (int i = 0; i < 3; ++i) {
-        std::string text = messages[i].substr(messages[i].find('"') + 1);
-        text.pop_back();
-        text.pop_back();
+        ASSERT_EQ(messages[i].arguments.size(), 2u);
+        const std::string& quotedText = messages[i].arguments[1];
+        std::string text = quotedText.substr(1, quotedText.size() - 2);
         size_t bytes = 0;
         for (size_t j = 0; j < text.size(); ++j, ++bytes) {
             if (text[j] == '\\') j += text[j + 1] == 'x' ? 3 : 1;
@@ -66,8 +66,8 @@ TEST(Commands, TimeSwitchesTheClockStoresItAndSaysNothing) {
     EXPECT_EQ(second[0], "WritePrivateProfileStringA(\"Bools\", \"time\", \"1\", \"SAMPFUNCS\\\\kelvo.ini\") -> true");
     auto layouts = linesStarting(lines, "## layout");
     ASSERT_EQ(layouts.size(), 2u);
-    EXPECT_NE(layouts[0].find("showTime=false"), std::string::npos);
-    EXPECT_NE(layouts[1].find("showTime=true"), std::string::npos);
+    EXPECT_EQ(layoutField(layouts[0], "showTime"), "false");
+    EXPECT_EQ(layoutField(layouts[1], "showTime"), "true");
     // The file held "0" after the first, in place of the old value.
     auto dump = linesStarting(lines, "## dump")[0];
     EXPECT_NE(dump.find("[Bools]\\r\\ntime=0\\r\\n"), std::string::npos) << dump;
@@ -76,8 +76,8 @@ TEST(Commands, TimeSwitchesTheClockStoresItAndSaysNothing) {
 TEST(Commands, TimeFromAStoredTwoTurnsTheClockOn) {
     auto lines = runTrace(started(std::string("[Bools]\r\ntime=2\r\n")) + "layout\nchat /hudtime\nlayout\n");
     auto layouts = linesStarting(lines, "## layout");
-    EXPECT_NE(layouts[0].find("showTime=false"), std::string::npos);
-    EXPECT_NE(layouts[1].find("showTime=true"), std::string::npos);
+    EXPECT_EQ(layoutField(layouts[0], "showTime"), "false");
+    EXPECT_EQ(layoutField(layouts[1], "showTime"), "true");
     EXPECT_EQ(calls(section(lines, ">> chat \"/hudtime\""))[0],
               "WritePrivateProfileStringA(\"Bools\", \"time\", \"1\", \"SAMPFUNCS\\\\kelvo.ini\") -> true");
 }
@@ -93,15 +93,15 @@ TEST(Commands, FailedTimeWriteStillSwitchesAndSaysItWasNotStored) {
         "SAMPFUNCS\\\\kelvo.ini\")",
     };
     EXPECT_EQ(joined(typed), joined(expected));
-    EXPECT_NE(linesStarting(lines, "## layout")[0].find("showTime=false"), std::string::npos);
+    EXPECT_EQ(layoutField(linesStarting(lines, "## layout")[0], "showTime"), "false");
     EXPECT_EQ(linesStarting(lines, "## dump")[0], "## dump \"SAMPFUNCS\\\\kelvo.ini\" \"[Bools]\\r\\ntime=1\\r\\n\"");
 }
 
 TEST(Commands, TimeTwiceLeavesTheSecondValueForTheNextStart) {
-    auto lines = runTrace(started(timeOff) + "chat /hudtime\nchat /hudtime\nunload\nload\nmainloop\nlayout\n");
-    EXPECT_NE(linesStarting(lines, "## layout")[0].find("showTime=false"), std::string::npos);
-    auto writes = linesStarting(lines, "WritePrivateProfileStringA");
+    Trace trace = runCalls(started(timeOff) + "chat /hudtime\nchat /hudtime\nunload\nload\nmainloop\nlayout\n");
+    EXPECT_EQ(layoutField(linesStarting(texts(trace), "## layout")[0], "showTime"), "false");
+    Trace writes = callsOf(trace, "WritePrivateProfileStringA");
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_NE(writes[0].find("\"1\""), std::string::npos);
-    EXPECT_NE(writes[1].find("\"0\""), std::string::npos);
+    EXPECT_EQ(writes[0].arguments[2], "\"1\"");
+    EXPECT_EQ(writes[1].arguments[2], "\"0\"");
 }

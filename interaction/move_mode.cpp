@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "host/windows_api.h"
 #include "layout/hud_layout.h"
 #include "plugin/plugin.h"
 #include "render/scale.h"
 
-POINT cursorPos = {0, 0};
-
 namespace {
+
+// Where GetCursorPos last put the cursor, kept from step to step.
+POINT cursorPos = {0, 0};
 
 const int rightMouseButton = 2;
 

@@ -3,9 +3,5 @@
 
 #include <string>
 
-#include "host/windows_api.h"
-
-extern POINT cursorPos;
-
 void cmdHudMove(std::string params);
 void moveModeStep();

@@ -2,11 +2,12 @@
 
 #include "plugin/plugin.h"
 
-// Indexed by weapon id; 19, 20 and 21 have no icon and stay null.
-stTextureInfo* weaponIcons[47];
 stTextureInfo* starTexture = nullptr;
 
 namespace {
+
+// Indexed by weapon id; 19, 20 and 21 have no icon and stay null.
+stTextureInfo* weaponIcons[47];
 
 const char* const iconFiles[47] = {
     "SAMPFUNCS\\weapons_icons\\fist.png",

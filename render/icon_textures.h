@@ -5,7 +5,6 @@
 
 #include "host/sampfuncs.h"
 
-extern stTextureInfo* weaponIcons[47];
 extern stTextureInfo* starTexture;
 
 // Loads all 45 textures in table order; with announce, says so in chat.

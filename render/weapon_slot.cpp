@@ -1,5 +1,6 @@
 #include "render/weapon_slot.h"
 
+#include <cstdint>
 #include <string>
 
 #include "layout/hud_layout.h"
@@ -23,8 +24,6 @@ bool showsTotalOnly(int32_t id) {
     }
 }
 
-}  // namespace
-
 int32_t currentAmmoInClip() {
     return PEDSELF->pedWeaponInSlot(PEDSELF->pedCurrentWeaponSlot())->weaponAmmoInClip();
 }
@@ -32,6 +31,8 @@ int32_t currentAmmoInClip() {
 int32_t currentAmmoTotal() {
     return PEDSELF->pedWeaponInSlot(PEDSELF->pedCurrentWeaponSlot())->weaponAmmoTotal();
 }
+
+}  // namespace
 
 void drawWeaponSlot() {
     stPlayerPool* pool = hostApi->getSAMP()->getPlayers();

@@ -13,5 +13,5 @@ jobs=$(nproc)
 configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DKELVO_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" --no-warn-unused-cli -DKELVO_WERROR=ON "$@" >/dev/null
 }

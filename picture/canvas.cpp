@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "pixels.h"
 
@@ -67,13 +68,25 @@ Image makeImage(int width, int height, uint32_t argb) {
     return img;
 }
 
+// Every frame starts from a screen, so each byte is written once: rows are
+// appended from one row buffer, refilled only where the colour changes.
 Image makeScreen(int width, int height) {
-    Image img = makeImage(width, height, 0);
-    for (int y = 0; y < img.height; ++y) {
+    Image img;
+    if (width <= 0 || height <= 0) return img;
+    img.width = width;
+    img.height = height;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> row(rowBytes);
+    img.rgba.reserve(rowBytes * static_cast<size_t>(height));
+    uint32_t rowColour = 0;  // no screen colour: every one is opaque
+    for (int y = 0; y < height; ++y) {
         const uint32_t c = screenColourAt(height, y);
-        const uint8_t px[4] = {channelR(c), channelG(c), channelB(c), 255};
-        uint8_t* row = &img.rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-        for (int x = 0; x < width; ++x) std::memcpy(row + x * 4, px, 4);
+        if (c != rowColour) {
+            rowColour = c;
+            const uint8_t px[4] = {channelR(c), channelG(c), channelB(c), 255};
+            for (size_t x = 0; x < rowBytes; x += 4) std::memcpy(&row[x], px, 4);
+        }
+        img.rgba.insert(img.rgba.end(), row.begin(), row.end());
     }
     return img;
 }

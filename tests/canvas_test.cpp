@@ -492,6 +492,35 @@ TEST(Text, CyrillicDrawsRealGlyphs) {
     EXPECT_NE(cyr.rgba, question.rgba);
 }
 
+TEST(Text, EachSizeKeepsItsOwnGlyphs) {
+    auto drawn = [](int size) {
+        Image img = sim::makeImage(160, 40, 0xFF000000);
+        sim::drawText(img, "Kelvo $90", 2, 2, 0xFFFFFFFF, size);
+        return img.rgba;
+    };
+    const auto first = drawn(14);
+    EXPECT_NE(drawn(24), first);
+    EXPECT_EQ(drawn(14), first) << "a size drawn in between must not change another";
+    EXPECT_GT(sim::measureTextWidth("Kelvo", 24), sim::measureTextWidth("Kelvo", 14));
+}
+
+TEST(Text, ControlBytesTakeNoRoom) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\x01" "b", "ab"},
+        {"\t12\x1F", "12"},
+        {"x\ry", "xy"},
+    };
+    for (const auto& [withControl, without] : cases) {
+        SCOPED_TRACE(without);
+        EXPECT_EQ(sim::measureTextWidth(withControl, 14), sim::measureTextWidth(without, 14));
+        Image a = sim::makeImage(60, 30, 0xFF000000);
+        Image b = a;
+        sim::drawText(a, withControl, 2, 2, 0xFFFFFFFF, 14);
+        sim::drawText(b, without, 2, 2, 0xFFFFFFFF, 14);
+        EXPECT_EQ(a.rgba, b.rgba);
+    }
+}
+
 // ---------------------------------------------------------------------- PNG
 
 TEST(Png, RoundTripKeepsEveryByte) {

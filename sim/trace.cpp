@@ -101,7 +101,9 @@ static std::string shortest(T v) {
     if (exponent < 0) {
         fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= count) {
-        fixed = digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+        // A whole number prints all its digits exactly, as printf's %.0f.
+        std::snprintf(text, sizeof text, "%.0f", std::fabs(static_cast<double>(v)));
+        fixed = text;
     } else {
         size_t point = static_cast<size_t>(exponent + 1);
         fixed = digits.substr(0, point) + "." + digits.substr(point);

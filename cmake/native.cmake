@@ -24,7 +24,7 @@ target_compile_options(kelvo PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
 target_link_options(kelvo PRIVATE -Wl,--no-undefined)
 
-add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} platform/plugin_module_posix.cpp)
+add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} ${KELVO_COMMAND_LINE_SOURCES} platform/plugin_module_posix.cpp)
 kelvo_target_options(kelvo-runner)
 target_compile_definitions(kelvo-runner PRIVATE KELVO_PLUGIN_PATH="$<TARGET_FILE:kelvo>")
 target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host ${CMAKE_DL_LIBS})

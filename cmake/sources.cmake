@@ -49,7 +49,22 @@ set(KELVO_WINAPI_POSIX_SOURCES
 
 # The scenario language.
 set(KELVO_SCENARIO_SOURCES
-  scenario/scenario.cpp
+  scenario/words.cpp
+  scenario/values.cpp
+  scenario/game_paths.cpp
+  scenario/game_folder.cpp
+  scenario/simulation.cpp
+  scenario/plugin_session.cpp
+  scenario/set_table.cpp
+  scenario/verbs.cpp
+  scenario/run.cpp
+)
+
+# kelvo-sim's command line and its preview; main.cpp stays with the program.
+set(KELVO_COMMAND_LINE_SOURCES
+  runner/command_line.cpp
+  runner/user_files.cpp
+  runner/preview.cpp
 )
 
 # What differs between platforms.

@@ -68,6 +68,7 @@ target_link_options(kelvo PRIVATE ${KELVO_PLUGIN_DEF} -Wl,--no-undefined -Wl,--i
 add_executable(kelvo-sim
   runner/main.cpp
   ${KELVO_SCENARIO_SOURCES}
+  ${KELVO_COMMAND_LINE_SOURCES}
   platform/plugin_module_win32.cpp
   winapi/import_hooks_win32.cpp
 )

@@ -1,5 +1,5 @@
-// Scenarios: text files of steps that drive the simulated game and the
-// plugin, one step a line.
+// Scenarios: steps that drive the simulated game and the plugin, as text
+// files of one step a line or as word lists built by a program.
 #pragma once
 
 #include <functional>
@@ -7,33 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "scenario/words.h"
+
 namespace runner {
 
 struct RunOptions {
     // The game folder; a fresh temporary one when empty.
     std::string gameDir;
     std::string pluginPath;
-    // Relative output paths (snapshots) resolve here.
+    // Relative output paths (snapshots) resolve here; where the run was
+    // started when empty.
     std::string outputDir;
 };
 
-// A malformed step or a step that cannot be carried out; the message names
-// the file and the line.
+using LineSink = std::function<void(const std::string&)>;
+
+// A malformed step or a step that cannot be carried out. what() is
+// "place: reason", or the reason alone when the run failed before any step.
 class ScenarioError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ScenarioError(const std::string& place, const std::string& reason);
+    const std::string& reason() const { return why; }
+
+private:
+    std::string why;
 };
 
-// Runs the scenario; every trace line goes to out. Throws ScenarioError.
+// Runs the scenario text; every trace line goes to out. Errors are placed
+// as FILE:LINE. Throws ScenarioError.
 void runScenario(const std::string& text, const std::string& fileName, const RunOptions& options,
-                 const std::function<void(const std::string&)>& out);
+                 const LineSink& out);
 
-// Splits one step into words: bare words and quoted strings with C escapes.
-// Throws std::invalid_argument on an unterminated string or a bad escape.
-struct Word {
-    std::string text;
-    bool quoted = false;
-};
-std::vector<Word> splitWords(const std::string& line);
+// Runs steps given as words: no text is split, so no escape applies to a
+// word. Errors are placed as ORIGIN:STEP, counting from 1.
+void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& origin, const RunOptions& options,
+              const LineSink& out);
 
 }  // namespace runner

@@ -1,13 +1,8 @@
 // The scenario runner: its steps, its errors and the trace's value texts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <limits>
 
-#include "scenario/scenario.h"
-#include "picture/canvas.h"
-#include "picture/png_file.h"
 #include "sim/trace.h"
 #include "tests/scenario_support.h"
 
@@ -40,17 +35,6 @@ TEST(Runner, BadLinesNameFileLineAndReason) {
     }
 }
 
-TEST(Runner, CommandLineFailsWithNonZeroExitAndTheReason) {
-    std::string scenario = ::testing::TempDir() + "bad.scn";
-    std::ofstream(scenario) << "load\nframe x\n";
-    std::string command = std::string(KELVO_SIM_PATH) + " " + scenario + " >/dev/null 2>" + scenario + ".err";
-    int status = std::system(command.c_str());
-    EXPECT_NE(status, 0);
-    std::ifstream err(scenario + ".err");
-    std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(message, "kelvo-sim: " + scenario + ":2: the count must be a whole number, not \"x\"\n");
-}
-
 TEST(Runner, FilesAreWrittenDumpedAndRemovedByteForByte) {
     auto lines = runTrace(
         "write SAMPFUNCS\\a\\b.ini \"x=\\\"1\\\"\\r\\n\\xCF\\\\\"\n"
@@ -79,35 +63,4 @@ TEST(TraceText, ValuesAreWrittenInTheirOneForm) {
     EXPECT_EQ(sim::number(0.5f), "0.5");
     EXPECT_EQ(sim::number(-0.0f), "-0");
     EXPECT_EQ(sim::number(std::numeric_limits<float>::quiet_NaN()), "nan");
-}
-
-TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
-    std::string dir = ::testing::TempDir() + "preview/";
-    std::string settings = dir + "mine.ini";
-    std::system(("mkdir -p " + dir).c_str());
-    std::ofstream(settings, std::ios::binary) << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
-    std::string png = dir + "mine.png";
-    std::string command = std::string(KELVO_SIM_PATH) + " preview --settings " + settings +
-                          " --screen 1280x720 -o " + png + " > " + dir + "out.txt";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    sim::Image image;
-    ASSERT_TRUE(sim::loadPng(png, image));
-    EXPECT_EQ(image.width, 1280);
-    EXPECT_EQ(image.height, 720);
-    // The panel moved to the top-left corner: black at alpha 150 over the sky.
-    uint32_t sky = sim::screenColourAt(720, 1);
-    uint32_t expected = 0xFF000000;
-    for (int shift : {16, 8, 0}) expected |= ((((sky >> shift) & 0xFF) * 105 + 127) / 255) << shift;
-    EXPECT_EQ(sim::pixelAt(image, 1, 1), expected);
-    // It says what the plugin said of the file: 24 entries missing.
-    std::ifstream out(dir + "out.txt");
-    std::string said((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_NE(said.find("24 entries missing or invalid"), std::string::npos) << said;
-    EXPECT_NE(said.find("preview written to " + png), std::string::npos) << said;
-}
-
-TEST(Preview, RefusesABadScreenOrAMissingFile) {
-    std::string base = std::string(KELVO_SIM_PATH) + " preview ";
-    EXPECT_NE(std::system((base + "--screen 12by3 2>/dev/null").c_str()), 0);
-    EXPECT_NE(std::system((base + "--settings /nonexistent/kelvo.ini 2>/dev/null").c_str()), 0);
 }

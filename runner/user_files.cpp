@@ -1,0 +1,41 @@
+#include "runner/user_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "runner/command_line.h"
+
+namespace fs = std::filesystem;
+
+namespace runner {
+
+std::string readUserFile(const std::string& path, const std::string& what) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) throw UsageError{"the " + what + " " + path + " is a folder"};
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (file) bytes << file.rdbuf();
+    if (!file || bytes.bad()) throw UsageError{"cannot read the " + what + " " + path};
+    return bytes.str();
+}
+
+void makeUserFolder(const std::string& path, const std::string& option) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) throw UsageError{option + ": cannot make the folder " + path + ": " + error.message()};
+    if (!fs::is_directory(path, error)) throw UsageError{option + ": " + path + " is not a folder"};
+}
+
+void needUserFolder(const std::string& path, const std::string& option) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) throw UsageError{option + ": " + path + " is not a folder"};
+}
+
+void needNoFolder(const std::string& path, const std::string& option) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) throw UsageError{option + ": " + path + " is a folder"};
+}
+
+}  // namespace runner

@@ -1,0 +1,86 @@
+#include "scenario/run.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "scenario/game_paths.h"
+#include "scenario/values.h"
+#include "scenario/verbs.h"
+
+namespace fs = std::filesystem;
+
+namespace runner {
+
+namespace {
+
+// The text after the first word of the line.
+std::string restOfLine(const std::string& line, const std::string& verb) {
+    size_t start = line.find_first_not_of(" \t", line.find(verb) + verb.size());
+    return start == std::string::npos ? std::string() : line.substr(start);
+}
+
+std::string joinedAfterVerb(const std::vector<Word>& words) {
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i].text;
+    return text;
+}
+
+void runOne(Run& run, const Step& step, const std::string& place) {
+    try {
+        runStep(run, step);
+    } catch (const StepError& e) {
+        throw ScenarioError(place, e.reason);
+    }
+}
+
+}  // namespace
+
+ScenarioError::ScenarioError(const std::string& place, const std::string& reason)
+    : std::runtime_error(place.empty() ? reason : place + ": " + reason), why(reason) {}
+
+Run::Run(const RunOptions& options, const LineSink& out)
+    : options(options), out(out), folder(options.gameDir), simulation(out), current(folder.root()) {}
+
+fs::path Run::gamePath(const std::string& path) const {
+    return runner::gamePath(folder.root(), path);
+}
+
+fs::path Run::outputPath(const std::string& path) const {
+    fs::path p(path);
+    if (p.is_relative()) p = (options.outputDir.empty() ? current.previous() : fs::path(options.outputDir)) / p;
+    return p;
+}
+
+void runScenario(const std::string& text, const std::string& fileName, const RunOptions& options,
+                 const LineSink& out) {
+    Run run(options, out);
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::string place = fileName + ":" + std::to_string(number);
+        Step step;
+        try {
+            step.words = splitWords(line);
+        } catch (const std::invalid_argument& e) {
+            throw ScenarioError(place, e.what());
+        }
+        if (step.words.empty()) continue;
+        step.rest = restOfLine(line, step.words[0].text);
+        runOne(run, step, place);
+    }
+}
+
+void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& origin, const RunOptions& options,
+              const LineSink& out) {
+    Run run(options, out);
+    int number = 0;
+    for (const std::vector<Word>& words : steps) {
+        ++number;
+        if (words.empty()) continue;
+        runOne(run, Step{words, joinedAfterVerb(words)}, origin + ":" + std::to_string(number));
+    }
+}
+
+}  // namespace runner

@@ -1,0 +1,276 @@
+// kelvo-sim's command line: what it reads from its arguments, and the
+// program itself as a user starts it, from a folder whose name has a space.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture/canvas.h"
+#include "picture/png_file.h"
+#include "runner/command_line.h"
+#include "tests/temporary_folder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using testing_support::TemporaryFolder;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs kelvo-sim with exactly these arguments, no shell between.
+Outcome runSim(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+    std::string outPath = folder / "stdout";
+    std::string errPath = folder / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {KELVO_SIM_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Outcome outcome;
+    pid_t pid = 0;
+    int wait = 0;
+    if (posix_spawn(&pid, KELVO_SIM_PATH, &actions, nullptr, argv.data(), environ) == 0 &&
+        waitpid(pid, &wait, 0) == pid) {
+        outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = readAll(outPath);
+    outcome.err = readAll(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return outcome;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(CommandLine, ReadsEachOptionWithItsValue) {
+    runner::Invocation run = runner::readCommandLine({"--dir", "game", "--", "-odd.scn"});
+    EXPECT_EQ(run.action, runner::Action::run);
+    EXPECT_EQ(run.options.gameDir, "game");
+    EXPECT_EQ(run.scenario, "-odd.scn");
+
+    runner::Invocation preview = runner::readCommandLine(
+        {"preview", "--settings", "a\\n\"b\".ini", "--icons", "c\nd", "--screen", "16384x1", "-o", "e\\x41.png"});
+    EXPECT_EQ(preview.action, runner::Action::preview);
+    EXPECT_EQ(preview.preview.settings, "a\\n\"b\".ini");
+    EXPECT_EQ(preview.preview.icons, "c\nd");
+    EXPECT_EQ(preview.preview.width, 16384);
+    EXPECT_EQ(preview.preview.height, 1);
+    EXPECT_EQ(preview.preview.output, "e\\x41.png");
+
+    runner::Invocation defaults = runner::readCommandLine({"preview"});
+    EXPECT_EQ(defaults.preview.settings, "");
+    EXPECT_EQ(defaults.preview.output, "kelvo-preview.png");
+    EXPECT_EQ(defaults.preview.width, 1920);
+    EXPECT_EQ(defaults.preview.height, 1080);
+
+    EXPECT_EQ(runner::readCommandLine({"--version"}).action, runner::Action::version);
+    EXPECT_EQ(runner::readCommandLine({"--help"}).action, runner::Action::help);
+    EXPECT_EQ(runner::readCommandLine({"preview", "--help"}).action, runner::Action::previewHelp);
+}
+
+TEST(CommandLine, EachMisuseSaysWhatIsWrong) {
+    const std::string screen = "--screen takes WIDTHxHEIGHT, each from 1 to 16384 (such as 1920x1080), not ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{}, "no scenario given"},
+        {{"--dir"}, "--dir needs a folder"},
+        {{"--dir", "", "a.scn"}, "--dir needs a folder"},
+        {{"a.scn", "--plugin"}, "--plugin needs the plugin module"},
+        {{"a.scn", "b.scn"}, "one scenario at a time"},
+        {{"--fly", "a.scn"}, "unknown option --fly"},
+        {{"preview", "--settings"}, "--settings needs a settings file"},
+        {{"preview", "--icons"}, "--icons needs a folder of icons"},
+        {{"preview", "-o"}, "-o needs a file name for the picture"},
+        {{"preview", "-o", ""}, "-o needs a file name for the picture"},
+        {{"preview", "--screen"}, "--screen needs WIDTHxHEIGHT, such as 1920x1080"},
+        {{"preview", "a.scn"}, "preview: unknown option or word 'a.scn'"},
+        {{"preview", "--screen", "1920x1080x3"}, screen + "'1920x1080x3'"},
+        {{"preview", "--screen", "1920x1080junk"}, screen + "'1920x1080junk'"},
+        {{"preview", "--screen", "12by3"}, screen + "'12by3'"},
+        {{"preview", "--screen", "0x10"}, screen + "'0x10'"},
+        {{"preview", "--screen", "16385x10"}, screen + "'16385x10'"},
+        {{"preview", "--screen", "+640x448"}, screen + "'+640x448'"},
+        {{"preview", "--screen", " 640x448"}, screen + "' 640x448'"},
+        {{"preview", "--screen", "640x"}, screen + "'640x'"},
+        {{"preview", "--screen", "0000640x448"}, screen + "'0000640x448'"},
+    };
+    for (const Case& c : cases) {
+        std::string reason = "(accepted)";
+        try {
+            runner::readCommandLine(c.args);
+        } catch (const runner::UsageError& e) {
+            reason = e.reason;
+        }
+        EXPECT_EQ(reason, c.reason) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(KelvoSim, SaysItsVersionAndDescribesEachOption) {
+    TemporaryFolder folder;
+    Outcome version = runSim(folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kelvo-sim ") + KELVO_VERSION + "\n");
+
+    Outcome help = runSim(folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--dir DIR", "(default: a fresh temporary folder", "--plugin PATH",
+                             "(default: the one kelvo-sim was built with)", "--version", "preview --help"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    Outcome previewHelp = runSim(folder, {"preview", "--help"});
+    EXPECT_EQ(previewHelp.status, 0);
+    for (const char* part : {"--settings FILE", "--icons DIR", "(default: the placeholder icons)", "--screen WxH",
+                             "(default: 1920x1080)", "-o FILE.png", "(default: kelvo-preview.png)", "--plugin PATH"}) {
+        EXPECT_NE(previewHelp.out.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(KelvoSim, EveryMisuseExitsWithTwoAndAMessage) {
+    TemporaryFolder folder;
+    std::string file = folder / "plain file";
+    std::ofstream(file) << "keep";
+    std::string missing = folder / "missing.scn";
+    std::string scenario = folder / "ok.scn";
+    std::ofstream(scenario) << "screen 640 448\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--dir"}, "kelvo-sim: --dir needs a folder"},
+        {{"--dir", file, scenario}, "kelvo-sim: --dir: cannot make the folder " + file},
+        {{"--dir", file + "/game", scenario}, "kelvo-sim: --dir: cannot make the folder " + file + "/game"},
+        {{folder.path().string()}, "kelvo-sim: the scenario " + folder.path().string() + " is a folder"},
+        {{missing}, "kelvo-sim: cannot read the scenario " + missing},
+        {{"preview", "-o", ""}, "kelvo-sim: -o needs a file name for the picture"},
+        {{"preview", "-o", folder.path().string()}, "kelvo-sim: -o: " + folder.path().string() + " is a folder"},
+        {{"preview", "--settings", missing}, "kelvo-sim: cannot read the settings file " + missing},
+        {{"preview", "--settings", folder.path().string()},
+         "kelvo-sim: the settings file " + folder.path().string() + " is a folder"},
+        {{"preview", "--icons", file}, "kelvo-sim: --icons: " + file + " is not a folder"},
+        {{"preview", "--screen", "1920x1080x3"},
+         "kelvo-sim: --screen takes WIDTHxHEIGHT, each from 1 to 16384 (such as 1920x1080), not '1920x1080x3'"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runSim(folder, c.args);
+        EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(firstLine(outcome.err).substr(0, c.message.size()), c.message) << ::testing::PrintToString(c.args);
+        EXPECT_NE(outcome.err.find("usage: kelvo-sim"), std::string::npos) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(readAll(file), "keep");
+}
+
+TEST(KelvoSim, ABadStepExitsWithOneAndItsFileAndLine) {
+    TemporaryFolder folder;
+    std::string scenario = folder / "bad.scn";
+    std::ofstream(scenario) << "load\nframe x\n";
+    Outcome outcome = runSim(folder, {scenario});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "kelvo-sim: " + scenario + ":2: the count must be a whole number, not \"x\"\n");
+}
+
+TEST(KelvoSim, RunsInTheGameFolderItIsGiven) {
+    TemporaryFolder folder;
+    std::string scenario = folder / "write.scn";
+    std::ofstream(scenario) << "write SAMPFUNCS\\kelvo.ini \"[Bools]\"\n";
+    std::string game = folder / "my game";
+    Outcome outcome = runSim(folder, {"--dir", game, scenario});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(readAll(fs::path(game) / "SAMPFUNCS" / "kelvo.ini"), "[Bools]");
+}
+
+TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
+    TemporaryFolder folder;
+    std::string settings = folder / "mine.ini";
+    std::ofstream(settings, std::ios::binary) << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
+    std::string png = folder / "mine.png";
+    Outcome outcome = runSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    sim::Image image;
+    ASSERT_TRUE(sim::loadPng(png, image));
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 720);
+    // The panel moved to the top-left corner: black at alpha 150 over the sky.
+    uint32_t sky = sim::screenColourAt(720, 1);
+    uint32_t expected = 0xFF000000;
+    for (int shift : {16, 8, 0}) expected |= ((((sky >> shift) & 0xFF) * 105 + 127) / 255) << shift;
+    EXPECT_EQ(sim::pixelAt(image, 1, 1), expected);
+    // It says what the plugin said of the file: 24 entries missing.
+    EXPECT_NE(outcome.out.find("24 entries missing or invalid"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("preview written to " + png + "\n"), std::string::npos) << outcome.out;
+}
+
+// Names with the escapes of the scenario language, a newline and quotes:
+// each names exactly the file it spells.
+TEST(Preview, TakesEveryFileNameAsGiven) {
+    TemporaryFolder folder;
+    std::string settings = folder / "set\\x41 \"tings\"\n.ini";
+    std::ofstream(settings, std::ios::binary) << "[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
+    std::string icons = folder / "ic\\ons \"mine\"\nhere";
+    fs::create_directory(icons);
+    ASSERT_TRUE(sim::savePng(sim::makeImage(8, 8, 0xFF00FF00), (fs::path(icons) / "star.png").string()));
+    std::string own = folder / "out\\new \"q\\\".png";
+    std::string placeholders = folder / "placeholders.png";
+    Outcome mine = runSim(folder, {"preview", "--settings", settings, "--icons", icons, "--screen", "640x448", "-o", own});
+    ASSERT_EQ(mine.status, 0) << mine.err;
+    Outcome usual = runSim(folder, {"preview", "--settings", settings, "--screen", "640x448", "-o", placeholders});
+    ASSERT_EQ(usual.status, 0) << usual.err;
+    EXPECT_NE(mine.out.find("preview written to " + own + "\n"), std::string::npos) << mine.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {icons, own, placeholders, settings};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    // The settings moved the panel to the corner, and the own star icon
+    // replaced the placeholder's.
+    sim::Image withOwn;
+    sim::Image withPlaceholders;
+    ASSERT_TRUE(sim::loadPng(own, withOwn));
+    ASSERT_TRUE(sim::loadPng(placeholders, withPlaceholders));
+    EXPECT_NE(sim::pixelAt(withPlaceholders, 1, 1), sim::screenColourAt(448, 1));
+    EXPECT_NE(withOwn.rgba, withPlaceholders.rgba);
+}
+
+TEST(Preview, AnErrorOfTheRunSpeaksOfTheUsersInput) {
+    TemporaryFolder folder;
+    std::string file = folder / "plain file";
+    std::ofstream(file) << "keep";
+    std::string png = file + "/x.png";
+    Outcome outcome = runSim(folder, {"preview", "--screen", "320x200", "-o", png});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "kelvo-sim: preview: cannot write \"" + png + "\"\n");
+    EXPECT_EQ(readAll(file), "keep");
+}
+
+}  // namespace

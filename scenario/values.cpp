@@ -23,8 +23,11 @@ void fail(const std::string& reason) {
 }
 
 std::string named(const std::string& word) {
+    // The trace's quoting, in single quotes.
     std::string shown = sim::quotedBytes(word);
-    return "'" + shown.substr(1, shown.size() - 2) + "'";
+    shown.front() = '\'';
+    shown.back() = '\'';
+    return shown;
 }
 
 long long parseWhole(const std::string& word, long long low, long long high, const std::string& what) {

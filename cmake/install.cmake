@@ -16,7 +16,7 @@ else()
   file(RELATIVE_PATH KELVO_BIN_TO_MODULES /${CMAKE_INSTALL_BINDIR} /${KELVO_INSTALL_MODULEDIR})
   set_target_properties(kelvo-sim kelvo-make-icons PROPERTIES INSTALL_RPATH "$ORIGIN/${KELVO_BIN_TO_MODULES}")
   set_target_properties(kelvo PROPERTIES INSTALL_RPATH "$ORIGIN")
-  target_compile_definitions(kelvo-runner PRIVATE
+  target_compile_definitions(kelvo-sim-host PRIVATE
     KELVO_INSTALLED_PLUGIN_PATH="${KELVO_BIN_TO_MODULES}/$<TARGET_FILE_NAME:kelvo>")
   install(TARGETS kelvo-sim kelvo-make-icons RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS kelvo-sim-host kelvo LIBRARY DESTINATION ${KELVO_INSTALL_MODULEDIR})

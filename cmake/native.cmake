@@ -8,26 +8,32 @@ endif()
 # The simulated host: the framework's classes and game objects, and the
 # Windows functions the plugin imports.
 add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
-  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES})
+  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_PLATFORM_POSIX_SOURCES})
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY)
+target_compile_definitions(kelvo-sim-host PRIVATE KELVO_HOST_LIBRARY KELVO_PLUGIN_PATH="$<TARGET_FILE:kelvo>")
+target_link_libraries(kelvo-sim-host PRIVATE ${CMAKE_DL_LIBS})
 kelvo_target_options(kelvo-sim-host)
 
-# The plugin, loaded at run time as the framework loads the DLL. No GNU
-# unique symbols, so that unloading really unloads and a second load
-# starts over.
+# The plugin, loaded at run time as the framework loads the DLL. It exports
+# only DllMain and its inspection entry (plugin/introspection.h), as the DLL
+# does: hidden visibility for our code, and a version script for what the
+# standard library's headers mark visible; so each load has globals of its
+# own. No GNU unique symbols, so that unloading really unloads and a second
+# load starts over.
+set(KELVO_PLUGIN_EXPORTS ${CMAKE_BINARY_DIR}/kelvo.exports)
+file(CONFIGURE OUTPUT ${KELVO_PLUGIN_EXPORTS} CONTENT "{\n  global: DllMain; kelvoInspect;\n  local: *;\n};\n")
 add_library(kelvo MODULE ${KELVO_PLUGIN_SOURCES})
-set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".so")
+set_target_properties(kelvo PROPERTIES PREFIX "" SUFFIX ".so" LINK_DEPENDS ${KELVO_PLUGIN_EXPORTS}
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
 kelvo_target_options(kelvo)
 target_compile_options(kelvo PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
-target_link_options(kelvo PRIVATE -Wl,--no-undefined)
+target_link_options(kelvo PRIVATE -Wl,--no-undefined -Wl,--version-script=${KELVO_PLUGIN_EXPORTS})
 
-add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} ${KELVO_COMMAND_LINE_SOURCES} platform/plugin_module_posix.cpp)
+add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} ${KELVO_COMMAND_LINE_SOURCES})
 kelvo_target_options(kelvo-runner)
-target_compile_definitions(kelvo-runner PRIVATE KELVO_PLUGIN_PATH="$<TARGET_FILE:kelvo>")
-target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host ${CMAKE_DL_LIBS})
+target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host)
 add_dependencies(kelvo-runner kelvo)
 
 add_executable(kelvo-sim runner/main.cpp)

@@ -11,6 +11,7 @@ set(KELVO_PLUGIN_SOURCES
   render/weapon_slot.cpp
   interaction/chat_commands.cpp
   interaction/move_mode.cpp
+  plugin/introspection.cpp
 )
 
 # The simulated host: the framework's classes, the game's state, the trace.
@@ -30,16 +31,22 @@ set(KELVO_PICTURE_SOURCES
 )
 include(${CMAKE_CURRENT_LIST_DIR}/embedded_font.cmake)
 
-# The Windows functions the plugin calls, as the simulated game serves them.
+# The Windows functions the plugin calls, as the simulated game serves them,
+# and their two bindings (winapi/bindings.h): Windows' import slots of the
+# plugin rewritten, or the functions exported under their own names where
+# the system has none.
 set(KELVO_WINAPI_SOURCES
   winapi/functions.cpp
 )
-# Where the system has no Windows functions, the host library exports them.
+set(KELVO_WINAPI_WIN32_SOURCES
+  winapi/import_hooks_win32.cpp
+)
 # The profile functions' file model, pure: a file's bytes in, new bytes out.
 set(KELVO_PROFILE_MODEL_SOURCES
   winapi/profile_model.cpp
   winapi/profile_codepage.cpp
 )
+# Where the system has no Windows functions, the host library exports them.
 set(KELVO_WINAPI_POSIX_SOURCES
   winapi/exports_posix.cpp
   winapi/profile.cpp
@@ -67,7 +74,15 @@ set(KELVO_COMMAND_LINE_SOURCES
   runner/preview.cpp
 )
 
-# What differs between platforms.
+# The loader and the game's memory, written once over platform/platform.h,
+# and each system's half of that seam.
 set(KELVO_PLATFORM_SOURCES
+  platform/plugin_module.cpp
   platform/game_memory.cpp
+)
+set(KELVO_PLATFORM_POSIX_SOURCES
+  platform/platform_posix.cpp
+)
+set(KELVO_PLATFORM_WIN32_SOURCES
+  platform/platform_win32.cpp
 )

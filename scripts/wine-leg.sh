@@ -45,11 +45,10 @@ if [ -n "$bad" ]; then
 fi
 grep -qx "SAMPFUNCS.asi" <<<"$imports" || { echo "wine-leg: kelvo.sf does not import SAMPFUNCS.asi"; exit 1; }
 
-# One throwaway prefix for the whole run. The game's image range is kept
-# out of Wine's own allocations, as the game's image would hold it, so
-# that the simulated host can map the wanted level at 0x58DB60.
+# One throwaway prefix for the whole run. kelvo-sim.exe holds the game's
+# image range itself, so Wine needs no word about it.
 work=$(mktemp -d)
-export WINEPREFIX="$work/home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPRELOADRESERVE=400000-5a0000
+export WINEPREFIX="$work/home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$work/bin" "$work/home" "$work/native" "$work/wine"
 cp build-mingw/kelvo-sim.exe build-mingw/SAMPFUNCS.asi build-mingw/kelvo.sf "$work/bin/"
 cp -r scenarios "$work/scenarios"

@@ -1,29 +1,31 @@
-// The Windows functions the plugin imports, provided by the process as the
-// system would provide them on Windows.
-#include <cerrno>
-#include <ctime>
+// The Windows functions the plugin imports, and the C library's clock,
+// exported under their own names as the system would provide them on
+// Windows. Each is a one-line binding of what functions.h and clock.h
+// write once.
 #include <time.h>
 
-#include "sim/host_state.h"
+#include "winapi/bindings.h"
+#include "winapi/clock.h"
 #include "winapi/functions.h"
 #include "winapi/profile.h"
 
 namespace {
 
-DWORD readProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                  LPCSTR fileName) {
-    return sim::profileGetString(section, key, defaultText, buffer, size, fileName);
-}
-
 BOOL writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     return sim::profileWriteString(section, key, value, fileName) ? TRUE : FALSE;
+}
+
+time_t systemClock() {
+    timespec spec{};
+    clock_gettime(CLOCK_REALTIME, &spec);
+    return spec.tv_sec;
 }
 
 }  // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
-    return sim::tracedProfileRead(readProfile, section, key, defaultText, buffer, size, fileName);
+    return sim::tracedProfileRead(sim::profileGetString, section, key, defaultText, buffer, size, fileName);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
@@ -42,18 +44,13 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     return sim::simulatedScreenToClient(window, point);
 }
 
-// The calendar the plugin's clock reads: the scenario's time when it set
-// one, the real time otherwise. Defined here, it takes the place of the C
-// library's time() for the whole process, as the game's run-time would.
-extern "C" __attribute__((visibility("default"))) time_t time(time_t* out) noexcept {
-    time_t now;
-    if (sim::state().clockSet) {
-        now = static_cast<time_t>(sim::state().clockSeconds);
-    } else {
-        timespec spec{};
-        clock_gettime(CLOCK_REALTIME, &spec);
-        now = spec.tv_sec;
-    }
-    if (out != nullptr) *out = now;
-    return now;
+// Defined here, it takes the place of the C library's time() for the whole
+// process, as the game's run-time would.
+extern "C" __attribute__((visibility("default"))) time_t time(time_t* out) noexcept(noexcept(time(nullptr))) {
+    return sim::simulatedTime(out, systemClock);
+}
+
+// The plugin finds the functions above by name: there is nothing to rewrite.
+bool sim::bindPluginImports(void*) {
+    return true;
 }

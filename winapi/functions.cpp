@@ -34,7 +34,7 @@ BOOL tracedProfileWrite(ProfileWriter real, LPCSTR section, LPCSTR key, LPCSTR v
     return written;
 }
 
-BOOL simulatedGetCursorPos(POINT* point) {
+BOOL WINAPI simulatedGetCursorPos(POINT* point) {
     const HostState& s = state();
     point->x = s.cursorX;
     point->y = s.cursorY;
@@ -42,13 +42,13 @@ BOOL simulatedGetCursorPos(POINT* point) {
     return TRUE;
 }
 
-HWND simulatedGetActiveWindow() {
+HWND WINAPI simulatedGetActiveWindow() {
     HWND window = state().windowExists ? reinterpret_cast<HWND>(&gameWindow) : nullptr;
     Call("GetActiveWindow").returns(window != nullptr ? "window" : "null");
     return window;
 }
 
-BOOL simulatedScreenToClient(HWND window, POINT* point) {
+BOOL WINAPI simulatedScreenToClient(HWND window, POINT* point) {
     bool known = window == reinterpret_cast<HWND>(&gameWindow) && state().windowExists;
     LONG x = point->x;
     LONG y = point->y;

@@ -1,61 +1,36 @@
-#include "winapi/import_hooks_win32.h"
-
+// The plugin's imports of the Windows functions, and of the C run-time's
+// clock, routed to the simulation by rewriting its import address table, as
+// game frameworks do. Each hook is a one-line binding of what functions.h
+// and clock.h write once; the table says which import becomes which.
 #include <cstring>
 #include <ctime>
 
-#include "sim/host_state.h"
+#include "winapi/bindings.h"
+#include "winapi/clock.h"
 #include "winapi/functions.h"
 
-namespace runner {
+namespace sim {
 
 namespace {
 
-typedef DWORD(WINAPI* ProfileReadFunction)(LPCSTR, LPCSTR, LPCSTR, LPSTR, DWORD, LPCSTR);
-typedef BOOL(WINAPI* ProfileWriteFunction)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
 typedef __time64_t(__cdecl* TimeFunction)(__time64_t*);
 
-// What the loader had bound the plugin's slots to.
-ProfileReadFunction systemProfileRead = nullptr;
-ProfileWriteFunction systemProfileWrite = nullptr;
+// What the loader had bound the plugin's slots to: the system's own.
+ProfileReader systemProfileRead = nullptr;
+ProfileWriter systemProfileWrite = nullptr;
 TimeFunction systemTime = nullptr;
-
-// sim::tracedProfileRead/Write call their pass-through with the C calling
-// convention; the system's functions are stdcall.
-DWORD passProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                      LPCSTR fileName) {
-    return systemProfileRead(section, key, defaultText, buffer, size, fileName);
-}
-
-BOOL passProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    return systemProfileWrite(section, key, value, fileName);
-}
 
 DWORD WINAPI hookedProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
-    return sim::tracedProfileRead(passProfileRead, section, key, defaultText, buffer, size, fileName);
+    return tracedProfileRead(systemProfileRead, section, key, defaultText, buffer, size, fileName);
 }
 
 BOOL WINAPI hookedProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    return sim::tracedProfileWrite(passProfileWrite, section, key, value, fileName);
-}
-
-BOOL WINAPI hookedGetCursorPos(POINT* point) {
-    return sim::simulatedGetCursorPos(point);
-}
-
-HWND WINAPI hookedGetActiveWindow() {
-    return sim::simulatedGetActiveWindow();
-}
-
-BOOL WINAPI hookedScreenToClient(HWND window, POINT* point) {
-    return sim::simulatedScreenToClient(window, point);
+    return tracedProfileWrite(systemProfileWrite, section, key, value, fileName);
 }
 
 __time64_t __cdecl hookedTime(__time64_t* out) {
-    if (!sim::state().clockSet) return systemTime(out);
-    __time64_t now = sim::state().clockSeconds;
-    if (out != nullptr) *out = now;
-    return now;
+    return simulatedTime(out, [] { return systemTime(nullptr); });
 }
 
 struct Hook {
@@ -72,9 +47,9 @@ const Hook hooks[] = {
      &systemProfileRead},
     {"kernel32.dll", "WritePrivateProfileStringA", reinterpret_cast<const void*>(hookedProfileWrite),
      &systemProfileWrite},
-    {"user32.dll", "GetCursorPos", reinterpret_cast<const void*>(hookedGetCursorPos), nullptr},
-    {"user32.dll", "GetActiveWindow", reinterpret_cast<const void*>(hookedGetActiveWindow), nullptr},
-    {"user32.dll", "ScreenToClient", reinterpret_cast<const void*>(hookedScreenToClient), nullptr},
+    {"user32.dll", "GetCursorPos", reinterpret_cast<const void*>(simulatedGetCursorPos), nullptr},
+    {"user32.dll", "GetActiveWindow", reinterpret_cast<const void*>(simulatedGetActiveWindow), nullptr},
+    {"user32.dll", "ScreenToClient", reinterpret_cast<const void*>(simulatedScreenToClient), nullptr},
     {"msvcrt.dll", "_time64", reinterpret_cast<const void*>(hookedTime), &systemTime},
 };
 
@@ -96,15 +71,15 @@ bool writeSlot(IMAGE_THUNK_DATA* slot, const void* function) {
 
 }  // namespace
 
-int hookPluginImports(HMODULE module) {
-    auto* base = reinterpret_cast<uint8_t*>(module);
+// Functions the module does not import are left alone.
+bool bindPluginImports(void* module) {
+    auto* base = static_cast<uint8_t*>(module);
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return -1;
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
     auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    if (nt->Signature != IMAGE_NT_SIGNATURE) return -1;
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return false;
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return 0;
-    int patched = 0;
+    if (directory.VirtualAddress == 0) return true;
     auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
     for (; import->Name != 0; ++import) {
         const char* library = reinterpret_cast<const char*>(base + import->Name);
@@ -121,11 +96,10 @@ int hookPluginImports(HMODULE module) {
             if (hook->original != nullptr) {
                 std::memcpy(hook->original, &slots->u1.Function, sizeof(void*));
             }
-            if (!writeSlot(slots, hook->replacement)) return -1;
-            ++patched;
+            if (!writeSlot(slots, hook->replacement)) return false;
         }
     }
-    return patched;
+    return true;
 }
 
-}  // namespace runner
+}  // namespace sim

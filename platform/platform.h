@@ -1,0 +1,43 @@
+// What differs between the systems the simulator runs on. Each system has
+// one file, platform/platform_<system>.cpp, that supplies exactly these;
+// the loader, the game's memory and everything above them are written once.
+// No system's types appear here, so nothing above can come to depend on one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace runner {
+
+// Runs once the module is in memory: before any of its code where the
+// system allows it (Windows), right after its static initialisation
+// elsewhere. Returning false, with a reason, refuses the module.
+typedef bool (*ModuleArrived)(void* module, std::string& error);
+
+// Loads a module; its static initialisation runs. A null handle, with a
+// reason, when it cannot be loaded or `arrived` refuses it.
+void* openModule(const std::string& path, ModuleArrived arrived, std::string& error);
+// A function or variable the module exports, or null.
+void* findSymbol(void* module, const char* name);
+void closeModule(void* module);
+// Whether openModule and closeModule call the module's entry function
+// themselves, as Windows' loader calls DllMain.
+extern const bool loaderCallsEntry;
+
+// The plugin module this program was built or installed with.
+std::string builtPluginPath();
+
+// Makes `size` bytes at `address` readable and writable, as they are in the
+// game's own image; false when something else holds them.
+bool mapFixedMemory(uintptr_t address, size_t size);
+
+// From now on the C library's local time is UTC, for this program and the
+// modules it loads.
+void useUtcClock();
+
+// A new empty folder in the system's temporary folder, named prefix plus a
+// unique ending; empty when none could be made.
+std::string makeTemporaryFolder(const std::string& prefix);
+
+}  // namespace runner

@@ -1,0 +1,6 @@
+#include "plugin/introspection.h"
+
+const PluginInspection* kelvoInspect() {
+    static const PluginInspection inspection = {&hudLayout, &showTime, &moveMode};
+    return &inspection;
+}

@@ -1,0 +1,19 @@
+// The calendar the plugin's clock reads, as C's time() gives it: the
+// scenario's time once it has set one, the system's otherwise. Each binding
+// hands over the system's own clock, whose time type differs between
+// systems.
+#pragma once
+
+#include "sim/host_state.h"
+
+namespace sim {
+
+template <typename Time, typename SystemClock>
+Time simulatedTime(Time* out, SystemClock systemClock) {
+    const HostState& s = state();
+    Time now = s.clockSet ? static_cast<Time>(s.clockSeconds) : systemClock();
+    if (out != nullptr) *out = now;
+    return now;
+}
+
+}  // namespace sim

@@ -1,102 +1,125 @@
 #!/usr/bin/env bash
-# Builds the Windows release, dist/kelvo-hud-windows.zip: the plugin, its
-# settings and placeholder icons, the simulated framework and the install
-# text. Then unpacks it afresh and has the packaged kelvo-sim.exe draw a
-# preview under Wine.
+# Builds the Windows release into dist/, from Release builds in
+# build-rel-win (MinGW-w64) and build-rel-tools (the native helpers):
+#
+#   kelvo-hud-VERSION-windows.zip        for players, laid out like the game
+#                                         folder: extracted into it, it adds
+#                                         SAMPFUNCS\kelvo.sf and the icons
+#   kelvo-hud-tools-VERSION-windows.zip  the simulator, the previewer and the
+#                                         studio, in a folder of their own
+#
+# Two runs on one commit give the same bytes: every entry has the commit's
+# time (or SOURCE_DATE_EPOCH), the entries are in a fixed order with fixed
+# modes, and the modules carry no link time stamp. Then the tools zip is
+# unpacked afresh and its kelvo-sim.exe draws a preview under Wine, with
+# nothing set in the environment, whose pixels are checked.
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
 
-echo "== build (native tools and MinGW)"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DKELVO_WERROR=ON >/dev/null
-cmake --build build -j "$jobs" --target kelvo-make-icons >/dev/null
-cmake -S . -B build-mingw -DKELVO_WERROR=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF >/dev/null
-cmake --build build-mingw -j "$jobs" >/dev/null
+fail() {
+  echo "release: $*" >&2
+  exit 1
+}
+
+echo "== build (MinGW-w64 Release, native tools)"
+noStamp=-Wl,--no-insert-timestamp
+configure build-rel-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DKELVO_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS="$noStamp" -DCMAKE_SHARED_LINKER_FLAGS="$noStamp" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$noStamp"
+cmake --build build-rel-win -j "$jobs" >/dev/null
+configure build-rel-tools -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF
+cmake --build build-rel-tools -j "$jobs" --target kelvo-make-icons kelvo-png-pixel >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-rel-win/CMakeCache.txt)
+[ -n "$version" ] || fail "no project version in build-rel-win/CMakeCache.txt"
+# strip writes the time stamp of a PE image anew, from this when it is set.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
+for module in kelvo.sf kelvo-sim.exe; do
+  shown=$(i686-w64-mingw32-strings -el "build-rel-win/$module" | sed -n '/^FileVersion$/{n;p;q}')
+  [ "$shown" = "$version" ] || fail "$module's version resource says '$shown', not $version"
+done
 
 work=$(mktemp -d)
 trap 'WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-echo "== package"
-stage="$work/stage"
-mkdir -p "$stage/SAMPFUNCS/weapons_icons" "$stage/simulator"
-# Symbols and debug sections stay in the build; the package gets the code.
-i686-w64-mingw32-strip --strip-all -o "$stage/kelvo.sf" build-mingw/kelvo.sf
-i686-w64-mingw32-strip --strip-all -o "$stage/simulator/SAMPFUNCS.asi" build-mingw/SAMPFUNCS.asi
-i686-w64-mingw32-strip --strip-all -o "$stage/simulator/kelvo-sim.exe" build-mingw/kelvo-sim.exe
-cp kelvo.ini "$stage/SAMPFUNCS/kelvo.ini"
-build/kelvo-make-icons "$stage/SAMPFUNCS/weapons_icons"
-# Windows line ends for the Windows reader.
-sed 's/$/\r/' packaging/INSTALL.txt >"$stage/INSTALL.txt"
-mkdir -p dist
-rm -f dist/kelvo-hud-windows.zip
-(cd "$stage" && zip -q -X -r "$root/dist/kelvo-hud-windows.zip" INSTALL.txt kelvo.sf SAMPFUNCS simulator)
-python3 -m zipfile -l dist/kelvo-hud-windows.zip
+# A text file for Windows readers: the version filled in, CRLF line ends.
+windowsText() {
+  sed "s/@VERSION@/$version/g; s/\$/\r/" "$1" >"$2"
+}
 
-echo "== preview from the unpacked package, under Wine"
-unpacked="$work/unpacked"
-mkdir -p "$unpacked"
-python3 -m zipfile -e dist/kelvo-hud-windows.zip "$unpacked"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPRELOADRESERVE=400000-5a0000
-(cd "$unpacked" && wine simulator/kelvo-sim.exe preview --settings 'SAMPFUNCS\kelvo.ini' \
-  --icons 'SAMPFUNCS\weapons_icons' -o preview.png) | tee "$work/preview.log"
-grep -q "^preview written to " "$work/preview.log" || { echo "release: no preview was written"; exit 1; }
-# The settings are the built-in layout: the plugin has nothing to report.
-if grep -q "^stChatInfo::AddChatMessage.*Kelvo: " "$work/preview.log"; then
-  echo "release: the plugin did not take the packaged settings"
-  exit 1
+# Zips a staged folder's contents reproducibly.
+reproducibleZip() {
+  local folder=$1 zipFile=$2
+  find "$folder" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+  find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  rm -f "$zipFile"
+  (cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zipFile")
+}
+
+echo "== package"
+player="$work/player"
+tools="$work/tools/kelvo-hud-tools-$version"
+mkdir -p "$player/SAMPFUNCS" "$tools"
+# Symbols and debug sections stay in the build; the packages get the code.
+i686-w64-mingw32-strip --strip-all -o "$player/SAMPFUNCS/kelvo.sf" build-rel-win/kelvo.sf
+i686-w64-mingw32-strip --strip-all -o "$tools/SAMPFUNCS.asi" build-rel-win/SAMPFUNCS.asi
+i686-w64-mingw32-strip --strip-all -o "$tools/kelvo-sim.exe" build-rel-win/kelvo-sim.exe
+cp "$player/SAMPFUNCS/kelvo.sf" "$tools/kelvo.sf"
+build-rel-tools/kelvo-make-icons "$player/SAMPFUNCS/weapons_icons" >/dev/null
+cp -r "$player/SAMPFUNCS/weapons_icons" "$tools/weapons_icons"
+# The player's own kelvo.ini is never shipped, so an update cannot replace
+# a saved layout; the plugin's built-in layout is the same as this example.
+windowsText kelvo.ini "$player/SAMPFUNCS/kelvo.example.ini"
+windowsText kelvo.ini "$tools/kelvo.ini"
+windowsText packaging/README-players.txt "$player/kelvo-hud-README.txt"
+windowsText LICENSE "$player/kelvo-hud-LICENSE.txt"
+windowsText LICENSE "$tools/LICENSE.txt"
+windowsText packaging/INSTALL.txt "$tools/INSTALL.txt"
+if [ -f scripts/studio.sh ]; then
+  bash scripts/studio.sh >/dev/null
+  cp build-web/kelvo-studio.html "$tools/kelvo-studio.html"
+else
+  sed -i '/kelvo-studio\.html/d' "$tools/INSTALL.txt"
 fi
 
-# Pixels of the default layout at 1920 x 1080: the sky above the HUD, the
-# shadow panel over the sky, and the inside of the health bar.
-python3 - "$unpacked/preview.png" <<'EOF'
-import struct, sys, zlib
+mkdir -p dist
+playerZip="$root/dist/kelvo-hud-$version-windows.zip"
+toolsZip="$root/dist/kelvo-hud-tools-$version-windows.zip"
+reproducibleZip "$player" "$playerZip"
+reproducibleZip "$work/tools" "$toolsZip"
+# The listing shows the icon folders as one line each.
+for zipFile in "$playerZip" "$toolsZip"; do
+  echo "${zipFile#"$root/"}:"
+  listing=$(python3 -m zipfile -l "$zipFile")
+  grep -v 'weapons_icons/.' <<<"$listing" | sed 's/^/  /'
+  echo "    (weapons_icons/ holds $(grep -c 'weapons_icons/.*\.png ' <<<"$listing") PNG files)"
+done
 
-def decode(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
-    assert depth == 8 and colour in (2, 6), "8-bit RGB or RGBA expected"
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1: line[i] = (line[i] + left) & 255
-            elif kind == 2: line[i] = (line[i] + up) & 255
-            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
+echo "== preview from the unpacked tools zip, under Wine"
+unpacked="$work/unpacked"
+mkdir -p "$unpacked"
+python3 -m zipfile -e "$toolsZip" "$unpacked"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >/dev/null 2>&1 || true
+(cd "$unpacked/kelvo-hud-tools-$version" &&
+  wine kelvo-sim.exe preview --settings kelvo.ini --icons weapons_icons -o preview.png) | tee "$work/preview.log"
+grep -q "^preview written to " "$work/preview.log" || fail "no preview was written"
+# The settings are the built-in layout: the plugin has nothing to report.
+if grep -q "^stChatInfo::AddChatMessage.*Kelvo: " "$work/preview.log"; then
+  fail "the plugin did not take the packaged settings"
+fi
 
-width, height, pixel = decode(sys.argv[1])
-checks = {
-    "size": ((width, height), (1920, 1080)),
-    "sky at (10, 10)": (pixel(10, 10), (62, 111, 180)),
-    "shadow panel at (1510, 20)": (pixel(1510, 20), (26, 47, 75)),
-    "health bar at (1700, 60)": (pixel(1700, 60), (255, 0, 0)),
-}
-bad = [f"{name}: {got}, expected {want}" for name, (got, want) in checks.items() if got != want]
-for line in bad:
-    print("release: preview " + line)
-sys.exit(1 if bad else 0)
-EOF
-echo "release: $root/dist/kelvo-hud-windows.zip ($(stat -c %s dist/kelvo-hud-windows.zip) bytes)"
+# The default layout at 1920 x 1080: the sky above the HUD, the shadow panel
+# over the sky, and the inside of the health bar.
+picture="$unpacked/kelvo-hud-tools-$version/preview.png"
+size=$(build-rel-tools/kelvo-png-pixel "$picture")
+[ "$size" = 1920x1080 ] || fail "the preview is $size, not 1920x1080"
+expected=$'0xff3e6fb4\n0xff1a2f4b\n0xffff0000'
+pixels=$(build-rel-tools/kelvo-png-pixel "$picture" 10 10 1510 20 1700 60 | tr 'A-F' 'a-f')
+[ "$pixels" = "$expected" ] || fail "preview pixels (sky, shadow panel, health bar): $(tr "\n" " " <<<"$pixels")"
+
+for zipFile in "$playerZip" "$toolsZip"; do
+  echo "release: ${zipFile#"$root/"} ($(stat -c %s "$zipFile") bytes)"
+  echo "  sha256 $(sha256sum "$zipFile" | cut -d' ' -f1)"
+done

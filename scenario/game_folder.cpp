@@ -16,6 +16,13 @@ namespace {
     throw ScenarioError("", "cannot " + what + " " + sim::quotedBytes(path.string()) + ": " + error.message());
 }
 
+fs::path currentFolder() {
+    std::error_code error;
+    fs::path current = fs::current_path(error);
+    if (error) throw ScenarioError("", "cannot find the current folder: " + error.message());
+    return current;
+}
+
 }  // namespace
 
 GameFolder::GameFolder(const std::string& dir) {
@@ -48,10 +55,9 @@ GameFolder::~GameFolder() {
     fs::remove_all(folder, ignored);
 }
 
-CurrentFolder::CurrentFolder(const fs::path& folder) {
+CurrentFolder::CurrentFolder(const fs::path& folder) : before(currentFolder()) {
     std::error_code error;
-    before = fs::current_path(error);
-    if (!error) fs::current_path(folder, error);
+    fs::current_path(folder, error);
     if (error) cannot("enter", folder, error);
 }
 

@@ -189,17 +189,17 @@ void profileWrite(Run& run, const Step& step) {
 
 void layout(Run& run, const Step&) {
     const HudLayout* hud = run.plugin.layout();
-    const bool* showTime = run.plugin.showTime();
-    const bool* moveMode = run.plugin.moveMode();
-    if (hud == nullptr || showTime == nullptr || moveMode == nullptr) {
+    const bool* clock = run.plugin.showTime();
+    const bool* moving = run.plugin.moveMode();
+    if (hud == nullptr || clock == nullptr || moving == nullptr) {
         fail("the plugin is not loaded, or its layout cannot be reached");
     }
     std::string line = "## layout";
     for (const LayoutEntry& entry : layoutEntries) {
         line += std::string(" ") + entry.key + "=" + std::to_string(hud->*entry.field);
     }
-    line += std::string(" showTime=") + sim::boolean(*showTime);
-    line += std::string(" moveMode=") + sim::boolean(*moveMode);
+    line += std::string(" showTime=") + sim::boolean(*clock);
+    line += std::string(" moveMode=") + sim::boolean(*moving);
     run.print(line);
 }
 

@@ -130,7 +130,7 @@ analysis() {
   logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy -DKELVO_WERROR=ON \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
-    sources build-tidy 'plugin|layout|render|interaction|sim|runner|tools|bench' | sed 's/^/build-tidy /'
+    sources build-tidy 'plugin|layout|render|interaction|sim|scenario|runner|tools|bench' | sed 's/^/build-tidy /'
     sources build-fuzz 'fuzz' | sed 's/^/build-fuzz /'
   } >build-tidy/files.txt
   [ -s build-tidy/files.txt ] || fail "no sources found for clang-tidy"

@@ -134,10 +134,10 @@ void blendGlyph(Image& dst, const Glyph& g, int penX, int baseline, uint32_t arg
     const uint32_t cr = channelR(argb), cg = channelG(argb), cb = channelB(argb), ca = channelA(argb);
     for (int r = r0; r < r1; ++r) {
         const uint8_t* coverage = &g.coverage[static_cast<size_t>(r) * g.width];
-        uint8_t* row = &dst.rgba[(static_cast<size_t>(gy + r) * dst.width + gx) * 4];
+        uint8_t* row = &dst.rgba[static_cast<size_t>(gy + r) * dst.width * 4];
         for (int c = c0; c < c1; ++c) {
             if (coverage[c] == 0) continue;
-            blendAt(row + static_cast<ptrdiff_t>(c) * 4, cr, cg, cb, mul255(coverage[c], ca));
+            blendAt(row + static_cast<size_t>(gx + c) * 4, cr, cg, cb, mul255(coverage[c], ca));
         }
     }
 }

@@ -5,8 +5,9 @@ if(KELVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The simulated host: the framework's classes and game objects, and the
-# Windows functions the plugin imports.
+# The simulated host: the framework's classes and game objects, the Windows
+# functions the plugin imports, and the loader that opens the plugin (where
+# the build put it: KELVO_PLUGIN_PATH).
 add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
   ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_PLATFORM_POSIX_SOURCES})
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})

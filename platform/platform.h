@@ -2,6 +2,8 @@
 // one file, platform/platform_<system>.cpp, that supplies exactly these;
 // the loader, the game's memory and everything above them are written once.
 // No system's types appear here, so nothing above can come to depend on one.
+// How the plugin's calls of Windows functions and of the clock reach the
+// simulation differs too, and is winapi/bindings.h's business.
 #pragma once
 
 #include <cstddef>

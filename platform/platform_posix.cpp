@@ -1,7 +1,6 @@
 // The system calls of platform.h on Linux and other POSIX systems.
 #include <dlfcn.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>

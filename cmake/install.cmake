@@ -4,6 +4,11 @@
 # scenarios in share/kelvo-hud/, the documents in share/doc/kelvo-hud/.
 # For Windows: the runner, the plugin and the simulated framework side by
 # side in bin/, where the runner looks for the plugin.
+# The browser build installs nothing: the release ships its one page.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 set(CMAKE_INSTALL_DOCDIR share/doc/kelvo-hud CACHE PATH "Documentation (DOCDIR)")
 include(GNUInstallDirs)
 

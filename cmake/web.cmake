@@ -1,0 +1,83 @@
+# The WebAssembly build with Debian's emscripten: the plugin as a side module
+# (kelvo.wasm), and two main modules that load it with emscripten's dynamic
+# linker, as the framework loads the DLL: kelvo-sim.js, the scenario runner
+# for node, and kelvo-studio.html, the page for layout designers.
+#   emcmake cmake -S . -B build-web -DKELVO_WERROR=ON && cmake --build build-web
+# scripts/studio.sh and scripts/wasm-leg.sh do this.
+
+# The game's image ends here; the programs' own data starts above it, so the
+# wanted level at 0x58DB60 is plain linear memory (platform_web.cpp).
+set(KELVO_GAME_IMAGE_END 0x600000)
+
+# C++ exceptions are off by default in emscripten; the plugin and the
+# scenario runner use them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Dynamic linking: every object is position-independent.
+add_compile_options(-fPIC)
+
+# emscripten's tools run on node and need Debian's acorn when the node on
+# the PATH is not Debian's.
+if(NOT DEFINED ENV{NODE_PATH})
+  message(WARNING "NODE_PATH is not set: emscripten may not find acorn (export NODE_PATH=/usr/share/nodejs)")
+endif()
+
+# The plugin: only DllMain and the inspection entry are seen from outside,
+# so that each load has its own globals.
+add_executable(kelvo ${KELVO_PLUGIN_SOURCES})
+set_target_properties(kelvo PROPERTIES SUFFIX ".wasm" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(kelvo PRIVATE ${CMAKE_SOURCE_DIR})
+kelvo_target_options(kelvo)
+target_compile_options(kelvo PRIVATE -sSIDE_MODULE=2)
+target_link_options(kelvo PRIVATE -sSIDE_MODULE=2 -sEXPORTED_FUNCTIONS=_DllMain,_kelvoInspect)
+
+find_program(KELVO_NODE node REQUIRED)
+
+# stb is header-only: its Debian folder is reached through a link of its
+# own, so that the system's C headers stay out of the build.
+set(KELVO_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
+if(NOT EXISTS ${KELVO_STB_INCLUDE}/stb/stb_image.h)
+  if(NOT EXISTS /usr/include/stb/stb_image.h)
+    message(FATAL_ERROR "stb headers not found in /usr/include/stb (Debian: libstb-dev)")
+  endif()
+  file(MAKE_DIRECTORY ${KELVO_STB_INCLUDE})
+  file(CREATE_LINK /usr/include/stb ${KELVO_STB_INCLUDE}/stb SYMBOLIC)
+endif()
+
+# The simulated host, the picture, the Windows functions and the scenario
+# language, compiled once for both main modules.
+add_library(kelvo-web-host OBJECT ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
+  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_SCENARIO_SOURCES})
+target_include_directories(kelvo-web-host PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(kelvo-web-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})
+target_compile_definitions(kelvo-web-host PRIVATE KELVO_HOST_LIBRARY)
+kelvo_target_options(kelvo-web-host)
+
+# A main module that loads the plugin: it keeps what the plugin imports and
+# the symbols named after the path, its data lies above the game's image,
+# and platform_web.cpp finds the plugin at pluginPath.
+function(kelvo_web_main target pluginPath)
+  set(exports ${CMAKE_BINARY_DIR}/${target}-exports.txt)
+  # The dynamic linker's error text, which only dlopen would otherwise keep.
+  add_custom_command(OUTPUT ${exports}
+    COMMAND ${KELVO_NODE} ${CMAKE_SOURCE_DIR}/web/plugin_imports.js $<TARGET_FILE:kelvo> ${exports}
+      ___dl_seterr ${ARGN}
+    DEPENDS kelvo ${CMAKE_SOURCE_DIR}/web/plugin_imports.js
+    VERBATIM)
+  add_custom_target(${target}-exports DEPENDS ${exports})
+  add_dependencies(${target} ${target}-exports)
+  target_sources(${target} PRIVATE platform/platform_web.cpp $<TARGET_OBJECTS:kelvo-web-host>)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE KELVO_PLUGIN_PATH="${pluginPath}"
+    KELVO_GAME_IMAGE_END=${KELVO_GAME_IMAGE_END})
+  kelvo_target_options(${target})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
+  target_link_options(${target} PRIVATE -sMAIN_MODULE=2 -sEXPORTED_FUNCTIONS=@${exports}
+    -sGLOBAL_BASE=${KELVO_GAME_IMAGE_END} -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+endfunction()
+
+# kelvo-sim for node: the same command line, on the real file system.
+add_executable(kelvo-sim-node runner/main.cpp ${KELVO_COMMAND_LINE_SOURCES})
+set_target_properties(kelvo-sim-node PROPERTIES OUTPUT_NAME kelvo-sim SUFFIX ".js")
+kelvo_web_main(kelvo-sim-node $<TARGET_FILE:kelvo> _main)
+target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -6,9 +6,15 @@ source "$(dirname "$0")/lib.sh"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core zip)
+# The WebAssembly build and the browser tests (--web, and --all). A node
+# that came with its own npm keeps it: Debian's npm would replace that node.
+web=(emscripten chromium nodejs)
+command -v npm >/dev/null || web+=(npm)
 if [ "${1:-}" = "--all" ]; then
   packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 clang libclang-rt-14-dev clang-tidy cppcheck
-    wine wine32:i386 python3 llvm-14)
+    wine wine32:i386 python3 llvm-14 "${web[@]}")
+elif [ "${1:-}" = "--web" ]; then
+  packages+=("${web[@]}")
 fi
 
 missing=()

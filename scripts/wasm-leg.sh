@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The WebAssembly leg: kelvo-sim built for node (build-web, by
+# scripts/studio.sh) runs every shipped scenario and must print exactly its
+# known trace. Where the native kelvo-sim is built (build/), both run each
+# scenario in a game folder of their own and everything they leave there,
+# settings files and snapshots too, must be the same bytes.
+# Without emscripten or node it says so and skips; with CI=true a skip fails.
+source "$(dirname "$0")/lib.sh"
+
+skip() {
+  echo "wasm-leg: SKIPPED: $1"
+  if [ "${CI:-}" = "true" ]; then
+    echo "wasm-leg: a skip fails under CI"
+    exit 1
+  fi
+  exit 0
+}
+
+command -v emcc >/dev/null || skip "no emscripten (bash scripts/setup.sh --web installs it)"
+command -v node >/dev/null || skip "no node (bash scripts/setup.sh --web installs it)"
+
+echo "== build (WebAssembly)"
+bash scripts/studio.sh >/dev/null
+native=""
+[ -x build/kelvo-sim ] && native="$root/build/kelvo-sim"
+[ -n "$native" ] || echo "  (no build/kelvo-sim: traces are compared with the known ones only)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== scenarios, under node and natively"
+failed=0
+count=0
+for scenario in "$root"/scenarios/*.scn; do
+  name=$(basename "$scenario" .scn)
+  mkdir -p "$work/wasm/$name" "$work/native/$name"
+  wasmStatus=0
+  (cd "$work/wasm/$name" && node "$root/build-web/kelvo-sim.js" --dir game "$scenario" >trace 2>errors) || wasmStatus=$?
+  count=$((count + 1))
+  problem=""
+  [ "$wasmStatus" = 0 ] || problem="exit status $wasmStatus"
+  cmp -s "$work/wasm/$name/trace" "scenarios/expected/$name.trace" || problem="${problem:+$problem; }trace differs from the known one"
+  if [ -n "$native" ]; then
+    (cd "$work/native/$name" && "$native" --dir game "$scenario" >trace 2>errors) || true
+    diff -rq "$work/native/$name" "$work/wasm/$name" >/dev/null ||
+      problem="${problem:+$problem; }$(diff -rq "$work/native/$name" "$work/wasm/$name" | head -3 | tr '\n' ' ')"
+  fi
+  if [ -z "$problem" ]; then
+    echo "  ok    $name ($(wc -l <"$work/wasm/$name/trace") lines)"
+    continue
+  fi
+  failed=$((failed + 1))
+  echo "  FAIL  $name: $problem"
+  diff -u --label known --label wasm "scenarios/expected/$name.trace" "$work/wasm/$name/trace" | head -40 | sed 's/^/    /' || true
+  [ -s "$work/wasm/$name/errors" ] && sed 's/^/    stderr: /' "$work/wasm/$name/errors" | head -5
+done
+echo "wasm-leg: $((count - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

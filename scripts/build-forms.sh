@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles the plugin and the runner in the build forms packagers use:
 # Release with g++, with clang++, and with MinGW-w64 for Windows, all three
-# at once, in build-rel-gcc, build-rel-clang and build-rel-mingw. Compile
-# only; warnings are errors, as in all our builds.
+# at once, in build-rel-gcc, build-rel-clang and build-rel-mingw; warnings
+# are errors, as in all our builds. Then installs the g++ form into a fresh
+# prefix and runs a shipped scenario from there.
 source "$(dirname "$0")/lib.sh"
 
 declare -A forms=(
@@ -14,10 +15,12 @@ started=$SECONDS
 share=$(((jobs + 2) / 3))
 
 build() {
-  local dir=build-rel-$1
+  local dir=build-rel-$1 targets=(kelvo kelvo-sim)
+  # The g++ form is installed below, which needs the icon maker too.
+  [ "$1" != gcc ] || targets+=(kelvo-make-icons)
   # shellcheck disable=SC2086 # the form's options are words
   configure "$dir" -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF ${forms[$1]} &&
-    cmake --build "$dir" -j "$share" --target kelvo kelvo-sim
+    cmake --build "$dir" -j "$share" --target "${targets[@]}"
 }
 
 declare -A pids
@@ -36,5 +39,20 @@ for form in gcc clang mingw; do
     grep -E 'error|warning' "build-rel-$form/forms.log" | head -20 | sed 's/^/    /'
   fi
 done
+[ "$failed" -eq 0 ] || exit 1
+
+# The installed runner must load the plugin installed beside it, not the
+# build folder's, and give the scenario's known trace.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix with space"
+cmake --install build-rel-gcc --prefix "$prefix" >/dev/null
+(cd "$work" && LD_DEBUG=files "$prefix/bin/kelvo-sim" --dir game "$prefix/share/kelvo-hud/scenarios/frame.scn" \
+  >trace 2>loads) || { cat "$work/loads" >&2; exit 1; }
+if ! grep -qF "file=$prefix/lib/kelvo-hud/kelvo.so " "$work/loads"; then
+  echo "  FAIL  install: the installed kelvo-sim did not load $prefix/lib/kelvo-hud/kelvo.so"
+  exit 1
+fi
+cmp -s "$work/trace" scenarios/expected/frame.trace || { echo "  FAIL  install: frame.scn's trace differs"; exit 1; }
+echo "  ok    installed: $("$prefix/bin/kelvo-sim" --version), frame.scn as known, $(find "$prefix" -type f | wc -l) files"
 echo "build-forms: $((SECONDS - started)) s"
-[ "$failed" -eq 0 ]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite, the Release build forms
-# (compile only), the quality gates (sanitizers, fuzz smokes, static
+# (compiled, one installed and run), the quality gates (sanitizers, fuzz smokes, static
 # analysis) and the Windows DLL under Wine.
 source "$(dirname "$0")/lib.sh"
 
@@ -11,7 +11,7 @@ cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_TESTS=ON >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 
-echo "== Release builds with g++, clang++ and MinGW-w64 (compile only)"
+echo "== Release builds with g++, clang++ and MinGW-w64, and an install"
 bash scripts/build-forms.sh
 
 echo "== quality gates"

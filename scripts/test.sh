@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite, the Release build forms
-# (compiled, one installed and run), the quality gates (sanitizers, fuzz smokes, static
-# analysis) and the Windows DLL under Wine.
+# (compiled, one installed and run), the quality gates (sanitizers, fuzz
+# smokes, static analysis) and the Windows DLL under Wine.
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all

@@ -1,11 +1,19 @@
 // The scenario runner: its steps, its errors and the trace's value texts.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scenario/scenario.h"
 #include "sim/trace.h"
 #include "tests/scenario_support.h"
+#include "tests/temporary_folder.h"
 
+namespace fs = std::filesystem;
 using namespace testing_support;
 
 TEST(Runner, BadLinesNameFileLineAndReason) {
@@ -63,4 +71,34 @@ TEST(TraceText, ValuesAreWrittenInTheirOneForm) {
     EXPECT_EQ(sim::number(0.5f), "0.5");
     EXPECT_EQ(sim::number(-0.0f), "-0");
     EXPECT_EQ(sim::number(std::numeric_limits<float>::quiet_NaN()), "nan");
+}
+
+// However a run ends, it gives back what it took: its temporary game
+// folder, the current folder, the trace sink and the plugin.
+TEST(Runner, AFailedRunGivesBackEverythingItTook) {
+    TemporaryFolder temp;
+    const char* oldTemp = std::getenv("TMPDIR");
+    std::string savedTemp = oldTemp != nullptr ? oldTemp : "";
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    fs::path before = fs::current_path();
+    std::vector<std::string> lines;
+    std::string error;
+    try {
+        runner::runScenario("load\nwrite SAMPFUNCS\\x.ini \"1\"\nreadonly SAMPFUNCS\\x.ini\nfly\n", "test.scn",
+                            runner::RunOptions(), [&](const std::string& line) { lines.push_back(line); });
+    } catch (const runner::ScenarioError& e) {
+        error = e.what();
+    }
+    if (oldTemp != nullptr) setenv("TMPDIR", savedTemp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(error, "test.scn:4: unknown step 'fly'");
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+    EXPECT_EQ(fs::current_path(), before);
+    size_t printed = lines.size();
+    sim::emitLine("after the run");
+    EXPECT_EQ(lines.size(), printed);
+    // The module was unloaded: the next load starts over with a new host object.
+    std::vector<std::string> again = runTrace("load\n");
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[1], "SAMPFUNCS::SAMPFUNCS()");
 }

@@ -29,7 +29,7 @@ set(KELVO_PICTURE_SOURCES
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )
-include(${CMAKE_CURRENT_LIST_DIR}/embedded_font.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/picture.cmake)
 
 # The Windows functions the plugin calls, as the simulated game serves them,
 # and their two bindings (winapi/bindings.h): Windows' import slots of the

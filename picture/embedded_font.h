@@ -1,5 +1,5 @@
 // The bytes of the font file that the text is drawn in, compiled into the
-// program at build time (cmake/embedded_font.cmake).
+// program at build time (cmake/picture.cmake).
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+# What the picture's sources need beyond their list: the embedded font and
+# the rounding rules that make pictures the same bytes on every platform.
+
 # The font the picture draws text in, compiled into the program from the
 # system's copy at build time (its bytes are not kept in the repository).
 # Debian: fonts-dejavu-core. Elsewhere, point KELVO_FONT_FILE at a copy of
@@ -17,7 +20,8 @@ add_custom_command(OUTPUT ${KELVO_FONT_SOURCE}
   VERBATIM)
 list(APPEND KELVO_PICTURE_SOURCES ${KELVO_FONT_SOURCE})
 
-# The rasteriser and the text's layout round alike on every platform: no
-# fused multiply-add (SSE arithmetic on 32-bit Windows comes from windows.cmake).
-set_source_files_properties(picture/stb_impl.cpp picture/text.cpp PROPERTIES
-  COMPILE_OPTIONS -ffp-contract=off)
+# The picture's floating-point code (the glyph rasteriser, the text's layout,
+# the icons' shapes) rounds alike on every platform: no fused multiply-add
+# (SSE arithmetic on 32-bit Windows comes from windows.cmake).
+set_source_files_properties(picture/stb_impl.cpp picture/text.cpp picture/placeholder_icons.cpp
+  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)

@@ -8,28 +8,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "picture/canvas.h"
 #include "picture/png_file.h"
 #include "runner/command_line.h"
+#include "tests/file_bytes.h"
 #include "tests/temporary_folder.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+using testing_support::fileBytes;
 using testing_support::TemporaryFolder;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 struct Outcome {
     int status = -1;
@@ -58,8 +52,8 @@ Outcome runSim(const TemporaryFolder& folder, const std::vector<std::string>& ar
         outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
     }
     posix_spawn_file_actions_destroy(&actions);
-    outcome.out = readAll(outPath);
-    outcome.err = readAll(errPath);
+    outcome.out = fileBytes(outPath);
+    outcome.err = fileBytes(errPath);
     fs::remove(outPath);
     fs::remove(errPath);
     return outcome;
@@ -187,7 +181,7 @@ TEST(KelvoSim, EveryMisuseExitsWithTwoAndAMessage) {
         EXPECT_EQ(firstLine(outcome.err).substr(0, c.message.size()), c.message) << ::testing::PrintToString(c.args);
         EXPECT_NE(outcome.err.find("usage: kelvo-sim"), std::string::npos) << ::testing::PrintToString(c.args);
     }
-    EXPECT_EQ(readAll(file), "keep");
+    EXPECT_EQ(fileBytes(file), "keep");
 }
 
 TEST(KelvoSim, ABadStepExitsWithOneAndItsFileAndLine) {
@@ -206,7 +200,7 @@ TEST(KelvoSim, RunsInTheGameFolderItIsGiven) {
     std::string game = folder / "my game";
     Outcome outcome = runSim(folder, {"--dir", game, scenario});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(readAll(fs::path(game) / "SAMPFUNCS" / "kelvo.ini"), "[Bools]");
+    EXPECT_EQ(fileBytes(fs::path(game) / "SAMPFUNCS" / "kelvo.ini"), "[Bools]");
 }
 
 TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
@@ -270,7 +264,7 @@ TEST(Preview, AnErrorOfTheRunSpeaksOfTheUsersInput) {
     Outcome outcome = runSim(folder, {"preview", "--screen", "320x200", "-o", png});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "kelvo-sim: preview: cannot write \"" + png + "\"\n");
-    EXPECT_EQ(readAll(file), "keep");
+    EXPECT_EQ(fileBytes(file), "keep");
 }
 
 }  // namespace

@@ -4,35 +4,34 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenario/scenario.h"
+#include "tests/file_bytes.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
+using testing_support::fileBytes;
 using testing_support::TemporaryFolder;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Every file and folder below root, with the bytes of each file.
 std::string listing(const fs::path& root) {
     std::string text;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         text += entry.path().lexically_relative(root).string();
-        if (entry.is_regular_file()) text += " = " + readAll(entry.path());
+        if (entry.is_regular_file()) text += " = " + fileBytes(entry.path());
         text += "\n";
     }
     return text;
 }
+
+struct Refused {
+    const char* step;
+    const char* error;
+};
 
 // A game folder three levels down, a sentinel file beside it and one at
 // each level above, so that up to three `..` stay inside the test's folder.
@@ -61,13 +60,18 @@ protected:
 
     std::string outside() { return listing(folder.path()); }
 
+    // Each step fails with its error, and no file of the test's folder changes.
+    template <size_t N>
+    void expectRefused(const Refused (&cases)[N]) {
+        std::string before = outside();
+        for (const Refused& c : cases) {
+            EXPECT_EQ(run(std::string(c.step) + "\n"), c.error) << c.step;
+            EXPECT_EQ(outside(), before) << c.step;
+        }
+    }
+
     TemporaryFolder folder;
     fs::path game;
-};
-
-struct Refused {
-    const char* step;
-    const char* error;
 };
 
 TEST_F(GamePaths, EveryFormThatLeadsOutIsRefusedAndNothingBesideChanges) {
@@ -94,10 +98,7 @@ TEST_F(GamePaths, EveryFormThatLeadsOutIsRefusedAndNothingBesideChanges) {
         {"remove SAMPFUNCS\\..", "test.scn:1: a game path cannot go up with \"..\": \"SAMPFUNCS\\\\..\""},
     };
     std::string before = outside();
-    for (const Refused& c : cases) {
-        EXPECT_EQ(run(std::string(c.step) + "\n"), c.error) << c.step;
-        EXPECT_EQ(outside(), before) << c.step;
-    }
+    expectRefused(cases);
     std::string absolute = (folder.path() / "sentinel").string();
     EXPECT_EQ(run("remove \"" + absolute + "\"\n"),
               "test.scn:1: game paths are relative to the game folder: \"" + absolute + "\"");
@@ -116,20 +117,17 @@ TEST_F(GamePaths, LinksInsideTheGameFolderCannotLeadOut) {
         // A link to a file that does not exist yet would create it outside.
         {"write nowhere \"y\"", "test.scn:1: \"nowhere\" leads outside the game folder"},
     };
-    std::string before = outside();
-    for (const Refused& c : cases) {
-        EXPECT_EQ(run(std::string(c.step) + "\n"), c.error) << c.step;
-        EXPECT_EQ(outside(), before) << c.step;
-    }
+    expectRefused(cases);
 }
 
 TEST_F(GamePaths, AFolderOfLinksOutStopsTheStepsThatUseIt) {
     fs::remove(game / "SAMPFUNCS");
     fs::create_directory_symlink(folder.path() / "outside", game / "SAMPFUNCS");
-    std::string before = outside();
-    EXPECT_EQ(run("icons\n"), "test.scn:1: \"SAMPFUNCS\\\\weapons_icons\" leads outside the game folder");
-    EXPECT_EQ(run("profile write Bools time 1\n"), "test.scn:1: \"SAMPFUNCS\\\\kelvo.ini\" leads outside the game folder");
-    EXPECT_EQ(outside(), before);
+    const Refused cases[] = {
+        {"icons", "test.scn:1: \"SAMPFUNCS\\\\weapons_icons\" leads outside the game folder"},
+        {"profile write Bools time 1", "test.scn:1: \"SAMPFUNCS\\\\kelvo.ini\" leads outside the game folder"},
+    };
+    expectRefused(cases);
 }
 
 TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
@@ -142,7 +140,7 @@ TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
         "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
     std::vector<std::string> expected = {"## dump \"SAMPFUNCS/a..b.ini\" \"1\"", "## dump \"SAMPFUNCS\\\\sub\\\\c.ini\" absent"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(readAll(game / "SAMPFUNCS" / "a..b.ini"), "1");
+    EXPECT_EQ(fileBytes(game / "SAMPFUNCS" / "a..b.ini"), "1");
 }
 
 TEST_F(GamePaths, DumpOfAFolderIsAnError) {

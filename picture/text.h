@@ -13,7 +13,8 @@ namespace sim {
 // Text whose bytes are Windows-1251. (x, y) is rounded to the nearest pixel
 // and is the top-left of the line box: the font's ascender line lies on row y
 // and the baseline on row y + ascender (see textAscender). '\n' starts a new
-// line one line height lower. Pens advance by whole pixels. Antialiased
+// line one line height lower. pixelSize is the font's em in pixels; pens
+// advance by whole pixels (the advance rounded to nearest). Antialiased
 // coverage scales the colour's alpha. Control bytes draw nothing and take no
 // room; a character the font lacks draws as its empty box. pixelSize <= 0
 // draws nothing.

@@ -1,5 +1,6 @@
 // Software rasteriser used by the simulated host to turn the plugin's draw
-// calls into pictures. Everything is deterministic integer arithmetic so a
+// calls into pictures: images, boxes and textures (text is in text.h, PNG
+// files in png_file.h). Everything is deterministic integer arithmetic so a
 // test can predict pixels exactly.
 //
 // Colours are 0xAARRGGBB. Blending is straight-alpha source-over. Over an

@@ -76,10 +76,13 @@ windowsText packaging/README-players.txt "$player/kelvo-hud-README.txt"
 windowsText LICENSE "$player/kelvo-hud-LICENSE.txt"
 windowsText LICENSE "$tools/LICENSE.txt"
 windowsText packaging/INSTALL.txt "$tools/INSTALL.txt"
-if [ -f scripts/studio.sh ]; then
-  bash scripts/studio.sh >/dev/null
-  cp build-web/kelvo-studio.html "$tools/kelvo-studio.html"
+# The studio goes in once its build makes the page.
+studioPage=""
+[ ! -f scripts/studio.sh ] || studioPage=$(bash scripts/studio.sh | tail -n 1)
+if [ -f "$studioPage" ]; then
+  cp "$studioPage" "$tools/kelvo-studio.html"
 else
+  echo "release: no studio page to ship${studioPage:+ ($studioPage is not there)}"
   sed -i '/kelvo-studio\.html/d' "$tools/INSTALL.txt"
 fi
 

@@ -5,8 +5,10 @@
 # on any finding. Assumes `bash scripts/setup.sh --all` has run.
 #
 #   bash scripts/quality.sh               every gate, fuzzing 8 s a target
-#   bash scripts/quality.sh fuzz [SECS]   only the fuzzers, SECS (600) each,
-#                                         keeping what they find in build-fuzz/corpus
+#   bash scripts/quality.sh fuzz [SECS]   only the fuzzers, SECS (600) each, all at
+#                                         once on the machine's cores (at most
+#                                         KELVO_FUZZ_WORKERS processes), keeping what
+#                                         they find in build-fuzz/corpus
 source "$(dirname "$0")/lib.sh"
 started=$SECONDS
 mode=all
@@ -78,40 +80,103 @@ sanitizers() {
 
 # One target from its seeds in the repo; what it finds goes to
 # build-fuzz/corpus, never into the seed folders. The smoke starts from the
-# seeds alone each time. Paths are absolute: the settings fuzzer works inside
-# its own game folder.
+# seeds alone each time, one process a target. The fuzz mode runs WORKERS
+# processes a target in libFuzzer's fork mode: each works for a while and
+# ends, so what an input leaves behind cannot pile up over a long run.
+# Paths are absolute: the settings fuzzer works inside its own game folder.
+#   fuzz NAME MAX_LEN WORKERS [LIBFUZZER OPTION...]
 fuzz() {
-  local name=$1 max_len=$2
-  shift 2
+  local name=$1 max_len=$2 workers=$3
+  shift 3
   [ "$mode" = fuzz ] || rm -rf "build-fuzz/corpus/$name"
   mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
-  "build-fuzz/kelvo-fuzz-$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
+  local spread=()
+  [ "$mode" = fuzz ] && spread=(-fork="$workers")
+  "build-fuzz/kelvo-fuzz-$name" "${spread[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/$name-" "$@" \
     "$root/build-fuzz/corpus/$name" "$root/fuzz/corpus/$name" >"build-fuzz/fuzz-$name.log" 2>&1
 }
 
+# The inputs a target ran: "Done N runs" of a single process, the last
+# "#N:" line of fork mode.
+inputs_run() {
+  local log=$1
+  grep -oE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' ||
+    grep -oE '^#[0-9]+:' "$log" | tail -n 1 | tr -d '#:'
+}
+
+# The resident memory of each target's processes, in MB, every 30 s.
+sample_memory() {
+  local name pid kb
+  while sleep 30; do
+    for name in "$@"; do
+      pid="${name}_pid"
+      pid=${!pid}
+      # The process and all below it: fork mode starts its workers through sh.
+      kb=$(ps -e -o pid=,ppid=,rss= | awk -v top="$pid" '{ up[$1] = $2; rss[$1] = $3 }
+        END { for (p in rss) { q = p; while (q != top && q in up) q = up[q]; if (q == top) s += rss[p] }
+              print s + 0 }')
+      [ "$kb" -gt 0 ] && echo $((kb / 1024)) >>"build-fuzz/fuzz-$name.memory"
+    done
+  done
+}
+
 fuzzing() {
-  step "fuzzing: build-fuzz, $fuzz_seconds s a target"
+  # Of the workers, a quarter for the profile functions' file model (some
+  # thousands of inputs a second each), an eighth for the scenario runner,
+  # the rest for the start-up path (some hundreds a second each).
+  local workers=1 profile_workers=1 scenario_workers=1 settings_workers=1
+  if [ "$mode" = fuzz ]; then
+    workers=${KELVO_FUZZ_WORKERS:-$jobs}
+    profile_workers=$(( workers / 4 > 1 ? workers / 4 : 1 ))
+    scenario_workers=$(( workers / 8 > 1 ? workers / 8 : 1 ))
+    settings_workers=$(( workers - profile_workers - scenario_workers > 1 ? workers - profile_workers - scenario_workers : 1 ))
+    step "fuzzing: build-fuzz, $fuzz_seconds s, $settings_workers + $profile_workers + $scenario_workers processes"
+  else
+    step "fuzzing: build-fuzz, $fuzz_seconds s a target"
+  fi
   mkdir -p build-fuzz
   logged build-fuzz/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKELVO_WERROR=ON \
     -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   logged build-fuzz/quality-build.log cmake --build build-fuzz -j "$jobs" \
-    --target kelvo-fuzz-settings kelvo-fuzz-scenario
-  # Both at once. Every load of the scenario fuzzer's plugin leaves the host
+    --target kelvo-fuzz-settings kelvo-fuzz-profile kelvo-fuzz-scenario
+  local name
+  for name in settings profile scenario; do
+    rm -f "build-fuzz/fuzz-$name.memory" build-fuzz/artifacts/"$name"-*
+  done
+  # All at once. Every load of the scenario fuzzer's plugin leaves the host
   # object behind (see scripts/lsan-suppressions.txt), so libFuzzer's leak
   # check after each input would run on every one; the check at exit still runs.
-  fuzz settings 4096 &
+  fuzz settings 4096 "$settings_workers" &
   local settings_pid=$!
-  fuzz scenario 2048 -detect_leaks=0 &
+  fuzz profile 512 "$profile_workers" &
+  local profile_pid=$!
+  fuzz scenario 2048 "$scenario_workers" -detect_leaks=0 &
   local scenario_pid=$!
-  local name pid
-  for name in settings scenario; do
+  sample_memory settings profile scenario &
+  local sampler_pid=$!
+  local pid failed=
+  for name in settings profile scenario; do
     pid="${name}_pid"
-    if ! wait "${!pid}"; then
-      tail -n 60 "build-fuzz/fuzz-$name.log" >&2
-      fail "the $name fuzzer found a problem (log: build-fuzz/fuzz-$name.log, input: build-fuzz/artifacts/)"
+    if ! wait "${!pid}" || compgen -G "build-fuzz/artifacts/$name-*" >/dev/null; then
+      failed="$failed $name"
     fi
-    grep -E '^Done [0-9]+ runs' "build-fuzz/fuzz-$name.log" | sed "s/^/$name: /"
+  done
+  kill "$sampler_pid" 2>/dev/null || true
+  wait "$sampler_pid" 2>/dev/null || true
+  for name in $failed; do
+    tail -n 60 "build-fuzz/fuzz-$name.log" >&2
+    fail "the $name fuzzer found a problem (log: build-fuzz/fuzz-$name.log, input: build-fuzz/artifacts/)"
+  done
+  local memory
+  for name in settings profile scenario; do
+    memory=
+    if [ -s "build-fuzz/fuzz-$name.memory" ]; then
+      memory=$(awk 'NR == 1 { first = $1 } { if ($1 > high) high = $1; last = $1 }
+        END { printf ", memory %d MB at first, %d MB at last, %d MB at most", first, last, high }' \
+        "build-fuzz/fuzz-$name.memory")
+    fi
+    echo "$name: $(inputs_run "build-fuzz/fuzz-$name.log") inputs$memory"
   done
 }
 
@@ -130,7 +195,7 @@ analysis() {
   logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy -DKELVO_WERROR=ON \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
-    sources build-tidy 'plugin|layout|render|interaction|sim|scenario|runner|tools|bench' | sed 's/^/build-tidy /'
+    sources build-tidy 'plugin|layout|render|interaction|sim|picture|winapi|platform|scenario|runner|tools|bench' | sed 's/^/build-tidy /'
     sources build-fuzz 'fuzz' | sed 's/^/build-fuzz /'
   } >build-tidy/files.txt
   [ -s build-tidy/files.txt ] || fail "no sources found for clang-tidy"

@@ -1,6 +1,7 @@
 #include "scenario/game_paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +28,17 @@ std::vector<std::string> components(const std::string& path) {
 bool goesUp(const std::string& component) {
     size_t dots = static_cast<size_t>(std::count(component.begin(), component.end(), '.'));
     return dots >= 2 && component.find_first_not_of(". ") == std::string::npos;
+}
+
+// Windows opens these devices under any folder and with any extension:
+// `SAMPFUNCS\con.ini` is the console.
+bool namesDevice(const std::string& component) {
+    std::string base = component.substr(0, component.find('.'));
+    base.erase(base.find_last_not_of(' ') + 1);
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    bool numbered = base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
+    return numbered && base[3] >= '1' && base[3] <= '9';
 }
 
 bool inside(const fs::path& root, const fs::path& path) {
@@ -58,6 +70,7 @@ fs::path gamePath(const fs::path& root, const std::string& path) {
     fs::path relative;
     for (const std::string& part : components(path)) {
         if (goesUp(part)) fail("a game path cannot go up with \"..\": " + shown);
+        if (namesDevice(part)) fail("a game path cannot name a device: " + shown);
         if (!part.empty()) relative /= part;
     }
     std::error_code error;

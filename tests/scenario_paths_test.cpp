@@ -95,6 +95,8 @@ TEST_F(GamePaths, EveryFormThatLeadsOutIsRefusedAndNothingBesideChanges) {
          "test.scn:1: a game path cannot hold a NUL byte: \"SAMPFUNCS\\\\k\\x00.ini\""},
         {"write \"\" \"x\"", "test.scn:1: a game path cannot be empty"},
         {"remove .", "test.scn:1: \".\" names the game folder itself"},
+        {"write SAMPFUNCS\\con.ini \"x\"", "test.scn:1: a game path cannot name a device: \"SAMPFUNCS\\\\con.ini\""},
+        {"dump \"Lpt1 .txt\"", "test.scn:1: a game path cannot name a device: \"Lpt1 .txt\""},
         {"remove SAMPFUNCS\\..", "test.scn:1: a game path cannot go up with \"..\": \"SAMPFUNCS\\\\..\""},
     };
     std::string before = outside();
@@ -135,7 +137,7 @@ TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
     runner::RunOptions options;
     options.gameDir = game.string();
     runner::runScenario(
-        "write SAMPFUNCS\\.\\a..b.ini \"1\"\nwrite SAMPFUNCS/sub/c.ini \"2\"\ndump SAMPFUNCS/a..b.ini\n"
+        "write SAMPFUNCS\\.\\a..b.ini \"1\"\nwrite console.ini \"c\"\nwrite COM0 \"c\"\nwrite SAMPFUNCS/sub/c.ini \"2\"\ndump SAMPFUNCS/a..b.ini\n"
         "readonly SAMPFUNCS\\sub\\c.ini\nwritable SAMPFUNCS\\sub\\c.ini\nremove SAMPFUNCS\\sub\ndump SAMPFUNCS\\sub\\c.ini\n",
         "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
     std::vector<std::string> expected = {"## dump \"SAMPFUNCS/a..b.ini\" \"1\"", "## dump \"SAMPFUNCS\\\\sub\\\\c.ini\" absent"};

@@ -19,7 +19,8 @@ if(KELVO_FUZZ)
   # Coverage feedback from the host library and the runner too. Not from the
   # plugin module: the fuzzer unloads it, and libFuzzer keeps reading the
   # coverage counters of every instrumented module it has seen.
-  target_compile_options(kelvo-sim-host PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(kelvo-sim-host PRIVATE -fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/host-coverage-ignore.txt)
   target_compile_options(kelvo-runner PRIVATE -fsanitize=fuzzer-no-link)
 
   # The settings load path, linked statically from the simulated host's and
@@ -36,6 +37,13 @@ if(KELVO_FUZZ)
   kelvo_target_options(kelvo-fuzz-settings)
   target_compile_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)
   target_link_options(kelvo-fuzz-settings PRIVATE -fsanitize=fuzzer)
+
+  # The profile functions' file model alone, on bytes in memory.
+  add_executable(kelvo-fuzz-profile fuzz/profile_fuzzer.cpp ${KELVO_PROFILE_MODEL_SOURCES})
+  target_include_directories(kelvo-fuzz-profile PRIVATE ${CMAKE_SOURCE_DIR})
+  kelvo_target_options(kelvo-fuzz-profile)
+  target_compile_options(kelvo-fuzz-profile PRIVATE -fsanitize=fuzzer)
+  target_link_options(kelvo-fuzz-profile PRIVATE -fsanitize=fuzzer)
 
   # The scenario runner as kelvo-sim uses it, loading the plugin module.
   add_executable(kelvo-fuzz-scenario fuzz/scenario_fuzzer.cpp)

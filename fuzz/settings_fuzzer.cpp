@@ -1,23 +1,26 @@
 // Fuzzes the settings load path: the input is written as the game folder's
 // SAMPFUNCS/kelvo.ini, then the plugin loads, reports and saves its layout
-// through the simulated host's profile functions.
+// through the simulated host's profile functions, on the real files. What the
+// loaded layout must be comes from the profile functions' file model on the
+// input's bytes in memory, so the checks cost no file operation; the buffer
+// rules of the profile functions are the profile fuzzer's.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
 #include "sim/host_state.h"
+#include "winapi/profile_model.h"
 
 namespace fs = std::filesystem;
 
@@ -54,85 +57,23 @@ void writeSettingsFile(const uint8_t* data, size_t size) {
     close(file);
 }
 
-// readSetting either gives a value or throws one of its two documented
-// exceptions; any other exception escapes and ends the run.
-bool readsAs(const char* section, const char* key, int32_t& value) {
-    try {
-        value = readSetting(section, key);
-        return true;
-    } catch (const std::invalid_argument&) {
-    } catch (const std::out_of_range&) {
-    }
-    return false;
+// What the plugin must make of an entry: the file model's text read like
+// strtol, base 10, within the signed 32-bit range; false for an unusable one.
+bool expectedSetting(std::string_view file, const char* section, const char* key, int32_t& value) {
+    char buffer[256];
+    sim::profile::readString(file, section, key, nullptr, buffer, sizeof buffer);
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(buffer, &end, 10);
+    if (end == buffer || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) return false;
+    value = static_cast<int32_t>(number);
+    return true;
 }
 
-// A buffer of exactly `size` bytes on the heap, so that AddressSanitizer
-// catches a write past the size the caller passed; filled with a mark, so
-// that a missing NUL shows. Gives the bytes counted.
-std::string readInto(const char* section, const char* key, const char* defaultText, uint32_t size) {
-    std::unique_ptr<char[]> buffer(new char[size]);
-    std::memset(buffer.get(), 0x7F, size);
-    uint32_t count = GetPrivateProfileStringA(section, key, defaultText, buffer.get(), size, settingsPath);
-    if (size == 0) {
-        if (count != 0) broken("a zero-sized read returned characters");
-        return std::string();
-    }
-    if (count >= size) broken("the count does not leave room for the NUL");
-    if (buffer[count] != '\0') broken("the text is not NUL-terminated at the count");
-    // A key list that comes out empty gives the default text instead, so
-    // only the section list is sure to be a list.
-    if (section == nullptr && size >= 2 && count > size - 2) broken("a list does not leave room for its final NUL");
-    return std::string(buffer.get(), count);
-}
-
-// The names of a NUL-separated list.
-std::vector<std::string> namesIn(const std::string& list) {
-    std::vector<std::string> names;
-    size_t at = 0;
-    while (at < list.size()) {
-        size_t end = list.find('\0', at);
-        if (end == std::string::npos) end = list.size();
-        names.push_back(list.substr(at, end - at));
-        at = end + 1;
-    }
-    return names;
-}
-
-// Buffer sizes for the probes below, taken from the input's bytes in turn.
-class Sizes {
-public:
-    Sizes(const uint8_t* data, size_t size) : data(data), size(size) {}
-    uint32_t next() { return size == 0 ? 0u : data[taken++ % size]; }
-    bool spent() const { return taken >= 16; }
-
-private:
-    const uint8_t* data;
-    size_t size;
-    size_t taken = 0;
-};
-
-// Every section and key the file lists, read again with buffer sizes and a
-// default text taken from the input.
-void probeLists(const uint8_t* data, size_t size) {
-    Sizes sizes(data, size);
-    const char* bytes = reinterpret_cast<const char*>(data);
-    std::string defaultText(bytes, strnlen(bytes, size < 8 ? size : 8));
-
-    readInto(nullptr, nullptr, defaultText.c_str(), sizes.next());
-    for (const std::string& section : namesIn(readInto(nullptr, nullptr, nullptr, 4096))) {
-        if (sizes.spent()) break;
-        readInto(section.c_str(), nullptr, defaultText.c_str(), sizes.next());
-        for (const std::string& key : namesIn(readInto(section.c_str(), nullptr, nullptr, 4096))) {
-            if (sizes.spent()) break;
-            readInto(section.c_str(), key.c_str(), defaultText.c_str(), sizes.next());
-        }
-    }
-}
-
-void checkLoadedLayout(const HudLayout& builtIn) {
+void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
     int problems = 0;
     int32_t time = 0;
-    if (readsAs("Bools", "time", time)) {
+    if (expectedSetting(file, clockSection, clockKey, time)) {
         if (showTime != (time == 1)) broken("the clock flag does not follow Bools/time");
     } else {
         ++problems;
@@ -140,7 +81,7 @@ void checkLoadedLayout(const HudLayout& builtIn) {
     }
     for (const LayoutEntry& entry : layoutEntries) {
         int32_t value = 0;
-        if (readsAs(entry.section, entry.key, value)) {
+        if (expectedSetting(file, entry.section, entry.key, value)) {
             if (hudLayout.*entry.field != value) broken("a coordinate differs from its entry");
         } else {
             ++problems;
@@ -155,7 +96,11 @@ void checkLoadedLayout(const HudLayout& builtIn) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (fs::temp_directory_path() / "kelvo-fuzz-settings-XXXXXX").string();
+    // On a RAM disk where there is one: every input is some eighty file
+    // operations, which a disk makes the most of the time an input takes.
+    std::error_code noShm;
+    const fs::path base = fs::is_directory("/dev/shm", noShm) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "kelvo-fuzz-settings-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) broken("cannot make a temporary game folder");
     gameDir = pattern;
     fs::create_directories(gameDir / "SAMPFUNCS");
@@ -174,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     showTime = true;
 
     loadLayout();
-    checkLoadedLayout(builtIn);
-    probeLists(data, size);
+    checkLoadedLayout(std::string_view(reinterpret_cast<const char*>(data), size), builtIn);
 
     // What move mode saves must read back as the same layout. Not so for a
     // file with a NUL byte, on Windows as here: the NUL hides a key from

@@ -12,7 +12,7 @@ namespace {
 
 bool sameFileName(const char* a, const std::string& b) {
     size_t i = 0;
-    for (; a[i] && i < b.size(); ++i) {
+    for (; i < b.size() && a[i]; ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z') x = char(x - 32);
         if (y >= 'a' && y <= 'z') y = char(y - 32);

@@ -55,12 +55,20 @@ void forgetPlugin() {
     current.commands.clear();
 }
 
+// Every frame starts from the background of its size, made once a size.
+static const Image& background(int width, int height) {
+    static Image cached;
+    if (cached.width != width || cached.height != height || cached.rgba.empty()) cached = makeScreen(width, height);
+    return cached;
+}
+
 void presentFrame() {
     HostState& s = current;
     ++s.framesPresented;
     emitLine(">> frame " + std::to_string(s.framesPresented));
     syncRecords();
-    s.frame = makeScreen(s.screenWidth, s.screenHeight);
+    // Copies into the buffers of the last frames: no allocation per frame.
+    s.frame = background(s.screenWidth, s.screenHeight);
     // A copy: a callback may register another.
     std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
     for (D3DCallbackProc callback : callbacks) {

@@ -1,7 +1,7 @@
 # The WebAssembly build with Debian's emscripten: the plugin as a side module
 # (kelvo.wasm), and two main modules that load it with emscripten's dynamic
 # linker, as the framework loads the DLL: kelvo-sim.js, the scenario runner
-# for node, and kelvo-studio.html, the page for layout designers.
+# for node, and kelvo-studio.html, the page for layout designers (web/).
 #   emcmake cmake -S . -B build-web -DKELVO_WERROR=ON && cmake --build build-web
 # scripts/studio.sh and scripts/wasm-leg.sh do this.
 
@@ -81,3 +81,23 @@ add_executable(kelvo-sim-node runner/main.cpp ${KELVO_COMMAND_LINE_SOURCES})
 set_target_properties(kelvo-sim-node PROPERTIES OUTPUT_NAME kelvo-sim SUFFIX ".js")
 kelvo_web_main(kelvo-sim-node $<TARGET_FILE:kelvo> _main)
 target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# Kelvo Studio: one page with everything in it, the plugin as a file of its
+# own in the page's memory file system.
+set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
+set(KELVO_STUDIO_PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css
+  ${CMAKE_SOURCE_DIR}/web/studio.js)
+add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/studio.html -DSTYLE=${CMAKE_SOURCE_DIR}/web/studio.css
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/web/studio.js -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+  DEPENDS ${KELVO_STUDIO_PAGE_PARTS} ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+  VERBATIM)
+add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})
+add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp)
+set_target_properties(kelvo-studio PROPERTIES SUFFIX ".html")
+kelvo_web_main(kelvo-studio /kelvo/kelvo.wasm _malloc _free)
+add_dependencies(kelvo-studio kelvo-studio-shell)
+set_property(TARGET kelvo-studio APPEND PROPERTY LINK_DEPENDS ${KELVO_STUDIO_SHELL} $<TARGET_FILE:kelvo>)
+# The HTML minifier of this emscripten fails on the page: it stays as written.
+target_link_options(kelvo-studio PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${KELVO_STUDIO_SHELL}
+  --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm -sEXPORTED_RUNTIME_METHODS=ccall)

@@ -1,0 +1,172 @@
+#include "web/studio_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "host/windows_api.h"
+#include "layout/hud_layout.h"
+#include "picture/png_file.h"
+#include "scenario/run.h"
+#include "scenario/scenario.h"
+#include "scenario/simulation.h"
+#include "scenario/values.h"
+#include "scenario/verbs.h"
+#include "sim/host_state.h"
+
+namespace studio {
+
+namespace {
+
+const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
+// Where the one-off runs leave their last frame, outside their game folder.
+const char* const scenarioPicture = "/tmp/kelvo-studio-last-frame.png";
+
+std::string pendingTrace;
+const runner::LineSink collect = [](const std::string& line) { pendingTrace += line + "\n"; };
+std::unique_ptr<runner::Run> live;
+
+std::string fileBytes(const std::filesystem::path& path, bool& read) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    read = static_cast<bool>(file) || file.eof();
+    return bytes;
+}
+
+}  // namespace
+
+void beginSession() {
+    live.reset();
+    pendingTrace.clear();
+    live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
+}
+
+bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
+    if (!live || words.empty()) {
+        error = live ? "an empty step" : "no session";
+        return false;
+    }
+    // A word list has no text of its own: what follows the verb is the
+    // values joined, as the chat step reads it.
+    std::string rest;
+    for (size_t i = 1; i < words.size(); ++i) rest += (i > 1 ? " " : "") + words[i].text;
+    try {
+        runner::runStep(*live, runner::Step{words, rest});
+    } catch (const runner::StepError& e) {
+        error = e.reason;
+        return false;
+    } catch (const runner::ScenarioError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string takeTrace() {
+    std::string lines;
+    lines.swap(pendingTrace);
+    return lines;
+}
+
+const std::vector<std::string>& chatLines() {
+    return sim::state().chatLines;
+}
+
+const sim::Image* presentedFrame() {
+    const sim::HostState& s = sim::state();
+    return s.framesPresented > 0 ? &s.presented : nullptr;
+}
+
+std::vector<int32_t> pluginLayout() {
+    std::vector<int32_t> values;
+    if (!live || live->plugin.layout() == nullptr) return values;
+    const HudLayout& layout = *live->plugin.layout();
+    for (const LayoutEntry& entry : layoutEntries) values.push_back(layout.*entry.field);
+    values.push_back(*live->plugin.showTime() ? 1 : 0);
+    values.push_back(*live->plugin.moveMode() ? 1 : 0);
+    return values;
+}
+
+bool setLayoutEntry(int index, int32_t value) {
+    if (!live || live->plugin.layout() == nullptr || index < 0 || index >= layoutEntryCount) return false;
+    // The plugin's own memory, which it shows its host read-only.
+    auto* layout = const_cast<HudLayout*>(live->plugin.layout());
+    layout->*layoutEntries[index].field = value;
+    return true;
+}
+
+std::string saveSettings() {
+    if (!live) return std::string();
+    std::vector<int32_t> values = pluginLayout();
+    {
+        // The page's calls, not the plugin's: they stay out of the trace.
+        runner::TraceMuted muted(collect);
+        for (int i = 0; i < layoutEntryCount && !values.empty(); ++i) {
+            const LayoutEntry& entry = layoutEntries[i];
+            WritePrivateProfileStringA(entry.section, entry.key, std::to_string(values[i]).c_str(), settingsFile);
+        }
+    }
+    std::string bytes;
+    readGameFile(settingsFile, bytes);
+    return bytes;
+}
+
+bool readGameFile(const std::string& path, std::string& bytes) {
+    if (!live) return false;
+    try {
+        bool read = false;
+        bytes = fileBytes(live->gamePath(path), read);
+        return read;
+    } catch (const runner::StepError&) {
+        return false;
+    }
+}
+
+std::string presentedPng() {
+    const sim::Image* frame = presentedFrame();
+    if (frame == nullptr || !sim::savePng(*frame, scenarioPicture)) return std::string();
+    bool read = false;
+    std::string bytes = fileBytes(scenarioPicture, read);
+    std::remove(scenarioPicture);
+    return bytes;
+}
+
+// The scenario's own steps, then one that keeps its last frame: a failure
+// of that added step alone means that no frame was presented.
+ScenarioResult runWholeScenario(const std::string& text) {
+    live.reset();
+    pendingTrace.clear();
+    ScenarioResult result;
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) ++count;
+    const std::string name = "scenario";
+    const std::string keepFrame = std::string("snapshot \"") + scenarioPicture + "\"";
+    const std::string keepFramePlace = name + ":" + std::to_string(count + 1) + ": ";
+    bool kept = false;
+    try {
+        std::string steps = text;
+        if (!steps.empty() && steps.back() != '\n') steps += '\n';
+        runner::runScenario(steps + keepFrame + "\n", name, runner::RunOptions{}, collect);
+        kept = true;
+    } catch (const runner::ScenarioError& e) {
+        std::string what = e.what();
+        if (what.rfind(keepFramePlace, 0) != 0) result.error = what;
+    }
+    result.trace = takeTrace();
+    if (kept) {
+        // The added step's own line is no part of the scenario's trace.
+        size_t last = result.trace.rfind("## snapshot ");
+        if (last != std::string::npos) result.trace.erase(last);
+        bool read = false;
+        result.png = fileBytes(scenarioPicture, read);
+        std::remove(scenarioPicture);
+    }
+    return result;
+}
+
+}  // namespace studio

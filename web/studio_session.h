@@ -1,0 +1,49 @@
+// The page's live game: one scenario run that lasts while the page plays,
+// driven one step at a time, and the one-off runs of window.kelvo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/canvas.h"
+#include "scenario/words.h"
+
+namespace studio {
+
+// Starts over: a fresh game folder and game, no plugin loaded.
+void beginSession();
+// Carries out one scenario step; false with the reason when it fails.
+bool runLiveStep(const std::vector<runner::Word>& words, std::string& error);
+// The trace lines since the last call, each ended by a newline.
+std::string takeTrace();
+
+// What the host shows: the chat's lines and the last presented frame.
+const std::vector<std::string>& chatLines();
+const sim::Image* presentedFrame();
+
+// The running plugin's 26 coordinates, then its clock and move-mode flags;
+// empty when no plugin is loaded.
+std::vector<int32_t> pluginLayout();
+// Changes one coordinate in the running plugin, as a memory editor would.
+bool setLayoutEntry(int index, int32_t value);
+
+// Writes the plugin's layout into the game's settings file as the plugin's
+// own save does, through the profile functions, and gives the file's bytes.
+std::string saveSettings();
+// A file of the game folder; false when it cannot be read.
+bool readGameFile(const std::string& path, std::string& bytes);
+// The last presented frame as PNG bytes; empty when none was presented.
+std::string presentedPng();
+
+// A whole scenario in a fresh game folder, as kelvo-sim runs it: its trace,
+// the PNG of its last presented frame (empty if none) and its error (empty
+// when it ran through). The live session ends first.
+struct ScenarioResult {
+    std::string trace;
+    std::string png;
+    std::string error;
+};
+ScenarioResult runWholeScenario(const std::string& text);
+
+}  // namespace studio

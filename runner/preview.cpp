@@ -68,10 +68,13 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     std::error_code error;
     std::string picture = fs::absolute(request.output, error).string();
     if (error) throw UsageError{"-o: cannot resolve " + request.output + ": " + error.message()};
-    Steps steps = previewSteps(request, picture);
+    // The snapshot goes below the output folder: the picture's own folder.
+    RunOptions here = options;
+    here.outputDir = fs::path(picture).parent_path().string();
+    Steps steps = previewSteps(request, fs::path(picture).filename().string());
     std::vector<std::string> chat;
     try {
-        runSteps(steps, "preview", options, [&](const std::string& line) {
+        runSteps(steps, "preview", here, [&](const std::string& line) {
             // The chat shows what the plugin thought of the settings file.
             if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
         });

@@ -1,11 +1,14 @@
 #include "scenario/run.h"
 
+#include <algorithm>
+
 #include <sstream>
 #include <stdexcept>
 
 #include "scenario/game_paths.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
+#include "sim/trace.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +48,33 @@ fs::path Run::gamePath(const std::string& path) const {
     return runner::gamePath(folder.root(), path);
 }
 
+// Scenario files travel, so a snapshot may only write below the output
+// folder: relative, never up, never through a link that leads out. The
+// name is otherwise taken as given.
 fs::path Run::outputPath(const std::string& path) const {
-    fs::path p(path);
-    if (p.is_relative()) p = (options.outputDir.empty() ? current.previous() : fs::path(options.outputDir)) / p;
-    return p;
+    std::string shown = sim::quotedBytes(path);
+    if (path.empty()) fail("a snapshot needs a file name");
+    if (path.find('\0') != std::string::npos) fail("a snapshot path cannot hold a NUL byte: " + shown);
+    if (fs::path(path).is_absolute() || path[0] == '/' || path[0] == '\\' ||
+        (path.size() > 1 && path[1] == ':')) {
+        fail("snapshot paths are relative to the output folder: " + shown);
+    }
+    std::string part;
+    for (char c : path + "/") {
+        if (c != '/' && c != '\\') {
+            part += c;
+            continue;
+        }
+        if (part == "..") fail("a snapshot path cannot go up with \"..\": " + shown);
+        part.clear();
+    }
+    std::error_code error;
+    fs::path root = fs::weakly_canonical(options.outputDir.empty() ? current.previous() : fs::path(options.outputDir), error);
+    fs::path resolved = fs::weakly_canonical(root / path, error);
+    if (error) fail("cannot resolve " + shown + ": " + error.message());
+    auto [rootEnd, pathEnd] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (rootEnd != root.end() || resolved == root) fail(shown + " leads outside the output folder");
+    return root / path;
 }
 
 void runScenario(const std::string& text, const std::string& fileName, const RunOptions& options,

@@ -230,7 +230,7 @@ const std::vector<Verb> table = {
     {"shutdown", nullptr, 0, 0, shutdown, "shutdown",
      "the game is destroyed: the game-destructor callbacks run, then `GAME` is null"},
     {"snapshot", nullptr, 1, 1, snapshot, "snapshot FILE.png",
-     "writes the last presented frame; a relative path is relative to where `kelvo-sim` was started"},
+     "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up"},
     {"profile", "read", 2, 2, profileRead, "profile read SECTION KEY",
      "calls the process's own `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
      "\"SAMPFUNCS\\\\kelvo.ini\")` directly and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},

@@ -6,6 +6,7 @@
 #include "picture/canvas.h"
 #include "picture/png_file.h"
 #include "tests/scenario_support.h"
+#include "tests/temporary_folder.h"
 
 using namespace testing_support;
 
@@ -276,8 +277,10 @@ TEST(Frame, ElementsAreDrawnInTheirOrder) {
 }
 
 TEST(Frame, PictureMatchesTheTraceToThePixel) {
-    std::string png = ::testing::TempDir() + "frame-pixels.png";
-    auto lines = runTrace(game("screen 1920 1080\nset health 100\n", "frame\nsnapshot \"" + png + "\"\n"));
+    TemporaryFolder folder;
+    std::string png = folder / "frame-pixels.png";
+    auto lines = runTrace(game("screen 1920 1080\nset health 100\n", "frame\nsnapshot frame-pixels.png\n"),
+                          folder.path().string());
     // The panel at (1500, 12), 405 x 217, black at alpha 150; the health
     // bar at (1650, 53), 195 x 16, with a 1 px black border.
     ASSERT_EQ(matching(lines, "SFRender::DrawBox(1500, 12, 405, 217, 0x96000000)").size(), 1u);

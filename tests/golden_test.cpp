@@ -4,23 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "scenario/scenario.h"
+#include "tests/file_bytes.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-}  // namespace
+using testing_support::fileBytes;
+using testing_support::TemporaryFolder;
 
 TEST(ShippedScenarios, GiveTheirKnownTraces) {
     fs::path scenarios = fs::path(KELVO_SOURCE_DIR) / "scenarios";
@@ -30,12 +22,13 @@ TEST(ShippedScenarios, GiveTheirKnownTraces) {
         fs::path expectedPath = scenarios / "expected" / (entry.path().stem().string() + ".trace");
         SCOPED_TRACE(entry.path().filename().string());
         ASSERT_TRUE(fs::exists(expectedPath)) << "no known trace " << expectedPath;
+        TemporaryFolder output;
         runner::RunOptions options;
-        options.outputDir = ::testing::TempDir() + "golden-" + entry.path().stem().string();
+        options.outputDir = output.path().string();
         std::string trace;
-        runner::runScenario(readAll(entry.path()), entry.path().filename().string(), options,
+        runner::runScenario(fileBytes(entry.path()), entry.path().filename().string(), options,
                             [&](const std::string& line) { trace += line + "\n"; });
-        std::string expected = readAll(expectedPath);
+        std::string expected = fileBytes(expectedPath);
         if (trace != expected) {
             std::istringstream a(trace), b(expected);
             std::string got, want;

@@ -145,6 +145,40 @@ TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
     EXPECT_EQ(fileBytes(game / "SAMPFUNCS" / "a..b.ini"), "1");
 }
 
+// Snapshots write below the output folder only, whatever the scenario names.
+TEST_F(GamePaths, SnapshotsStayBelowTheOutputFolder) {
+    fs::path output = folder.path() / "one" / "two";
+    fs::create_directory_symlink(folder.path() / "outside", output / "out");
+    auto snapshot = [&](const std::string& path) {
+        runner::RunOptions options;
+        options.gameDir = game.string();
+        options.outputDir = output.string();
+        try {
+            runner::runScenario("frame\nsnapshot " + path + "\n", "test.scn", options, [](const std::string&) {});
+        } catch (const runner::ScenarioError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string absolute = (folder.path() / "sentinel.png").string();
+    const Refused cases[] = {
+        {"../sentinel.png", "test.scn:2: a snapshot path cannot go up with \"..\": \"../sentinel.png\""},
+        {"pics\\..\\..\\x.png", "test.scn:2: a snapshot path cannot go up with \"..\": \"pics\\\\..\\\\..\\\\x.png\""},
+        {"C:\\x.png", "test.scn:2: snapshot paths are relative to the output folder: \"C:\\\\x.png\""},
+        {"out/x.png", "test.scn:2: \"out/x.png\" leads outside the output folder"},
+    };
+    std::string before = outside();
+    for (const Refused& c : cases) {
+        EXPECT_EQ(snapshot(c.step), c.error) << c.step;
+        EXPECT_EQ(outside(), before) << c.step;
+    }
+    EXPECT_EQ(snapshot("\"" + absolute + "\""),
+              "test.scn:2: snapshot paths are relative to the output folder: \"" + absolute + "\"");
+    EXPECT_FALSE(fs::exists(absolute));
+    EXPECT_EQ(snapshot("pics/a.png"), "");
+    EXPECT_TRUE(fs::is_regular_file(output / "pics" / "a.png"));
+}
+
 TEST_F(GamePaths, DumpOfAFolderIsAnError) {
     EXPECT_EQ(run("write d\\x \"1\"\ndump d\n"), "test.scn:2: cannot dump \"d\": it is a folder");
 }

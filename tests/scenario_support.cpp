@@ -10,10 +10,12 @@
 
 namespace testing_support {
 
-std::vector<std::string> runTrace(const std::string& scenario) {
+std::vector<std::string> runTrace(const std::string& scenario, const std::string& outputDir) {
     std::vector<std::string> lines;
+    runner::RunOptions options;
+    options.outputDir = outputDir;
     try {
-        runner::runScenario(scenario, "test.scn", runner::RunOptions(),
+        runner::runScenario(scenario, "test.scn", options,
                             [&](const std::string& line) { lines.push_back(line); });
     } catch (const runner::ScenarioError& e) {
         ADD_FAILURE() << "scenario failed: " << e.what();

@@ -25,7 +25,8 @@ std::vector<std::string> texts(const Trace& trace);
 int intArgument(const sim::TraceCall& call, size_t index);
 
 // Every output line of the run. A scenario error fails the calling test.
-std::vector<std::string> runTrace(const std::string& scenario);
+// Snapshots go below outputDir (the current folder when empty).
+std::vector<std::string> runTrace(const std::string& scenario, const std::string& outputDir = "");
 // The run's error message, or "" when it ran through.
 std::string runError(const std::string& scenario);
 

@@ -6,6 +6,7 @@
 // of the file afterwards.
 
 #include "winapi/profile.h"
+#include "winapi/profile_model.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -685,6 +686,51 @@ INSTANTIATE_TEST_SUITE_P(Refused, ProfileWrite, ::testing::ValuesIn(kRefused), c
 INSTANTIATE_TEST_SUITE_P(Scenarios, ProfileScenario, ::testing::ValuesIn(kScenarios),
                          caseName<Scenario>);
 INSTANTIATE_TEST_SUITE_P(Bytes, ProfileByte, ::testing::ValuesIn(kBytes), caseName<ByteCase>);
+
+// ---------------------------------------------------------------- the file model alone
+
+// The same tables on the file model, bytes in and bytes out: the file handling around it
+// adds nothing but the files. Cases about paths and permissions are the file handling's.
+TEST(ProfileModel, ReadsGiveWhatTheHostGives) {
+    size_t tried = 0;
+    auto check = [&tried](const ReadCase& c) {
+        if (c.path != kPath || c.filePath != kPath) return;
+        ++tried;
+        SCOPED_TRACE(c.name);
+        Buffer buf(c.size);
+        EXPECT_EQ(sim::profile::readString(c.file, c.section, c.key, c.def, buf.bytes.data(), c.size), c.ret);
+        EXPECT_EQ(buf.written(c.buffer.size()), c.buffer);
+        EXPECT_EQ(buf.rest(c.buffer.size()), buf.untouched(c.buffer.size()));
+    };
+    for (const ReadCase& c : kMatching) check(c);
+    for (const ReadCase& c : kValues) check(c);
+    for (const ReadCase& c : kSizes) check(c);
+    for (const ReadCase& c : kLists) check(c);
+    for (const ReadCase& c : kPaths) check(c);
+    EXPECT_GT(tried, 100u);
+}
+
+TEST(ProfileModel, WritesGiveTheBytesTheHostLeaves) {
+    size_t tried = 0;
+    auto check = [&tried](const WriteCase& c) {
+        if (c.path != kPath || (c.mode & 0200) == 0) return;
+        ++tried;
+        SCOPED_TRACE(c.name);
+        const sim::profile::WriteResult result = sim::profile::writeString(c.before, c.section, c.key, c.value);
+        EXPECT_EQ(result.ok, c.ret);
+        const std::optional<std::string> after = result.bytes ? result.bytes : bytesOf(c.before);
+        EXPECT_EQ(after, bytesOf(c.after));
+        if (c.before && c.after && *c.before == *c.after) {
+            EXPECT_FALSE(result.bytes) << "a write that changes nothing gave bytes to write";
+        }
+    };
+    for (const WriteCase& c : kReplace) check(c);
+    for (const WriteCase& c : kAdd) check(c);
+    for (const WriteCase& c : kDelete) check(c);
+    for (const WriteCase& c : kEncodings) check(c);
+    for (const WriteCase& c : kRefused) check(c);
+    EXPECT_GT(tried, 50u);
+}
 
 // ---------------------------------------------------------------- single checks
 

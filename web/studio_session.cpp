@@ -1,6 +1,5 @@
 #include "web/studio_session.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
 #include "picture/png_file.h"
+#include "platform/platform.h"
 #include "scenario/run.h"
 #include "scenario/scenario.h"
 #include "scenario/simulation.h"
@@ -22,8 +22,8 @@ namespace studio {
 namespace {
 
 const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
-// Where the one-off runs leave their last frame, outside their game folder.
-const char* const scenarioPicture = "/tmp/kelvo-studio-last-frame.png";
+// The picture of the last frame, in a one-off run's output folder.
+const char* const lastFrameFile = "kelvo-studio-last-frame.png";
 
 std::string pendingTrace;
 const runner::LineSink collect = [](const std::string& line) { pendingTrace += line + "\n"; };
@@ -127,10 +127,13 @@ bool readGameFile(const std::string& path, std::string& bytes) {
 
 std::string presentedPng() {
     const sim::Image* frame = presentedFrame();
-    if (frame == nullptr || !sim::savePng(*frame, scenarioPicture)) return std::string();
+    std::string folder = runner::makeTemporaryFolder("kelvo-studio-");
+    std::filesystem::path file = std::filesystem::path(folder) / lastFrameFile;
     bool read = false;
-    std::string bytes = fileBytes(scenarioPicture, read);
-    std::remove(scenarioPicture);
+    std::string bytes;
+    if (frame != nullptr && !folder.empty() && sim::savePng(*frame, file.string())) bytes = fileBytes(file, read);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return bytes;
 }
 
@@ -145,13 +148,15 @@ ScenarioResult runWholeScenario(const std::string& text) {
     int count = 0;
     while (std::getline(lines, line)) ++count;
     const std::string name = "scenario";
-    const std::string keepFrame = std::string("snapshot \"") + scenarioPicture + "\"";
+    const std::string keepFrame = std::string("snapshot ") + lastFrameFile;
     const std::string keepFramePlace = name + ":" + std::to_string(count + 1) + ": ";
+    runner::RunOptions options;
+    options.outputDir = runner::makeTemporaryFolder("kelvo-studio-");
     bool kept = false;
     try {
         std::string steps = text;
         if (!steps.empty() && steps.back() != '\n') steps += '\n';
-        runner::runScenario(steps + keepFrame + "\n", name, runner::RunOptions{}, collect);
+        runner::runScenario(steps + keepFrame + "\n", name, options, collect);
         kept = true;
     } catch (const runner::ScenarioError& e) {
         std::string what = e.what();
@@ -160,12 +165,12 @@ ScenarioResult runWholeScenario(const std::string& text) {
     result.trace = takeTrace();
     if (kept) {
         // The added step's own line is no part of the scenario's trace.
-        size_t last = result.trace.rfind("## snapshot ");
-        if (last != std::string::npos) result.trace.erase(last);
+        result.trace.erase(result.trace.rfind("## snapshot "));
         bool read = false;
-        result.png = fileBytes(scenarioPicture, read);
-        std::remove(scenarioPicture);
+        result.png = fileBytes(std::filesystem::path(options.outputDir) / lastFrameFile, read);
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(options.outputDir, ignored);
     return result;
 }
 

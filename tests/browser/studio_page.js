@@ -1,0 +1,134 @@
+// Opening Kelvo Studio in Debian's headless chromium, and what the browser
+// tests share: PNG files, settings files and the native kelvo-sim.
+'use strict';
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const pagePath = process.env.KELVO_STUDIO_PAGE || path.join(root, 'build-web', 'kelvo-studio.html');
+const chromium = process.env.KELVO_CHROMIUM || '/usr/bin/chromium';
+
+// A browser of its own with a fresh profile, removed when it closes.
+async function openBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', `--user-data-dir=${profile}`];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// The page from file://, ready once it has shown its first picture.
+async function openStudio(browser, viewport = { width: 1600, height: 1000 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto('file://' + pagePath);
+  await page.evaluate(() => window.kelvo.ready);
+  page.errors = errors;
+  return page;
+}
+
+// A Uint8Array handed out of the page, as a Buffer.
+async function bytesFrom(page, expression) {
+  const list = await page.evaluate(`(async () => { const b = await (${expression}); return b ? Array.from(b) : null; })()`);
+  return list ? Buffer.from(list) : null;
+}
+
+// The canvas pixel at (x, y) as 0xRRGGBB.
+async function canvasPixel(page, x, y) {
+  return page.evaluate((px, py) => {
+    const [r, g, b] = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
+    return (r << 16) | (g << 8) | b;
+  }, x, y);
+}
+
+// Where a canvas pixel lies on the page, in CSS pixels.
+async function pagePoint(page, x, y) {
+  return page.evaluate((px, py) => {
+    const canvas = document.getElementById('screen');
+    const rect = canvas.getBoundingClientRect();
+    const scale = rect.width / canvas.width;
+    return { x: rect.left + (px + 0.5) * scale, y: rect.top + (py + 0.5) * scale };
+  }, x, y);
+}
+
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+// An RGBA picture of one colour (0xRRGGBBAA), as a PNG file's bytes.
+function solidPng(width, height, rgba) {
+  const row = Buffer.alloc(1 + width * 4);
+  for (let x = 0; x < width; ++x) row.writeUInt32BE(rgba >>> 0, 1 + x * 4);
+  const raw = Buffer.concat(Array(height).fill(row));
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// key -> value of a settings file's entries, in the game's code page.
+function settingsEntries(bytes) {
+  const entries = {};
+  for (const line of bytes.toString('latin1').split(/\r?\n/)) {
+    const match = /^([^=[]+)=(.*)$/.exec(line);
+    if (match) entries[match[1].trim()] = match[2].trim();
+  }
+  return entries;
+}
+
+// A scenario's quoted string with exactly these bytes.
+function quotedBytes(bytes) {
+  let text = '"';
+  for (const b of bytes) {
+    if (b === 0x22 || b === 0x5C) text += '\\' + String.fromCharCode(b);
+    else if (b >= 0x20 && b < 0x7F) text += String.fromCharCode(b);
+    else text += '\\x' + b.toString(16).padStart(2, '0');
+  }
+  return text + '"';
+}
+
+// kelvo-sim as built natively (build/), or else for node (build-web/), run
+// in a folder of its own with the game folder game/ in it: what it printed,
+// and that folder.
+function runNative(scenarioText) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-native-'));
+  const scenario = path.join(work, 'test.scn');
+  fs.writeFileSync(scenario, scenarioText);
+  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
+  const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+  const trace = execFileSync(runner[0], [...runner.slice(1), '--dir', 'game', scenario], { cwd: work });
+  return { trace, work };
+}
+
+module.exports = {
+  root, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+};

@@ -22,7 +22,7 @@ fail() {
   exit 1
 }
 
-echo "== build (MinGW-w64 Release, native tools)"
+echo "== build (MinGW-w64 Release, native tools, the studio)"
 noStamp=-Wl,--no-insert-timestamp
 configure build-rel-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DKELVO_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS="$noStamp" -DCMAKE_SHARED_LINKER_FLAGS="$noStamp" \
@@ -30,6 +30,8 @@ configure build-rel-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BU
 cmake --build build-rel-win -j "$jobs" >/dev/null
 configure build-rel-tools -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF
 cmake --build build-rel-tools -j "$jobs" --target kelvo-make-icons kelvo-png-pixel >/dev/null
+studioPage=$(bash scripts/studio.sh | tail -n 1)
+[ -f "$studioPage" ] || fail "scripts/studio.sh made no page (it names '$studioPage')"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-rel-win/CMakeCache.txt)
 [ -n "$version" ] || fail "no project version in build-rel-win/CMakeCache.txt"
 # strip writes the time stamp of a PE image anew, from this when it is set.
@@ -76,15 +78,7 @@ windowsText packaging/README-players.txt "$player/kelvo-hud-README.txt"
 windowsText LICENSE "$player/kelvo-hud-LICENSE.txt"
 windowsText LICENSE "$tools/LICENSE.txt"
 windowsText packaging/INSTALL.txt "$tools/INSTALL.txt"
-# The studio goes in once its build makes the page.
-studioPage=""
-[ ! -f scripts/studio.sh ] || studioPage=$(bash scripts/studio.sh | tail -n 1)
-if [ -f "$studioPage" ]; then
-  cp "$studioPage" "$tools/kelvo-studio.html"
-else
-  echo "release: no studio page to ship${studioPage:+ ($studioPage is not there)}"
-  sed -i '/kelvo-studio\.html/d' "$tools/INSTALL.txt"
-fi
+cp "$studioPage" "$tools/kelvo-studio.html"
 
 mkdir -p dist
 playerZip="$root/dist/kelvo-hud-$version-windows.zip"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite, the Release build forms
 # (compiled, one installed and run), the quality gates (sanitizers, fuzz
-# smokes, static analysis) and the Windows DLL under Wine.
+# smokes, static analysis), the Windows DLL under Wine, and the WebAssembly
+# builds: the runner under node and the studio page in a browser.
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
@@ -19,3 +20,7 @@ bash scripts/quality.sh
 
 echo "== Windows DLL under Wine"
 bash scripts/wine-leg.sh
+
+echo "== WebAssembly: kelvo-sim under node, and Kelvo Studio in the browser"
+bash scripts/wasm-leg.sh
+bash tests/browser/run.sh

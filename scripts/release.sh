@@ -9,10 +9,11 @@
 #                                         studio, in a folder of their own
 #
 # Two runs on one commit give the same bytes: every entry has the commit's
-# time (or SOURCE_DATE_EPOCH), the entries are in a fixed order with fixed
-# modes, and the modules carry no link time stamp. Then the tools zip is
-# unpacked afresh and its kelvo-sim.exe draws a preview under Wine, with
-# nothing set in the environment, whose pixels are checked.
+# time (or SOURCE_DATE_EPOCH), as have the modules' own time stamps, and the
+# entries are in a fixed order with fixed modes. Then the tools zip is
+# unpacked afresh and its kelvo-sim.exe draws a preview under Wine, as
+# INSTALL.txt tells and with no variable of Wine's to keep memory free, and
+# the picture's pixels are checked.
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --all
@@ -97,6 +98,7 @@ echo "== preview from the unpacked tools zip, under Wine"
 unpacked="$work/unpacked"
 mkdir -p "$unpacked"
 python3 -m zipfile -e "$toolsZip" "$unpacked"
+unset WINEPRELOADRESERVE
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1 || true
 (cd "$unpacked/kelvo-hud-tools-$version" &&

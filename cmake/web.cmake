@@ -15,6 +15,10 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # Dynamic linking: every object is position-independent.
 add_compile_options(-fPIC)
+# WebAssembly's vector instructions for the picture's loops; lane by lane
+# they round as scalar arithmetic does, so the pictures stay the same.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
 
 # emscripten's tools run on node and need Debian's acorn when the node on
 # the PATH is not Debian's.

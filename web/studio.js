@@ -3,7 +3,6 @@
 // step of the scenario language, carried out by the same code as kelvo-sim.
 'use strict';
 
-const started = performance.now();
 let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
@@ -68,8 +67,9 @@ const studio = {
   selected: -1,
   hovered: -1,
   drag: null,
-  trace: [],
+  trace: '',
   chatShown: '',
+  layoutShown: '',
 };
 
 const $ = (id) => document.getElementById(id);
@@ -151,7 +151,7 @@ function resultTextOf(call) {
 // plugin's start-up as in the game.
 function startSession() {
   Module._studioBegin();
-  step('icons');
+  if (!Module._studioLayIcons()) throw new Error(resultText());
   if (studio.settings) step('write', settingsPath, studio.settings);
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
@@ -336,6 +336,10 @@ function moveElement(index, dx, dy, remember) {
 // ---- What the page shows
 
 function showLayout() {
+  // Only what changed: this runs after every frame.
+  const shown = `${studio.layout.join()} ${studio.selected}`;
+  if (shown === studio.layoutShown) return;
+  studio.layoutShown = shown;
   const body = $('layout-table').tBodies[0];
   if (!body.rows.length) {
     elements.forEach((e, index) => {
@@ -426,16 +430,18 @@ function resultBytesOf(call) {
   return resultBytes();
 }
 
-const traceLimit = 4000;
+// The trace panel keeps about the last 300 kB of lines.
+const traceLimit = 300000;
 function showTrace() {
   const lines = resultTextOf(() => Module._studioTakeTrace());
-  if (lines) {
-    studio.trace.push(...lines.trimEnd().split('\n'));
-    if (studio.trace.length > traceLimit) studio.trace.splice(0, studio.trace.length - traceLimit);
+  if (!lines) return;
+  studio.trace += lines;
+  if (studio.trace.length > 2 * traceLimit) {
+    studio.trace = studio.trace.slice(studio.trace.indexOf('\n', studio.trace.length - traceLimit) + 1);
   }
-  if ($('trace-panel').open && lines) {
+  if ($('trace-panel').open) {
     const pre = $('trace');
-    pre.textContent = studio.trace.join('\n');
+    pre.textContent = studio.trace;
     pre.scrollTop = pre.scrollHeight;
   }
 }
@@ -862,7 +868,7 @@ function runScenario(text) {
     const trace = resultText();
     const png = resultBytesOf(() => Module._studioScenarioPng());
     const error = resultTextOf(() => Module._studioScenarioError());
-    studio.trace = [];
+    studio.trace = '';
     attempt(startSession);
     return { trace, snapshot: png.length ? png : null, error: error || null };
   });
@@ -906,7 +912,7 @@ function startStudio() {
   $('shutdown').addEventListener('click', () => attempt(() => { step('shutdown'); redraw(); }));
   $('actual-size').addEventListener('change', fitView);
   $('trace-panel').addEventListener('toggle', () => {
-    $('trace').textContent = studio.trace.join('\n');
+    $('trace').textContent = studio.trace;
   });
   window.addEventListener('resize', fitView);
   window.addEventListener('keydown', nudge);
@@ -916,6 +922,7 @@ function startStudio() {
   setInterval(() => {
     if (studio.game.time === undefined && !studio.drag) attempt(redraw);
   }, 1000);
-  window.kelvo.startupMs = performance.now() - started;
+  // From the start of the page's navigation to its first picture.
+  window.kelvo.startupMs = performance.now();
   markReady();
 }

@@ -73,6 +73,13 @@ EMSCRIPTEN_KEEPALIVE int studioStep(const uint8_t* data, int size) {
     return 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int studioLayIcons() {
+    std::string error;
+    if (studio::layPlaceholderIcons(error)) return 1;
+    result = error;
+    return 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void studioTakeTrace() {
     result = studio::takeTrace();
 }

@@ -44,6 +44,24 @@ void beginSession() {
     live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
 }
 
+// Making the placeholder set takes a fifth of a second: the page makes it
+// once and lays copies into each new game folder.
+bool layPlaceholderIcons(std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path made = "/kelvo/placeholder-icons";
+    std::error_code failed;
+    if (!fs::exists(made)) {
+        if (!runLiveStep({runner::Word{"icons", false}}, error)) return false;
+        fs::copy(live->gamePath("SAMPFUNCS\\weapons_icons"), made, failed);
+    } else {
+        fs::path icons = live->gamePath("SAMPFUNCS\\weapons_icons");
+        fs::create_directories(icons, failed);
+        if (!failed) fs::copy(made, icons, fs::copy_options::overwrite_existing, failed);
+    }
+    if (failed) error = "cannot lay the placeholder icons: " + failed.message();
+    return !failed;
+}
+
 bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
     if (!live || words.empty()) {
         error = live ? "an empty step" : "no session";

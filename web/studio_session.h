@@ -15,6 +15,8 @@ namespace studio {
 void beginSession();
 // Carries out one scenario step; false with the reason when it fails.
 bool runLiveStep(const std::vector<runner::Word>& words, std::string& error);
+// The `icons` step, as fast as a copy after the first time.
+bool layPlaceholderIcons(std::string& error);
 // The trace lines since the last call, each ended by a newline.
 std::string takeTrace();
 

@@ -210,6 +210,7 @@ function refresh() {
     studio.showTime = values[26] === 1;
     studio.moveMode = values[27] === 1;
   }
+  $('screen').classList.toggle('moving', studio.moveMode);
   showLayout();
   showChat();
   showTrace();
@@ -394,7 +395,11 @@ function showOutline() {
   Object.assign(outline.style, { left: `${b.x * scale - 1}px`, top: `${b.y * scale - 1}px`,
     width: `${b.w * scale + 2}px`, height: `${b.h * scale + 2}px` });
   outline.classList.toggle('selected', index === studio.selected && studio.hovered < 0);
-  $('outline-label').textContent = `${e.name}  X ${studio.layout[e.entry]}  Y ${studio.layout[e.entry + 1]}`;
+  const label = $('outline-label');
+  label.textContent = `${e.name}  X ${studio.layout[e.entry]}  Y ${studio.layout[e.entry + 1]}`;
+  // The label stays inside the picture, on the outline's inner side.
+  label.classList.toggle('flip', b.x > canvas.width / 2);
+  label.classList.toggle('below', b.y * scale < 22);
   outline.hidden = false;
 }
 
@@ -913,6 +918,7 @@ function startStudio() {
   $('actual-size').addEventListener('change', fitView);
   $('trace-panel').addEventListener('toggle', () => {
     $('trace').textContent = studio.trace;
+    $('trace').scrollTop = $('trace').scrollHeight;
   });
   window.addEventListener('resize', fitView);
   window.addEventListener('keydown', nudge);

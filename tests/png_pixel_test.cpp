@@ -35,6 +35,11 @@ Printed runTool(const TemporaryFolder& folder, const std::string& arguments) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
 }
 
+// A path as one shell word.
+std::string shellWord(const std::string& path) {
+    return "'" + path + "'";
+}
+
 // 5x3, translucent 0x80112233 but for an opaque red corner at (4, 2).
 std::string writePicture(const TemporaryFolder& folder) {
     sim::Image image = sim::makeImage(5, 3, 0x80112233);
@@ -42,7 +47,7 @@ std::string writePicture(const TemporaryFolder& folder) {
     std::copy(red, red + 4, image.rgba.begin() + (2 * 5 + 4) * 4);
     const std::string path = folder / "picture.png";
     EXPECT_TRUE(sim::savePng(image, path));
-    return "'" + path + "'";
+    return shellWord(path);
 }
 
 TEST(PngPixel, PrintsTheSizeOrEachPixelAsked) {
@@ -69,8 +74,8 @@ TEST(PngPixel, RefusesPixelsOutsideBadWordsAndOtherFiles) {
         {picture + " -1 0", 1},
         {picture + " 1x 0", 1},
         {picture + " 0 0 9 9", 1},     // the first pixel is good, the second not
-        {"'" + folder / "missing.png" + "' 0 0", 1},
-        {"'" + folder / "text.png" + "'", 1},
+        {shellWord(folder / "missing.png") + " 0 0", 1},
+        {shellWord(folder / "text.png"), 1},
         {picture + " 0", 2},
         {"", 2},
     };

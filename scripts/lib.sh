@@ -15,3 +15,15 @@ configure() {
   shift
   cmake -S . -B "$dir" --no-warn-unused-cli -DKELVO_WERROR=ON "$@" >/dev/null
 }
+
+# Ends a leg that cannot run on this machine, saying why: a success, except
+# under CI (CI=true), where every leg must run.
+#   skipLeg NAME REASON
+skipLeg() {
+  echo "$1: SKIPPED: $2"
+  if [ "${CI:-}" = "true" ]; then
+    echo "$1: a skip fails under CI"
+    exit 1
+  fi
+  exit 0
+}

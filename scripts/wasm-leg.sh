@@ -7,17 +7,8 @@
 # Without emscripten or node it says so and skips; with CI=true a skip fails.
 source "$(dirname "$0")/lib.sh"
 
-skip() {
-  echo "wasm-leg: SKIPPED: $1"
-  if [ "${CI:-}" = "true" ]; then
-    echo "wasm-leg: a skip fails under CI"
-    exit 1
-  fi
-  exit 0
-}
-
-command -v emcc >/dev/null || skip "no emscripten (bash scripts/setup.sh --web installs it)"
-command -v node >/dev/null || skip "no node (bash scripts/setup.sh --web installs it)"
+command -v emcc >/dev/null || skipLeg wasm-leg "no emscripten (bash scripts/setup.sh --web installs it)"
+command -v node >/dev/null || skipLeg wasm-leg "no node (bash scripts/setup.sh --web installs it)"
 
 echo "== build (WebAssembly)"
 bash scripts/studio.sh >/dev/null

@@ -5,17 +5,8 @@
 # Without chromium or npm it says so and skips; with CI=true a skip fails.
 source "$(dirname "$0")/../../scripts/lib.sh"
 
-skip() {
-  echo "browser-tests: SKIPPED: $1"
-  if [ "${CI:-}" = "true" ]; then
-    echo "browser-tests: a skip fails under CI"
-    exit 1
-  fi
-  exit 0
-}
-
-command -v chromium >/dev/null || skip "no chromium (bash scripts/setup.sh --web installs it)"
-command -v npm >/dev/null || skip "no npm (bash scripts/setup.sh --web installs it)"
+command -v chromium >/dev/null || skipLeg browser-tests "no chromium (bash scripts/setup.sh --web installs it)"
+command -v npm >/dev/null || skipLeg browser-tests "no npm (bash scripts/setup.sh --web installs it)"
 
 bash scripts/studio.sh >/dev/null
 cd tests/browser

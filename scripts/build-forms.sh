@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# Compiles the plugin and the runner in the build forms packagers use:
-# Release with g++, with clang++, and with MinGW-w64 for Windows, all three
-# at once, in build-rel-gcc, build-rel-clang and build-rel-mingw; warnings
-# are errors, as in all our builds. Then installs the g++ form into a fresh
-# prefix and runs a shipped scenario from there.
+# Compiles the build forms packagers use, all three at once, warnings as
+# errors as in all our builds: Release with g++ whole, tests included, as
+# `cmake -DCMAKE_BUILD_TYPE=Release` gives it (build-rel-gcc), and the
+# plugin and the runner in Release with clang++ (build-rel-clang) and with
+# MinGW-w64 for Windows (build-rel-mingw). Then installs the g++ form into
+# a fresh prefix and runs a shipped scenario from there.
 source "$(dirname "$0")/lib.sh"
 
 declare -A forms=(
-  [gcc]="-DCMAKE_CXX_COMPILER=g++"
-  [clang]="-DCMAKE_CXX_COMPILER=clang++"
-  [mingw]="-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake"
+  [gcc]="-DCMAKE_CXX_COMPILER=g++ -DKELVO_TESTS=ON"
+  [clang]="-DCMAKE_CXX_COMPILER=clang++ -DKELVO_TESTS=OFF"
+  [mingw]="-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF"
 )
 started=$SECONDS
 share=$(((jobs + 2) / 3))
 
 build() {
-  local dir=build-rel-$1 targets=(kelvo kelvo-sim)
-  # The g++ form is installed below, which needs the icon maker too.
-  [ "$1" != gcc ] || targets+=(kelvo-make-icons)
+  local dir=build-rel-$1 targets=(--target kelvo kelvo-sim)
+  [ "$1" != gcc ] || targets=()
   # shellcheck disable=SC2086 # the form's options are words
-  configure "$dir" -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF ${forms[$1]} &&
-    cmake --build "$dir" -j "$share" --target "${targets[@]}"
+  configure "$dir" -DCMAKE_BUILD_TYPE=Release ${forms[$1]} &&
+    cmake --build "$dir" -j "$share" "${targets[@]}"
 }
 
 declare -A pids

@@ -83,6 +83,10 @@ void* openModule(const std::string& path, ModuleArrived arrived, std::string& er
         return nullptr;
     }
     std::string folder = makeTemporaryFolder("kelvo-module-");
+    if (folder.empty()) {
+        error = "cannot make a temporary folder for " + path;
+        return nullptr;
+    }
     std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
     std::ofstream(copy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 

@@ -26,7 +26,10 @@ for scenario in "$root"/scenarios/*.scn; do
   name=$(basename "$scenario" .scn)
   mkdir -p "$work/wasm/$name" "$work/native/$name"
   wasmStatus=0
-  (cd "$work/wasm/$name" && node "$root/build-web/kelvo-sim.js" --dir game "$scenario" >trace 2>errors) || wasmStatus=$?
+  # In a time zone far from UTC: the clock a scenario sets is read in UTC
+  # all the same, as natively.
+  (cd "$work/wasm/$name" && TZ=Pacific/Chatham node "$root/build-web/kelvo-sim.js" --dir game "$scenario" \
+    >trace 2>errors) || wasmStatus=$?
   count=$((count + 1))
   problem=""
   [ "$wasmStatus" = 0 ] || problem="exit status $wasmStatus"

@@ -19,7 +19,9 @@ async function openBrowser() {
     '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args });
+  // A time zone far from UTC: a scenario's clock is read in UTC all the same.
+  const env = { ...process.env, TZ: 'Pacific/Chatham' };
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args, env });
   return {
     browser,
     async close() {

@@ -541,7 +541,7 @@ function controlFor(entry, container) {
     field.checked = value === '1';
     field.addEventListener('change', () => apply(field.checked ? '1' : '0'));
   } else if (entry.name === 'time') {
-    field = timeControl(entry);
+    field = timeControl();
   } else if (entry.name === 'weapon') {
     field = weaponControl(entry, value, apply);
   } else if (entry.parser === 'point' || entry.parser === 'pointOrNone') {
@@ -637,7 +637,6 @@ function weaponControl(entry, value, apply) {
   });
   other.addEventListener('change', () => { apply(other.value); show(other.value); });
   box.append(picture, select, other);
-  box.showWeapon = show;
   queueMicrotask(() => show(value));
   return box;
 }

@@ -16,7 +16,7 @@ const chromium = process.env.KELVO_CHROMIUM || '/usr/bin/chromium';
 async function openBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', `--user-data-dir=${profile}`];
+    '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A time zone far from UTC: a scenario's clock is read in UTC all the same.

@@ -150,8 +150,7 @@ function resultTextOf(call) {
 // A fresh game folder and game, then what the designer has chosen, then the
 // plugin's start-up as in the game.
 function startSession() {
-  Module._studioBegin();
-  if (!Module._studioLayIcons()) throw new Error(resultText());
+  if (!Module._studioBegin() || !Module._studioLayIcons()) throw new Error(resultText());
   if (studio.settings) step('write', settingsPath, studio.settings);
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));

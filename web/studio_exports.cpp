@@ -61,8 +61,12 @@ EMSCRIPTEN_KEEPALIVE int studioResultSize() {
     return static_cast<int>(result.size());
 }
 
-EMSCRIPTEN_KEEPALIVE void studioBegin() {
-    studio::beginSession();
+// 1 when the game was made; 0 with the reason as the result.
+EMSCRIPTEN_KEEPALIVE int studioBegin() {
+    std::string error;
+    if (studio::beginSession(error)) return 1;
+    result = error;
+    return 0;
 }
 
 // 1 when the step ran; 0 with the reason as the result.

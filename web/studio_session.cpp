@@ -38,10 +38,16 @@ std::string fileBytes(const std::filesystem::path& path, bool& read) {
 
 }  // namespace
 
-void beginSession() {
+bool beginSession(std::string& error) {
     live.reset();
     pendingTrace.clear();
-    live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
+    try {
+        live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
+    } catch (const runner::ScenarioError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
 }
 
 // Making the placeholder set takes a fifth of a second: the page makes it
@@ -76,7 +82,8 @@ bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
     } catch (const runner::StepError& e) {
         error = e.reason;
         return false;
-    } catch (const runner::ScenarioError& e) {
+    } catch (const std::exception& e) {
+        // ScenarioError, or the file system's own.
         error = e.what();
         return false;
     }

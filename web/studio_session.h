@@ -11,8 +11,9 @@
 
 namespace studio {
 
-// Starts over: a fresh game folder and game, no plugin loaded.
-void beginSession();
+// Starts over: a fresh game folder and game, no plugin loaded. False with
+// the reason when the game cannot be made.
+bool beginSession(std::string& error);
 // Carries out one scenario step; false with the reason when it fails.
 bool runLiveStep(const std::vector<runner::Word>& words, std::string& error);
 // The `icons` step, as fast as a copy after the first time.

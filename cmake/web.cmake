@@ -2,8 +2,9 @@
 # (kelvo.wasm), and two main modules that load it with emscripten's dynamic
 # linker, as the framework loads the DLL: kelvo-sim.js, the scenario runner
 # for node, and kelvo-studio.html, the page for layout designers (web/).
-#   emcmake cmake -S . -B build-web -DKELVO_WERROR=ON && cmake --build build-web
-# scripts/studio.sh and scripts/wasm-leg.sh do this.
+#   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web && cmake --build build-web
+# scripts/studio.sh does this, and scripts/wasm-leg.sh and the browser tests
+# use what it builds.
 
 # The game's image ends here; the programs' own data starts above it, so the
 # wanted level at 0x58DB60 is plain linear memory (platform_web.cpp).
@@ -89,19 +90,19 @@ target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEX
 # Kelvo Studio: one page with everything in it, the plugin as a file of its
 # own in the page's memory file system.
 set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
-set(KELVO_STUDIO_PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css
-  ${CMAKE_SOURCE_DIR}/web/studio.js)
 add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/studio.html -DSTYLE=${CMAKE_SOURCE_DIR}/web/studio.css
     -DSCRIPT=${CMAKE_SOURCE_DIR}/web/studio.js -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
-  DEPENDS ${KELVO_STUDIO_PAGE_PARTS} ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${CMAKE_SOURCE_DIR}/web/studio.js
+    ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})
 add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp)
 set_target_properties(kelvo-studio PROPERTIES SUFFIX ".html")
 kelvo_web_main(kelvo-studio /kelvo/kelvo.wasm _malloc _free)
 add_dependencies(kelvo-studio kelvo-studio-shell)
-set_property(TARGET kelvo-studio APPEND PROPERTY LINK_DEPENDS ${KELVO_STUDIO_SHELL} $<TARGET_FILE:kelvo>)
+# A new plugin makes new exports (above), so the page is linked again.
+set_property(TARGET kelvo-studio APPEND PROPERTY LINK_DEPENDS ${KELVO_STUDIO_SHELL})
 # The HTML minifier of this emscripten fails on the page: it stays as written.
 target_link_options(kelvo-studio PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${KELVO_STUDIO_SHELL}
-  --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm -sEXPORTED_RUNTIME_METHODS=ccall)
+  --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm)

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
-  root, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+  root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
 } = require('./studio_page.js');
 
 // The built-in layout, from the page's own tables.
@@ -35,8 +35,10 @@ async function chatText(page) {
   return page.$eval('#chat-lines', (box) => box.textContent);
 }
 
-test('the page from file:// draws the HUD over the game', async () => {
+test('the page from file://, one file under 2 MB that asks for nothing more, draws the HUD', async () => {
+  assert.ok(fs.statSync(pagePath).size < 2 * 1024 * 1024);
   const page = await studio();
+  assert.deepEqual(page.requests, []);
   // 1920 x 1080: the health bar (550, 22) lies at (1650, 53), red inside its black border.
   assert.equal(await canvasPixel(page, 1655, 58), 0xFF0000);
   assert.equal(await canvasPixel(page, 1650, 53), 0x000000);

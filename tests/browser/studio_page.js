@@ -31,15 +31,28 @@ async function openBrowser() {
   };
 }
 
-// The page from file://, ready once it has shown its first picture.
+// The page from file://, ready once it has shown its first picture. Any
+// request beyond the page's own file is refused and noted in page.requests.
 async function openStudio(browser, viewport = { width: 1600, height: 1000 }) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const errors = [];
+  const requests = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url === 'file://' + pagePath || url.startsWith('data:') || url.startsWith('blob:')) {
+      request.continue();
+    } else {
+      requests.push(url);
+      request.abort();
+    }
+  });
   await page.goto('file://' + pagePath);
   await page.evaluate(() => window.kelvo.ready);
   page.errors = errors;
+  page.requests = requests;
   return page;
 }
 
@@ -132,5 +145,5 @@ function runNative(scenarioText) {
 }
 
 module.exports = {
-  root, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+  root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
 };

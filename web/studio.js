@@ -68,7 +68,7 @@ const studio = {
   hovered: -1,
   drag: null,
   trace: '',
-  chatShown: '',
+  chatShown: -1,
   layoutShown: '',
 };
 
@@ -151,6 +151,7 @@ function resultTextOf(call) {
 // plugin's start-up as in the game.
 function startSession() {
   if (!Module._studioBegin() || !Module._studioLayIcons()) throw new Error(resultText());
+  studio.chatShown = -1;
   if (studio.settings) step('write', settingsPath, studio.settings);
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
@@ -420,10 +421,11 @@ function colouredLine(line) {
 }
 
 function showChat() {
-  const bytes = resultBytesOf(() => Module._studioChat());
-  const text = cp1251.decode(bytes);
-  if (text === studio.chatShown) return;
-  studio.chatShown = text;
+  // The host only ever adds lines, and a new session starts from none.
+  const count = Module._studioChatCount();
+  if (count === studio.chatShown) return;
+  studio.chatShown = count;
+  const text = cp1251.decode(resultBytesOf(() => Module._studioChat()));
   const box = $('chat-lines');
   box.replaceChildren(...text.split('\n').filter((l) => l !== '').map(colouredLine));
   box.scrollTop = box.scrollHeight;

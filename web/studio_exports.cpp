@@ -88,6 +88,10 @@ EMSCRIPTEN_KEEPALIVE void studioTakeTrace() {
     result = studio::takeTrace();
 }
 
+EMSCRIPTEN_KEEPALIVE int studioChatCount() {
+    return static_cast<int>(studio::chatLines().size());
+}
+
 // The chat's lines, each ended by a newline, in the game's code page.
 EMSCRIPTEN_KEEPALIVE void studioChat() {
     result.clear();

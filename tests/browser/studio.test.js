@@ -86,7 +86,9 @@ test('/hudmove and a right click save the position through the plugin', async ()
   assert.equal(layout.shadowPanelY, 224);
   assert.equal(layout.moneyX, 370);
   assert.match(await chatText(page), /Kelvo: Позиция сохранена/);
+  // The panel fills when it has opened, which the browser tells a moment later.
   await page.click('#trace-panel summary');
+  await page.waitForFunction(() => document.getElementById('trace').textContent !== '');
   const trace = await page.$eval('#trace', (pre) => pre.textContent);
   assert.match(trace, /WritePrivateProfileStringA\("Panels", "shadowPanelX", "320", "SAMPFUNCS\\\\kelvo\.ini"\) -> true/);
   await page.close();

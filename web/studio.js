@@ -608,6 +608,13 @@ function controlFor(entry, container) {
   field.id = id;
   field.title = `${entry.meaning}${entry.parser === 'whole' ? ` (${entry.low} to ${entry.high})` : ''}`;
   container.append(label, field);
+  // Ranges narrower than a 32-bit number, as the scenario language has them.
+  const narrow = (entry.parser === 'whole' || entry.parser.startsWith('point')) && entry.high < 2147483647;
+  if (narrow && entry.name !== 'weapon' && entry.name !== 'time') {
+    const range = document.createElement('small');
+    range.textContent = `${entry.low} to ${entry.high}`;
+    label.append(range);
+  }
 }
 
 function weaponControl(entry, value, apply) {

@@ -74,7 +74,7 @@ static std::string shortest(T v) {
     for (int precision = 0; digits.empty(); ++precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(v));
         char* mark = std::strchr(text, 'e');
-        exponent = std::atoi(mark + 1);
+        exponent = static_cast<int>(std::strtol(mark + 1, nullptr, 10));
         std::string mantissa(text + (text[0] == '-' ? 1 : 0), mark);
         mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
         // Next to a power of two the value may read back from the digits
@@ -99,13 +99,15 @@ static std::string shortest(T v) {
     int count = static_cast<int>(digits.size());
     std::string fixed;
     if (exponent < 0) {
-        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        fixed = "0." + std::string(static_cast<size_t>(-exponent) - 1, '0') + digits;
     } else if (exponent + 1 >= count) {
-        // A whole number prints all its digits exactly, as printf's %.0f.
-        std::snprintf(text, sizeof text, "%.0f", std::fabs(static_cast<double>(v)));
-        fixed = text;
+        // A whole number prints all its digits exactly, as printf's %.0f;
+        // the largest double has 309.
+        char whole[320];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(v)));
+        fixed = whole;
     } else {
-        size_t point = static_cast<size_t>(exponent + 1);
+        size_t point = static_cast<size_t>(exponent) + 1;
         fixed = digits.substr(0, point) + "." + digits.substr(point);
     }
     std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

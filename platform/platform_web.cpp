@@ -57,6 +57,7 @@ extern "C" void _localtime_js(const time_t* time, struct tm* out);
 // The browser's local time follows its own time zone and ignores TZ: once
 // the clock is UTC, local time is read as UTC here. Takes the place of the
 // C library's own, which it otherwise follows.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name.
 extern "C" struct tm* __localtime_r(const time_t* time, struct tm* out) {
     if (utcClock) return gmtime_r(time, out);
     tzset();

@@ -264,7 +264,8 @@ void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult
     // changed is about another text: the rules below hold within one encoding.
     if (!after || encodingOf(*after) != before) return;
 
-    // Not so after a NUL: it cuts a name short, blanks before it stay in the
+    // A value written reads back, and writing it again changes nothing. Not so
+    // in a file with a NUL: it cuts a name short, blanks before it stay in the
     // name ("[s\t\t\0x]" is the section "s\t\t"), and the rewrite trims them
     // ("s" then is the section "S" that a read finds first). So on Windows too.
     if (readsBack(c) && !hasNul(file)) {

@@ -90,10 +90,15 @@ target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEX
 # Kelvo Studio: one page with everything in it, the plugin as a file of its
 # own in the page's memory file system.
 set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
+# The page's script: the session first, then its parts.
+set(KELVO_STUDIO_SCRIPTS web/studio.js web/studio_boundary.js web/studio_layout.js web/studio_controls.js
+  web/studio_files.js)
+list(TRANSFORM KELVO_STUDIO_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/)
+string(REPLACE ";" "," KELVO_STUDIO_SCRIPT_LIST "${KELVO_STUDIO_SCRIPTS}")
 add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/studio.html -DSTYLE=${CMAKE_SOURCE_DIR}/web/studio.css
-    -DSCRIPT=${CMAKE_SOURCE_DIR}/web/studio.js -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${CMAKE_SOURCE_DIR}/web/studio.js
+    -DSCRIPTS=${KELVO_STUDIO_SCRIPT_LIST} -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPTS}
     ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})

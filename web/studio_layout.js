@@ -1,0 +1,299 @@
+// Kelvo Studio: the 13 elements of the layout, where they lie on the
+// screen, and editing them on the canvas: hover, drag, nudges, undo and
+// redo, and the plugin's own move mode.
+
+// The 13 elements, each by the settings entries of its anchor (X, then Y).
+const elements = [
+  { name: 'Shadow panel', entry: 0, kind: 'panel' },
+  { name: 'Oxygen bar', entry: 2, kind: 'bar', value: 'oxygen' },
+  { name: 'Oxygen value', entry: 4, kind: 'text', text: 'oxygen' },
+  { name: 'Health bar', entry: 6, kind: 'bar', value: 'health' },
+  { name: 'Health value', entry: 8, kind: 'text', text: 'health' },
+  { name: 'Armour bar', entry: 10, kind: 'bar', value: 'armour' },
+  { name: 'Armour value', entry: 12, kind: 'text', text: 'armour' },
+  { name: 'Money', entry: 14, kind: 'text', text: 'money' },
+  { name: 'Wanted stars', entry: 16, kind: 'stars' },
+  { name: 'Name and id', entry: 18, kind: 'text', text: 'name' },
+  { name: 'Clock', entry: 20, kind: 'text', text: 'clock' },
+  { name: 'Weapon icon', entry: 22, kind: 'icon' },
+  { name: 'Ammo', entry: 24, kind: 'text', text: 'ammo' },
+];
+
+// Small things over large ones when the cursor is over several.
+const pickOrder = [2, 4, 6, 7, 9, 10, 12, 11, 8, 1, 3, 5, 0];
+
+function truncate(v) {
+  if (Number.isNaN(v)) return 0;
+  return Math.max(-2147483648, Math.min(2147483647, Math.trunc(v)));
+}
+
+const scaleX = (v) => truncate(studio.screen[0] * 0.0015625 * v + 0.5);
+const scaleY = (v) => truncate(studio.screen[1] * 0.002232142857142857 * v + 0.5);
+
+function numberValue(name) {
+  const v = Number(studio.game[name] ?? studio.tables.set.get(name).builtIn);
+  return Number.isFinite(v) ? v : 0;
+}
+
+function barLength(v) {
+  return truncate(Math.trunc((v - 2) * 2) / 3);
+}
+
+function elementText(kind) {
+  const oxygen = numberValue('oxygen') * 0.025018763;
+  const weapon = numberValue('weapon');
+  switch (kind) {
+    case 'oxygen': return String(truncate(oxygen));
+    case 'health': return String(truncate(numberValue('health')));
+    case 'armour': return String(truncate(numberValue('armour')));
+    case 'money': return '$' + numberValue('money');
+    case 'name': return (studio.game.playerName ?? 'Player') + '[' + numberValue('playerId') + ']';
+    case 'clock': return '00:00:00';
+    case 'ammo': return weapon <= 15 ? '' : `${numberValue('total') - numberValue('clip')}-${numberValue('clip')}`;
+    default: return '';
+  }
+}
+
+// Where an element lies on the screen, in pixels: its anchor and about its
+// size (text boxes at the HUD font's size).
+function elementBox(index) {
+  const e = elements[index];
+  const x = scaleX(studio.layout[e.entry]);
+  const y = scaleY(studio.layout[e.entry + 1]);
+  let w = 8;
+  let h = 16;
+  if (e.kind === 'panel') {
+    w = scaleX(135);
+    h = scaleY(90);
+  } else if (e.kind === 'bar') {
+    const v = e.value === 'oxygen' ? numberValue('oxygen') * 0.025018763 : numberValue(e.value);
+    w = Math.max(scaleX(barLength(v)), 8);
+  } else if (e.kind === 'text') {
+    w = Math.max(elementText(e.text).length, 1) * 8.4;
+    h = 17;
+  } else if (e.kind === 'stars') {
+    const side = Math.trunc(scaleX(32) / 3);
+    const count = Math.min(Math.max(numberValue('wanted'), 1), 50);
+    w = scaleX(studio.layout[e.entry] + 13 * (count - 1)) - x + side;
+    h = side;
+  } else if (e.kind === 'icon') {
+    w = h = Math.trunc(scaleX(128) / 3);
+  }
+  return { x, y, w, h };
+}
+
+function elementAt(px, py) {
+  if (studio.layout.length < 26) return -1;
+  for (const index of pickOrder) {
+    const b = elementBox(index);
+    if (px >= b.x && px < b.x + b.w && py >= b.y && py < b.y + b.h) return index;
+  }
+  return -1;
+}
+
+function applyLayout(values, remember) {
+  values.forEach((v, i) => {
+    if (studio.layout[i] !== v) Module._studioSetLayoutEntry(i, v);
+  });
+  redraw();
+  if (remember) rememberLayout();
+}
+
+function rememberLayout() {
+  const last = studio.history[studio.history.length - 1];
+  if (last && last.every((v, i) => v === studio.layout[i])) return;
+  studio.history.push(studio.layout.slice());
+  studio.future = [];
+  updateHistoryButtons();
+}
+
+function undo() {
+  if (studio.history.length < 2) return;
+  studio.future.push(studio.history.pop());
+  applyLayout(studio.history[studio.history.length - 1], false);
+  updateHistoryButtons();
+}
+
+function redo() {
+  if (!studio.future.length) return;
+  const next = studio.future.pop();
+  studio.history.push(next);
+  applyLayout(next, false);
+  updateHistoryButtons();
+}
+
+function updateHistoryButtons() {
+  $('undo').disabled = studio.history.length < 2;
+  $('redo').disabled = studio.future.length === 0;
+}
+
+function moveElement(index, dx, dy, remember) {
+  const e = elements[index];
+  const values = studio.layout.slice();
+  values[e.entry] += dx;
+  values[e.entry + 1] += dy;
+  applyLayout(values, remember);
+}
+
+function showLayout() {
+  // Only what changed: this runs after every frame.
+  const shown = `${studio.layout.join()} ${studio.selected}`;
+  if (shown === studio.layoutShown) return;
+  studio.layoutShown = shown;
+  const body = $('layout-table').tBodies[0];
+  if (!body.rows.length) {
+    elements.forEach((e, index) => {
+      const row = body.insertRow();
+      row.insertCell().textContent = e.name;
+      for (const axis of [0, 1]) {
+        const input = document.createElement('input');
+        input.type = 'number';
+        input.step = '1';
+        const entry = studio.tables.entries[e.entry + axis];
+        input.title = `[${entry.section}] ${entry.key}, built-in ${entry.builtIn}`;
+        input.setAttribute('aria-label', `${e.name} ${axis ? 'Y' : 'X'}`);
+        input.addEventListener('change', () => {
+          const values = studio.layout.slice();
+          values[e.entry + axis] = Math.trunc(Number(input.value));
+          applyLayout(values, true);
+        });
+        row.insertCell().append(input);
+      }
+      row.addEventListener('click', () => select(index));
+      row.addEventListener('mouseenter', () => { studio.hovered = index; showOutline(); });
+      row.addEventListener('mouseleave', () => { studio.hovered = -1; showOutline(); });
+    });
+  }
+  elements.forEach((e, index) => {
+    const row = body.rows[index];
+    row.classList.toggle('selected', index === studio.selected);
+    for (const axis of [0, 1]) {
+      const input = row.cells[1 + axis].firstChild;
+      if (document.activeElement !== input) input.value = studio.layout[e.entry + axis] ?? '';
+    }
+  });
+}
+
+function select(index) {
+  studio.selected = index;
+  showLayout();
+  showOutline();
+}
+
+function showOutline() {
+  const index = studio.hovered >= 0 ? studio.hovered : studio.selected;
+  const outline = $('outline');
+  if (index < 0 || studio.layout.length < 26 || studio.moveMode) {
+    outline.hidden = true;
+    return;
+  }
+  const canvas = $('screen');
+  const scale = canvas.getBoundingClientRect().width / canvas.width;
+  const b = elementBox(index);
+  const e = elements[index];
+  Object.assign(outline.style, { left: `${b.x * scale - 1}px`, top: `${b.y * scale - 1}px`,
+    width: `${b.w * scale + 2}px`, height: `${b.h * scale + 2}px` });
+  outline.classList.toggle('selected', index === studio.selected && studio.hovered < 0);
+  const label = $('outline-label');
+  label.textContent = `${e.name}  X ${studio.layout[e.entry]}  Y ${studio.layout[e.entry + 1]}`;
+  // The label stays inside the picture, on the outline's inner side.
+  label.classList.toggle('flip', b.x > canvas.width / 2);
+  label.classList.toggle('below', b.y * scale < 22);
+  outline.hidden = false;
+}
+
+function canvasPoint(event) {
+  const canvas = $('screen');
+  const rect = canvas.getBoundingClientRect();
+  return [Math.floor(((event.clientX - rect.left) * canvas.width) / rect.width),
+    Math.floor(((event.clientY - rect.top) * canvas.height) / rect.height)];
+}
+
+// The cursor on the desktop: the game window's offset plus the point.
+function windowOffset() {
+  const words = (studio.game.window ?? '0 0').split(' ');
+  return words[0] === 'none' ? [0, 0] : words.map(Number);
+}
+
+function followCursor(px, py) {
+  const [ox, oy] = windowOffset();
+  studio.game.cursor = `${px + ox} ${py + oy}`;
+  setGameValue('cursor', studio.game.cursor);
+}
+
+function wireCanvas() {
+  const canvas = $('screen');
+  canvas.addEventListener('mousemove', (event) => attempt(() => {
+    const [px, py] = canvasPoint(event);
+    if (studio.moveMode) {
+      followCursor(px, py);
+      redraw();
+      return;
+    }
+    if (studio.drag) {
+      const d = studio.drag;
+      const dx = Math.round(((px - d.px) * 640) / studio.screen[0]);
+      const dy = Math.round(((py - d.py) * 448) / studio.screen[1]);
+      const values = d.layout.slice();
+      values[elements[d.index].entry] += dx;
+      values[elements[d.index].entry + 1] += dy;
+      applyLayout(values, false);
+      return;
+    }
+    const index = elementAt(px, py);
+    if (index !== studio.hovered) {
+      studio.hovered = index;
+      canvas.classList.toggle('over', index >= 0);
+      showOutline();
+      showStatus();
+    }
+  }));
+  canvas.addEventListener('mouseleave', () => {
+    studio.hovered = -1;
+    showOutline();
+    showStatus();
+  });
+  canvas.addEventListener('mousedown', (event) => {
+    if (event.button !== 0 || studio.moveMode) return;
+    const [px, py] = canvasPoint(event);
+    const index = elementAt(px, py);
+    select(index);
+    if (index >= 0) studio.drag = { index, px, py, layout: studio.layout.slice() };
+    event.preventDefault();
+  });
+  window.addEventListener('mouseup', () => {
+    if (!studio.drag) return;
+    studio.drag = null;
+    rememberLayout();
+  });
+  // The right button as the game's: in move mode the plugin saves.
+  canvas.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    if (!studio.moveMode) return;
+    attempt(() => {
+      const [px, py] = canvasPoint(event);
+      followCursor(px, py);
+      setGameValue('rightButton', '1');
+      redraw();
+      setGameValue('rightButton', '0');
+      redraw();
+      rememberLayout();
+    });
+  });
+}
+
+function nudge(event) {
+  const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  const target = event.target;
+  const typing = target instanceof HTMLInputElement || target instanceof HTMLSelectElement;
+  if ((event.ctrlKey || event.metaKey) && !typing) {
+    const key = event.key.toLowerCase();
+    if (key === 'z' && !event.shiftKey) { undo(); event.preventDefault(); }
+    if (key === 'y' || (key === 'z' && event.shiftKey)) { redo(); event.preventDefault(); }
+    return;
+  }
+  if (typing || !(event.key in arrows) || studio.selected < 0) return;
+  const [dx, dy] = arrows[event.key].map((v) => v * (event.shiftKey ? 10 : 1));
+  attempt(() => moveElement(studio.selected, dx, dy, true));
+  event.preventDefault();
+}

@@ -1,0 +1,31 @@
+// The README's picture of Kelvo Studio: the page at 1280 x 720 with the
+// help in the chat, a fixed clock and the money's outline on hover.
+//   node tests/browser/screenshot.js [docs/studio.png]
+'use strict';
+const path = require('node:path');
+const { root, openBrowser, openStudio, pagePoint } = require('./studio_page.js');
+
+async function main() {
+  const output = path.resolve(process.argv[2] || path.join(root, 'docs', 'studio.png'));
+  const session = await openBrowser();
+  try {
+    const page = await openStudio(session.browser, { width: 1440, height: 860 });
+    await page.select('#resolution', '1280x720');
+    await page.type('#chat-input', '/hudhelp');
+    await page.keyboard.press('Enter');
+    await page.click('#set-time input[type=checkbox]');
+    await page.evaluate(() => { document.querySelector('.panel').scrollTop = 0; });
+    // The money's anchor (550, 41) is the pixel (1100, 66) at 1280 x 720.
+    const money = await pagePoint(page, 1120, 74);
+    await page.mouse.move(money.x, money.y);
+    await page.screenshot({ path: output });
+    console.log(output);
+  } finally {
+    await session.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -54,6 +54,10 @@ bool beginSession(std::string& error) {
 // once and lays copies into each new game folder.
 bool layPlaceholderIcons(std::string& error) {
     namespace fs = std::filesystem;
+    if (!live) {
+        error = "no session";
+        return false;
+    }
     const fs::path made = "/kelvo/placeholder-icons";
     std::error_code failed;
     if (!fs::exists(made)) {

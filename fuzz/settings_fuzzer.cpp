@@ -58,10 +58,13 @@ void writeSettingsFile(const uint8_t* data, size_t size) {
 }
 
 // What the plugin must make of an entry: the file model's text read like
-// strtol, base 10, within the signed 32-bit range; false for an unusable one.
-bool expectedSetting(std::string_view file, const char* section, const char* key, int32_t& value) {
+// strtol, base 10, within the signed 32-bit range; false for an unusable one,
+// with empty telling whether the entry was missing or empty.
+bool expectedSetting(std::string_view file, const char* section, const char* key, int32_t& value,
+                     bool& empty) {
     char buffer[256];
     sim::profile::readString(file, section, key, nullptr, buffer, sizeof buffer);
+    empty = buffer[0] == '\0';
     char* end = nullptr;
     errno = 0;
     const long long number = std::strtoll(buffer, &end, 10);
@@ -71,17 +74,23 @@ bool expectedSetting(std::string_view file, const char* section, const char* key
 }
 
 void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
+    // A missing or empty clock entry is not noted; with nothing usable the
+    // note says so.
     int problems = 0;
+    int usable = 0;
     int32_t time = 0;
-    if (expectedSetting(file, clockSection, clockKey, time)) {
+    bool empty = false;
+    if (expectedSetting(file, clockSection, clockKey, time, empty)) {
+        ++usable;
         if (showTime != (time == 1)) broken("the clock flag does not follow Bools/time");
     } else {
-        ++problems;
+        if (!empty) ++problems;
         if (!showTime) broken("an unusable Bools/time turned the clock off");
     }
     for (const LayoutEntry& entry : layoutEntries) {
         int32_t value = 0;
-        if (expectedSetting(file, entry.section, entry.key, value)) {
+        if (expectedSetting(file, entry.section, entry.key, value, empty)) {
+            ++usable;
             if (hudLayout.*entry.field != value) broken("a coordinate differs from its entry");
         } else {
             ++problems;
@@ -90,7 +99,10 @@ void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
     }
     reportSettingsProblems();
     size_t expectedLines = problems == 0 ? 0 : 1;
-    if (sim::state().chatLines.size() != expectedLines) broken("the problem note does not match the entries");
+    const std::vector<std::string>& chat = sim::state().chatLines;
+    if (chat.size() != expectedLines) broken("the problem note does not match the entries");
+    bool saysNothingUsable = !chat.empty() && chat[0].find("has no usable entry") != std::string::npos;
+    if (!chat.empty() && saysNothingUsable != (usable == 0)) broken("the note is wrong about usable entries");
 }
 
 }  // namespace

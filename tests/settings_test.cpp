@@ -127,9 +127,10 @@ TEST(Settings, ClockFlagIsOnExactlyForTheNumberOne) {
         {"time=1", "true", false},   {"time= 1", "true", false}, {"time=1abc", "true", false},
         {"time=0", "false", false},  {"time=2", "false", false}, {"time=-1", "false", false},
         {"time=+1", "true", false},  {"time=01", "true", false},
-        // Not a number, empty or absent: the clock keeps its built-in state, on.
-        {"time=on", "true", true},   {"time=true", "true", true}, {"time=", "true", true},
-        {"", "true", true},          {"time=4294967297", "true", true},
+        // Not a number or too large: the clock keeps its built-in state, on, and the entry is noted.
+        {"time=on", "true", true},   {"time=true", "true", true}, {"time=4294967297", "true", true},
+        // Empty or absent, as the plugin's own position save leaves a new file: on, and nothing to note.
+        {"time=", "true", false},    {"", "true", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -206,6 +207,20 @@ TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayout) {
     EXPECT_EQ(s.chat[1], noUsableEntry);
     EXPECT_EQ(linesStarting(s.lines, "SFRender::registerD3DCallback").size(), 1u);
     EXPECT_EQ(linesStarting(s.lines, "## dump")[0], "## dump \"SAMPFUNCS\\\\kelvo.ini\" absent");
+}
+
+// A file the position save made from nothing holds the 26 coordinates and
+// no clock entry: it loads without a note.
+TEST(Settings, FileMadeByThePositionSaveLoadsWithoutANote) {
+    // The game folder has its SAMPFUNCS folder, as it has in the game.
+    StartUp s = startWith("icons\nscreen 640 448\nset cursor 100 200\nset rightButton 1\nload\nmainloop\nchat /hudmove\nframe\n"
+                          "unload\n");
+    ASSERT_EQ(s.chat.size(), 4u);
+    EXPECT_EQ(s.chat[1], noUsableEntry);
+    EXPECT_EQ(s.chat[2].find("Could not save"), std::string::npos) << s.chat[2];
+    EXPECT_EQ(s.chat[3], loadMessage);
+    EXPECT_EQ(layoutField(s.layout, "shadowPanelX"), "100");
+    EXPECT_EQ(layoutField(s.layout, "showTime"), "true");
 }
 
 // A file that is there but gives nothing usable is not called missing.

@@ -19,6 +19,8 @@ add_custom_command(OUTPUT ${KELVO_FONT_SOURCE}
   COMMENT "Embedding ${KELVO_FONT_FILE}"
   VERBATIM)
 list(APPEND KELVO_PICTURE_SOURCES ${KELVO_FONT_SOURCE})
+# The generated source alone, for tools that read the sources without a build.
+add_custom_target(kelvo-embedded-font DEPENDS ${KELVO_FONT_SOURCE})
 
 # The picture's floating-point code (the glyph rasteriser, the text's layout,
 # the icons' shapes) rounds alike on every platform: no fused multiply-add

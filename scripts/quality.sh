@@ -211,7 +211,11 @@ analysis() {
   local flags=(--enable=warning,style,performance,portability --std=c++20 --inline-suppr --quiet
     -j "$jobs" --error-exitcode=1 --suppressions-list=scripts/cppcheck-suppressions.txt
     --template='{file}:{line}: {severity} {id}: {message}')
-  logged build-tidy/cppcheck.log cppcheck "${flags[@]}" --project=build-tidy/compile_commands.json
+  # The database names the generated font source, which must exist to load;
+  # its bytes are data, not code to check.
+  logged build-tidy/quality-font.log cmake --build build-tidy --target kelvo-embedded-font
+  logged build-tidy/cppcheck.log cppcheck "${flags[@]}" --project=build-tidy/compile_commands.json \
+    -i build-tidy/generated
   logged build-fuzz/cppcheck.log cppcheck "${flags[@]}" --project=build-fuzz/compile_commands.json \
     --file-filter='fuzz/*'
   echo "cppcheck: no findings"

@@ -78,6 +78,9 @@ windowsText kelvo.ini "$tools/kelvo.ini"
 windowsText packaging/README-players.txt "$player/kelvo-hud-README.txt"
 windowsText LICENSE "$player/kelvo-hud-LICENSE.txt"
 windowsText LICENSE "$tools/LICENSE.txt"
+# The simulator and the studio draw text in DejaVu Sans Mono, built in: its
+# licence goes with them.
+windowsText /usr/share/doc/fonts-dejavu-core/copyright "$tools/DejaVu-font-LICENSE.txt"
 windowsText packaging/INSTALL.txt "$tools/INSTALL.txt"
 cp "$studioPage" "$tools/kelvo-studio.html"
 

@@ -148,16 +148,14 @@ void closeModule(void* module) {
     FreeLibrary(static_cast<HMODULE>(module));
 }
 
-// The plugin beside the runner, as the build and the install lay them out,
-// or in the folder above, as the release does.
+// The plugin beside the runner, as the build, the install and the tools
+// zip lay them out.
 std::string builtPluginPath() {
     char path[MAX_PATH] = {};
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, length);
     folder.erase(folder.find_last_of("\\/") + 1);
-    std::string beside = folder + "kelvo.sf";
-    if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
-    return folder + "..\\kelvo.sf";
+    return folder + "kelvo.sf";
 }
 
 // kelvo-sim.exe holds the game's range in its own image, as the game's

@@ -1,6 +1,14 @@
 # What the picture's sources need beyond their list: the embedded font and
 # the rounding rules that make pictures the same bytes on every platform.
 
+# stb is header-only. Cross builds (Windows, the browser) add only its own
+# folder to the include path, so that the system's C headers stay out of
+# them; the sources then include its headers by their bare names.
+set(KELVO_STB_INCLUDE /usr/include/stb CACHE PATH "Folder of the stb headers (Debian: libstb-dev)")
+if(NOT EXISTS ${KELVO_STB_INCLUDE}/stb_image.h)
+  message(FATAL_ERROR "stb headers not found in ${KELVO_STB_INCLUDE} (Debian: libstb-dev; or set KELVO_STB_INCLUDE)")
+endif()
+
 # The font the picture draws text in, compiled into the program from the
 # system's copy at build time (its bytes are not kept in the repository).
 # Debian: fonts-dejavu-core. Elsewhere, point KELVO_FONT_FILE at a copy of

@@ -38,17 +38,6 @@ target_link_options(kelvo PRIVATE -sSIDE_MODULE=2 -sEXPORTED_FUNCTIONS=_DllMain,
 
 find_program(KELVO_NODE node REQUIRED)
 
-# stb is header-only: its Debian folder is reached through a link of its
-# own, so that the system's C headers stay out of the build.
-set(KELVO_STB_INCLUDE ${CMAKE_BINARY_DIR}/stb-include)
-if(NOT EXISTS ${KELVO_STB_INCLUDE}/stb/stb_image.h)
-  if(NOT EXISTS /usr/include/stb/stb_image.h)
-    message(FATAL_ERROR "stb headers not found in /usr/include/stb (Debian: libstb-dev)")
-  endif()
-  file(MAKE_DIRECTORY ${KELVO_STB_INCLUDE})
-  file(CREATE_LINK /usr/include/stb ${KELVO_STB_INCLUDE}/stb SYMBOLIC)
-endif()
-
 # The simulated host, the picture, the Windows functions and the scenario
 # language, compiled once for both main modules.
 add_library(kelvo-web-host OBJECT ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}

@@ -52,14 +52,6 @@ string(REPLACE "${KELVO_LD_TEXT}" "  .bss  __image_base__ + __section_alignment_
 " KELVO_LD_SCRIPT "${KELVO_LD_SCRIPT}")
 file(CONFIGURE OUTPUT ${KELVO_EXE_SCRIPT} CONTENT "${KELVO_LD_SCRIPT}\n" @ONLY)
 
-# stb is header-only. Only its own folder joins the include path, so that
-# the host's C headers stay out of the cross build; the sources then include
-# its headers by their bare names.
-set(KELVO_STB_INCLUDE /usr/include/stb CACHE PATH "Folder of the stb headers (Debian: libstb-dev)")
-if(NOT EXISTS ${KELVO_STB_INCLUDE}/stb_image.h)
-  message(FATAL_ERROR "stb headers not found in ${KELVO_STB_INCLUDE} (Debian: libstb-dev; or set KELVO_STB_INCLUDE)")
-endif()
-
 # The simulated framework. The sim's own functions (sim::state() and the
 # rest) are exported along with the host classes, so that the runner and the
 # plugin share its one state. It loads the plugin and routes the plugin's

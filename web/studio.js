@@ -69,6 +69,21 @@ function setGameValue(name, value) {
   }
 }
 
+// The settings file a player installs, as the release ships it: every entry
+// at its built-in value and the clock on. A session starts from it.
+function shippedSettings() {
+  let text = '[Bools]\r\ntime=1\r\n';
+  let section = '';
+  for (const e of studio.tables.entries) {
+    if (e.section !== section) {
+      section = e.section;
+      text += `\r\n[${section}]\r\n`;
+    }
+    text += `${e.key}=${e.builtIn}\r\n`;
+  }
+  return new TextEncoder().encode(text);
+}
+
 // The settings file the game folder holds now, for the next start.
 function keepSettings() {
   const bytes = readGameFile(settingsPath);
@@ -214,6 +229,7 @@ window.kelvo = {
 
 function startStudio() {
   readTables();
+  studio.settings = shippedSettings();
   fillResolutions();
   buildControls();
   wireCanvas();

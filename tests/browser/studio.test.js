@@ -44,6 +44,11 @@ test('the page from file://, one file under 2 MB that asks for nothing more, dra
   assert.equal(await canvasPixel(page, 1650, 53), 0x000000);
   // The sky's row 10, far from the HUD.
   assert.equal(await canvasPixel(page, 10, 10), 0x3E6FB4);
+  // The game starts from the settings file a player installs, so the
+  // plugin has nothing to note.
+  const shipped = fs.readFileSync(path.join(root, 'kelvo.ini'));
+  assert.deepEqual(await bytesFrom(page, 'window.kelvo.settings()'), shipped);
+  assert.doesNotMatch(await chatText(page), /Kelvo: /);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

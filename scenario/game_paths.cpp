@@ -25,7 +25,7 @@ std::vector<std::string> components(const std::string& path) {
 
 // Windows drops trailing dots and spaces from a name, so `.. ` and `...`
 // go up as `..` does.
-bool goesUp(const std::string& component) {
+bool componentGoesUp(const std::string& component) {
     size_t dots = static_cast<size_t>(std::count(component.begin(), component.end(), '.'));
     return dots >= 2 && component.find_first_not_of(". ") == std::string::npos;
 }
@@ -41,7 +41,7 @@ bool namesDevice(const std::string& component) {
     return numbered && base[3] >= '1' && base[3] <= '9';
 }
 
-bool inside(const fs::path& root, const fs::path& path) {
+bool below(const fs::path& root, const fs::path& path) {
     auto [rootEnd, pathEnd] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return rootEnd == root.end();
 }
@@ -60,6 +60,17 @@ bool holdsLink(const fs::path& root, const fs::path& resolved) {
 
 }  // namespace
 
+bool goesUp(const std::string& path) {
+    for (const std::string& part : components(path)) {
+        if (componentGoesUp(part)) return true;
+    }
+    return false;
+}
+
+bool staysInside(const fs::path& root, const fs::path& resolved) {
+    return below(root, resolved) && !holdsLink(root, resolved);
+}
+
 fs::path gamePath(const fs::path& root, const std::string& path) {
     std::string shown = sim::quotedBytes(path);
     if (path.empty()) fail("a game path cannot be empty");
@@ -67,16 +78,16 @@ fs::path gamePath(const fs::path& root, const std::string& path) {
     if (path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos) {
         fail("game paths are relative to the game folder: " + shown);
     }
+    if (goesUp(path)) fail("a game path cannot go up with \"..\": " + shown);
     fs::path relative;
     for (const std::string& part : components(path)) {
-        if (goesUp(part)) fail("a game path cannot go up with \"..\": " + shown);
         if (namesDevice(part)) fail("a game path cannot name a device: " + shown);
         if (!part.empty()) relative /= part;
     }
     std::error_code error;
     fs::path resolved = fs::weakly_canonical(root / relative, error);
     if (error) fail("cannot resolve " + shown + ": " + error.message());
-    if (!inside(root, resolved) || holdsLink(root, resolved)) fail(shown + " leads outside the game folder");
+    if (!staysInside(root, resolved)) fail(shown + " leads outside the game folder");
     if (resolved == root) fail(shown + " names the game folder itself");
     return resolved;
 }

@@ -7,6 +7,15 @@
 
 namespace runner {
 
+// Whether a path written with slashes or backslashes has a component that
+// goes up: `..`, or `...` and `.. `, which Windows reads as `..`.
+bool goesUp(const std::string& path);
+
+// Whether resolved, a weakly canonical path, lies below root (canonical)
+// and reaches it through no link that leads nowhere: a file made through
+// such a link would appear wherever its target names.
+bool staysInside(const std::filesystem::path& root, const std::filesystem::path& resolved);
+
 // The file or folder a scenario's path names inside the game folder, whose
 // canonical form is root. Fails the step for an empty path, a NUL byte, an
 // absolute path, a drive letter or stream (any colon), a UNC name, a `..`

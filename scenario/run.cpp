@@ -1,7 +1,5 @@
 #include "scenario/run.h"
 
-#include <algorithm>
-
 #include <sstream>
 #include <stdexcept>
 
@@ -59,21 +57,12 @@ fs::path Run::outputPath(const std::string& path) const {
         (path.size() > 1 && path[1] == ':')) {
         fail("snapshot paths are relative to the output folder: " + shown);
     }
-    std::string part;
-    for (char c : path + "/") {
-        if (c != '/' && c != '\\') {
-            part += c;
-            continue;
-        }
-        if (part == "..") fail("a snapshot path cannot go up with \"..\": " + shown);
-        part.clear();
-    }
+    if (goesUp(path)) fail("a snapshot path cannot go up with \"..\": " + shown);
     std::error_code error;
     fs::path root = fs::weakly_canonical(options.outputDir.empty() ? current.previous() : fs::path(options.outputDir), error);
     fs::path resolved = fs::weakly_canonical(root / path, error);
     if (error) fail("cannot resolve " + shown + ": " + error.message());
-    auto [rootEnd, pathEnd] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-    if (rootEnd != root.end() || resolved == root) fail(shown + " leads outside the output folder");
+    if (!staysInside(root, resolved) || resolved == root) fail(shown + " leads outside the output folder");
     return root / path;
 }
 

@@ -149,6 +149,7 @@ TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
 TEST_F(GamePaths, SnapshotsStayBelowTheOutputFolder) {
     fs::path output = folder.path() / "one" / "two";
     fs::create_directory_symlink(folder.path() / "outside", output / "out");
+    fs::create_symlink(folder.path() / "outside" / "made.png", output / "nowhere.png");
     auto snapshot = [&](const std::string& path) {
         runner::RunOptions options;
         options.gameDir = game.string();
@@ -166,6 +167,9 @@ TEST_F(GamePaths, SnapshotsStayBelowTheOutputFolder) {
         {"pics\\..\\..\\x.png", "test.scn:2: a snapshot path cannot go up with \"..\": \"pics\\\\..\\\\..\\\\x.png\""},
         {"C:\\x.png", "test.scn:2: snapshot paths are relative to the output folder: \"C:\\\\x.png\""},
         {"out/x.png", "test.scn:2: \"out/x.png\" leads outside the output folder"},
+        // A link to a picture that does not exist yet would make it outside.
+        {"nowhere.png", "test.scn:2: \"nowhere.png\" leads outside the output folder"},
+        {"...\\x.png", "test.scn:2: a snapshot path cannot go up with \"..\": \"...\\\\x.png\""},
     };
     std::string before = outside();
     for (const Refused& c : cases) {

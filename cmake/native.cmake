@@ -16,7 +16,7 @@ target_link_libraries(kelvo-sim-host PRIVATE ${CMAKE_DL_LIBS})
 kelvo_target_options(kelvo-sim-host)
 
 # The plugin, loaded at run time as the framework loads the DLL. It exports
-# only DllMain and its inspection entry (plugin/introspection.h), as the DLL
+# only DllMain and its inspection entry (plugin/inspection.h), as the DLL
 # does: hidden visibility for our code, and a version script for what the
 # standard library's headers mark visible; so each load has globals of its
 # own. No GNU unique symbols, so that unloading really unloads and a second

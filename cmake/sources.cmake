@@ -11,7 +11,7 @@ set(KELVO_PLUGIN_SOURCES
   render/weapon_slot.cpp
   interaction/chat_commands.cpp
   interaction/move_mode.cpp
-  plugin/introspection.cpp
+  plugin/inspection.cpp
 )
 
 # The simulated host: the framework's classes, the game's state, the trace.

@@ -70,7 +70,7 @@ target_link_options(kelvo-sim-host PRIVATE -Wl,--export-all-symbols
   -Wl,--image-base,${KELVO_HOST_BASE})
 
 # The plugin. It exports its entry function and its inspection entry
-# (plugin/introspection.h) and nothing else, through a module definition:
+# (plugin/inspection.h) and nothing else, through a module definition:
 # the linker would not export DllMain@12 by itself.
 set(KELVO_PLUGIN_DEF ${CMAKE_BINARY_DIR}/kelvo.def)
 file(CONFIGURE OUTPUT ${KELVO_PLUGIN_DEF} CONTENT "EXPORTS\n  DllMain = DllMain@12\n  kelvoInspect\n")

@@ -1,6 +1,6 @@
 #include "platform/plugin_module.h"
 
-#include "plugin/introspection.h"
+#include "plugin/inspection.h"
 #include "sim/host_state.h"
 #include "winapi/bindings.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/plugin_module.h"
-#include "plugin/introspection.h"
+#include "plugin/inspection.h"
 #include "sim/host_state.h"
 
 namespace {

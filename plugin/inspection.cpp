@@ -1,4 +1,4 @@
-#include "plugin/introspection.h"
+#include "plugin/inspection.h"
 
 const PluginInspection* kelvoInspect() {
     static const PluginInspection inspection = {&hudLayout, &showTime, &moveMode};

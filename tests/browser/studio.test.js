@@ -111,10 +111,11 @@ test('a chat command shows its reply, in colour', async () => {
   await page.close();
 });
 
-test('a hand-edited settings file opens and saves as the game leaves it', async () => {
+test('a hand-edited settings file opens and saves as the game leaves it', async (t) => {
   const file = Buffer.from('; my layout\r\n[Panels]\r\n shadowPanelX = 480\r\nshadowPanelY=7\r\n\r\n[oxygen]\r\n'
     + 'oxygenBarX=530\r\n[Other]\r\nmoneyX=0x20\r\ntimeX=abc\r\n[Bools]\r\ntime=1\r\n[Extra]\r\nnote=kept\r\n', 'latin1');
   const work = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'kelvo-ini-'));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
   const ini = path.join(work, 'kelvo.ini');
   fs.writeFileSync(ini, file);
   const page = await studio();
@@ -132,10 +133,9 @@ test('a hand-edited settings file opens and saves as the game leaves it', async 
     return `profile write ${section} ${key} ${value}`;
   });
   const native = runNative(`write SAMPFUNCS\\kelvo.ini ${quotedBytes(file)}\n${writes.join('\n')}\n`);
+  t.after(() => fs.rmSync(native.work, { recursive: true, force: true }));
   assert.deepEqual(saved, fs.readFileSync(path.join(native.work, 'game', 'SAMPFUNCS', 'kelvo.ini')));
   assert.match(saved.toString('latin1'), /\[Extra\]\r\nnote=kept\r\n/);
-  fs.rmSync(work, { recursive: true, force: true });
-  fs.rmSync(native.work, { recursive: true, force: true });
   await page.close();
 });
 
@@ -154,7 +154,7 @@ test('a dropped icon shows in place of the built-in one', async () => {
   await page.close();
 });
 
-test('the browser draws the native picture to the byte and traces the same calls', async () => {
+test('the browser draws the native picture to the byte and traces the same calls', async (t) => {
   const scenario = 'icons\nscreen 1280 720\nset health 76\nset armour 42\nset money -12850\nset wanted 6\n'
     + 'set playerName "Player_One"\nset playerId 7\nset weapon 24\nset slot 2\nset clip 5\nset total 70\n'
     + 'set time 77265\nload\nmainloop\nframe\nchat /hudtime\nframe\nsnapshot shot.png\n';
@@ -164,10 +164,10 @@ test('the browser draws the native picture to the byte and traces the same calls
     return { trace: result.trace, snapshot: Array.from(result.snapshot), error: result.error };
   }, scenario);
   const native = runNative(scenario);
+  t.after(() => fs.rmSync(native.work, { recursive: true, force: true }));
   assert.equal(ran.error, null);
   assert.equal(ran.trace, native.trace.toString('latin1'));
   assert.deepEqual(Buffer.from(ran.snapshot), fs.readFileSync(path.join(native.work, 'shot.png')));
-  fs.rmSync(native.work, { recursive: true, force: true });
 
   // Unloading and loading again start over as natively.
   const lifecycle = fs.readFileSync(path.join(root, 'scenarios', 'lifecycle.scn'), 'latin1');

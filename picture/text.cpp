@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #if __has_include(<stb/stb_truetype.h>)
@@ -23,7 +22,7 @@ namespace {
 
 // Unicode of the Windows-1251 bytes 0x80-0xBF; from 0xC0 the alphabet runs
 // in Unicode's order.
-const uint16_t kCp1251High[64] = {
+const uint16_t cp1251High[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -47,77 +46,77 @@ struct Glyph {
 // Everything of one pixel size, rasterised once: the text's bytes are
 // Windows-1251, so 256 glyphs cover every string.
 struct SizedFont {
+    int pixelSize = 0;
     int ascender = 0;
     int lineHeight = 0;
     std::array<bool, 256> ready{};
     std::array<Glyph, 256> glyphs;
 };
 
-// The embedded face and its sizes, for the whole process; all use goes
-// through the mutex.
+// The embedded face and its sizes, for the whole process (the simulator
+// draws on one thread).
 class Font {
 public:
-    std::mutex mutex;
-
     Font() {
         const int offset = stbtt_GetFontOffsetForIndex(kEmbeddedFont, 0);
-        valid_ = offset >= 0 && stbtt_InitFont(&info_, kEmbeddedFont, offset) != 0;
-        if (!valid_) return;
-        const unsigned char* head = info_.data + info_.head;
-        unitsPerEm_ = (head[18] << 8) | head[19];
-        stbtt_GetFontVMetrics(&info_, &ascent_, &descent_, &lineGap_);
-        valid_ = unitsPerEm_ > 0;
+        valid = offset >= 0 && stbtt_InitFont(&info, kEmbeddedFont, offset) != 0;
+        if (!valid) return;
+        const unsigned char* head = info.data + info.head;
+        unitsPerEm = (head[18] << 8) | head[19];
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+        valid = unitsPerEm > 0;
     }
 
     // Null when the font could not be read or the size is not positive.
     SizedFont* sized(int pixelSize) {
-        if (!valid_ || pixelSize <= 0) return nullptr;
-        std::unique_ptr<SizedFont>& entry = sizes_[pixelSize];
+        if (!valid || pixelSize <= 0) return nullptr;
+        std::unique_ptr<SizedFont>& entry = sizes[pixelSize];
         if (!entry) {
             entry = std::make_unique<SizedFont>();
+            entry->pixelSize = pixelSize;
             // Font units to pixels in integers, so every platform agrees.
-            const long long size = pixelSize, em = unitsPerEm_;
-            entry->ascender = static_cast<int>((ascent_ * size + em - 1) / em);
+            const long long size = pixelSize, em = unitsPerEm;
+            entry->ascender = static_cast<int>((ascent * size + em - 1) / em);
             entry->lineHeight =
-                static_cast<int>(((ascent_ - descent_ + lineGap_) * size + em / 2) / em);
+                static_cast<int>(((ascent - descent + lineGap) * size + em / 2) / em);
         }
         return entry.get();
     }
 
-    const Glyph& glyph(SizedFont& font, int pixelSize, uint8_t byte) {
+    const Glyph& glyph(SizedFont& font, uint8_t byte) {
         Glyph& g = font.glyphs[byte];
         if (font.ready[byte]) return g;
         font.ready[byte] = true;
         const uint32_t codepoint = cp1251ToUnicode(byte);
         if (codepoint < 0x20) return g;
         g.drawn = true;
-        const int index = stbtt_FindGlyphIndex(&info_, static_cast<int>(codepoint));
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
         int advanceWidth = 0, leftBearing = 0;
-        stbtt_GetGlyphHMetrics(&info_, index, &advanceWidth, &leftBearing);
-        const long long em = unitsPerEm_;
-        g.advance = static_cast<int>((advanceWidth * static_cast<long long>(pixelSize) + em / 2) / em);
-        const float scale = stbtt_ScaleForMappingEmToPixels(&info_, static_cast<float>(pixelSize));
+        stbtt_GetGlyphHMetrics(&info, index, &advanceWidth, &leftBearing);
+        const long long em = unitsPerEm;
+        g.advance = static_cast<int>((advanceWidth * static_cast<long long>(font.pixelSize) + em / 2) / em);
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(font.pixelSize));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(&info_, index, scale, scale, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
         if (x1 <= x0 || y1 <= y0) return g;
         g.left = x0;
         g.top = -y0;
         g.width = x1 - x0;
         g.rows = y1 - y0;
         g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
-        stbtt_MakeGlyphBitmap(&info_, g.coverage.data(), g.width, g.rows, g.width, scale, scale,
+        stbtt_MakeGlyphBitmap(&info, g.coverage.data(), g.width, g.rows, g.width, scale, scale,
                               index);
         return g;
     }
 
 private:
-    stbtt_fontinfo info_{};
-    bool valid_ = false;
-    int unitsPerEm_ = 0;
-    int ascent_ = 0;
-    int descent_ = 0;
-    int lineGap_ = 0;
-    std::map<int, std::unique_ptr<SizedFont>> sizes_;
+    stbtt_fontinfo info{};
+    bool valid = false;
+    int unitsPerEm = 0;
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    std::map<int, std::unique_ptr<SizedFont>> sizes;
 };
 
 Font& font() {
@@ -148,27 +147,23 @@ void blendGlyph(Image& dst, const Glyph& g, int penX, int baseline, uint32_t arg
 uint32_t cp1251ToUnicode(uint8_t byte) {
     if (byte < 0x80) return byte;
     if (byte >= 0xC0) return 0x0410u + (byte - 0xC0u);
-    return kCp1251High[byte - 0x80];
+    return cp1251High[byte - 0x80];
 }
-
 
 int textAscender(int pixelSize) {
     Font& f = font();
-    std::lock_guard<std::mutex> lock(f.mutex);
     const SizedFont* sized = f.sized(pixelSize);
     return sized ? sized->ascender : 0;
 }
 
 int textLineHeight(int pixelSize) {
     Font& f = font();
-    std::lock_guard<std::mutex> lock(f.mutex);
     const SizedFont* sized = f.sized(pixelSize);
     return sized ? sized->lineHeight : 0;
 }
 
 int measureTextWidth(const std::string& text, int pixelSize) {
     Font& f = font();
-    std::lock_guard<std::mutex> lock(f.mutex);
     SizedFont* sized = f.sized(pixelSize);
     if (!sized) return 0;
     int widest = 0, pen = 0;
@@ -178,7 +173,7 @@ int measureTextWidth(const std::string& text, int pixelSize) {
             pen = 0;
             continue;
         }
-        pen += f.glyph(*sized, pixelSize, static_cast<uint8_t>(ch)).advance;
+        pen += f.glyph(*sized, static_cast<uint8_t>(ch)).advance;
     }
     return std::max(widest, pen);
 }
@@ -191,7 +186,6 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
     const int ox = static_cast<int>(std::floor(x + 0.5f));
     const int oy = static_cast<int>(std::floor(y + 0.5f));
     Font& f = font();
-    std::lock_guard<std::mutex> lock(f.mutex);
     SizedFont* sized = f.sized(pixelSize);
     if (!sized) return;
     int penX = ox;
@@ -202,7 +196,7 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
             baseline += sized->lineHeight;
             continue;
         }
-        const Glyph& g = f.glyph(*sized, pixelSize, static_cast<uint8_t>(ch));
+        const Glyph& g = f.glyph(*sized, static_cast<uint8_t>(ch));
         if (!g.drawn) continue;
         blendGlyph(dst, g, penX, baseline, argb);
         penX += g.advance;

@@ -22,7 +22,7 @@ endif()
 set(KELVO_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/embedded_font.cpp)
 add_custom_command(OUTPUT ${KELVO_FONT_SOURCE}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${KELVO_FONT_FILE} -DOUTPUT=${KELVO_FONT_SOURCE}
-    -DSYMBOL=kEmbeddedFont -P ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
+    -DSYMBOL=embeddedFont -P ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
   DEPENDS ${KELVO_FONT_FILE} ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
   COMMENT "Embedding ${KELVO_FONT_FILE}"
   VERBATIM)

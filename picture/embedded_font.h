@@ -6,7 +6,7 @@
 
 namespace sim {
 
-extern const unsigned char kEmbeddedFont[];
-extern const size_t kEmbeddedFontSize;
+extern const unsigned char embeddedFont[];
+extern const size_t embeddedFontSize;
 
 }  // namespace sim

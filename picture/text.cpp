@@ -58,8 +58,8 @@ struct SizedFont {
 class Font {
 public:
     Font() {
-        const int offset = stbtt_GetFontOffsetForIndex(kEmbeddedFont, 0);
-        valid = offset >= 0 && stbtt_InitFont(&info, kEmbeddedFont, offset) != 0;
+        const int offset = stbtt_GetFontOffsetForIndex(embeddedFont, 0);
+        valid = offset >= 0 && stbtt_InitFont(&info, embeddedFont, offset) != 0;
         if (!valid) return;
         const unsigned char* head = info.data + info.head;
         unitsPerEm = (head[18] << 8) | head[19];

@@ -48,8 +48,6 @@ const char* const previewHelpText =
 
 namespace {
 
-constexpr int largestSide = 16384;
-
 // The arguments in order, each taken once.
 class Arguments {
 public:
@@ -80,7 +78,7 @@ std::string absolutePath(const std::string& path) {
 bool readSide(const std::string& text, int& side) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     side = std::stoi(text);
-    return side >= 1 && side <= largestSide;
+    return side >= 1 && side <= largestScreenSide;
 }
 
 void readScreen(const std::string& text, PreviewRequest& preview) {
@@ -88,7 +86,7 @@ void readScreen(const std::string& text, PreviewRequest& preview) {
     bool good = x != std::string::npos && readSide(text.substr(0, x), preview.width) &&
                 readSide(text.substr(x + 1), preview.height);
     if (!good) {
-        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(largestSide) +
+        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(largestScreenSide) +
                          " (such as 1920x1080), not '" + text + "'"};
     }
 }

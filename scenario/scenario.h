@@ -11,6 +11,9 @@
 
 namespace runner {
 
+// The largest side of the screen a run takes, in pixels.
+constexpr int largestScreenSide = 16384;
+
 struct RunOptions {
     // The game folder; a fresh temporary one when empty.
     std::string gameDir;

@@ -38,8 +38,8 @@ int count(const Step& step) {
 
 void screen(Run&, const Step& step) {
     sim::HostState& s = sim::state();
-    s.screenWidth = static_cast<int>(parseWhole(value(step, 1), 1, 16384, "the width"));
-    s.screenHeight = static_cast<int>(parseWhole(value(step, 2), 1, 16384, "the height"));
+    s.screenWidth = static_cast<int>(parseWhole(value(step, 1), 1, largestScreenSide, "the width"));
+    s.screenHeight = static_cast<int>(parseWhole(value(step, 2), 1, largestScreenSide, "the height"));
 }
 
 void set(Run&, const Step& step) {

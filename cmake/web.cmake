@@ -77,7 +77,8 @@ kelvo_web_main(kelvo-sim-node $<TARGET_FILE:kelvo> _main)
 target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 # Kelvo Studio: one page with everything in it, the plugin as a file of its
-# own in the page's memory file system.
+# own in the page's memory file system. Whole scenarios run in workers made
+# from the page's own program script (web/studio_worker.js).
 set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
 # The page's script: the session first, then its parts.
 set(KELVO_STUDIO_SCRIPTS web/studio.js web/studio_boundary.js web/studio_layout.js web/studio_controls.js
@@ -97,6 +98,10 @@ kelvo_web_main(kelvo-studio /kelvo/kelvo.wasm _malloc _free)
 add_dependencies(kelvo-studio kelvo-studio-shell)
 # A new plugin makes new exports (above), so the page is linked again.
 set_property(TARGET kelvo-studio APPEND PROPERTY LINK_DEPENDS ${KELVO_STUDIO_SHELL})
+# The program's script starts with the scenario worker's part: the page
+# starts its scenario workers from that same script.
+set(KELVO_STUDIO_WORKER ${CMAKE_SOURCE_DIR}/web/studio_worker.js)
+set_property(TARGET kelvo-studio APPEND PROPERTY LINK_DEPENDS ${KELVO_STUDIO_WORKER})
 # The HTML minifier of this emscripten fails on the page: it stays as written.
-target_link_options(kelvo-studio PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0 --shell-file ${KELVO_STUDIO_SHELL}
-  --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm)
+target_link_options(kelvo-studio PRIVATE -sENVIRONMENT=web,worker -sMINIFY_HTML=0 --shell-file ${KELVO_STUDIO_SHELL}
+  --pre-js ${KELVO_STUDIO_WORKER} --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm)

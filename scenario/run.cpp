@@ -83,6 +83,7 @@ void runScenario(const std::string& text, const std::string& fileName, const Run
         }
         if (step.words.empty()) continue;
         step.rest = restOfLine(line, step.words[0].text);
+        if (options.stepStarting) options.stepStarting(number);
         runOne(run, step, place);
     }
 }

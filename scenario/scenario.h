@@ -21,6 +21,9 @@ struct RunOptions {
     // Relative output paths (snapshots) resolve here; where the run was
     // started when empty.
     std::string outputDir;
+    // Called with a step's line number before the step runs, for a caller
+    // that shows how far a long run has come.
+    std::function<void(int line)> stepStarting;
 };
 
 using LineSink = std::function<void(const std::string&)>;

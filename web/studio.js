@@ -200,17 +200,15 @@ function attempt(action) {
   }
 }
 
-function runScenario(text) {
+// A scenario as text, sent as UTF-8, or as a file's bytes (a Uint8Array),
+// sent as they are; it runs in a worker, away from the live session.
+function runScenario(scenario, { signal, onProgress } = {}) {
   return ready.then(() => {
-    keepSettings();
-    const bytes = new TextEncoder().encode(text);
-    withBytes(bytes, (ptr, length) => Module._studioRunScenario(ptr, length));
-    const trace = resultText();
-    const png = resultBytesOf(() => Module._studioScenarioPng());
-    const error = resultTextOf(() => Module._studioScenarioError());
-    studio.trace = '';
-    attempt(startSession);
-    return { trace, snapshot: png.length ? png : null, error: error || null };
+    let bytes;
+    if (typeof scenario === 'string') bytes = new TextEncoder().encode(scenario);
+    else if (scenario instanceof Uint8Array) bytes = scenario.slice();
+    else throw new TypeError('runScenario takes a scenario as a string or as its bytes in a Uint8Array');
+    return runInWorker(bytes, signal, onProgress);
   });
 }
 

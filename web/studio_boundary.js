@@ -77,3 +77,45 @@ function readTables() {
     }
   }
 }
+
+// A whole scenario runs in a worker of its own, started from the page's
+// program script (web/studio_worker.js) with an instance of the program of
+// its own: the page never waits for it, the live session never sees it, and
+// ending the worker gives all its memory back. Resolves to {trace,
+// snapshot, error}; rejects with the signal's reason when it is aborted.
+let scenarioWorkerUrl = null;
+
+function runInWorker(bytes, signal, onProgress) {
+  return new Promise((resolve, reject) => {
+    if (signal && signal.aborted) {
+      reject(signal.reason);
+      return;
+    }
+    if (!scenarioWorkerUrl) {
+      scenarioWorkerUrl = URL.createObjectURL(new Blob([Module.workerScript], { type: 'text/javascript' }));
+    }
+    const worker = new Worker(scenarioWorkerUrl);
+    // Pieces joined as they come: the text is put together only when read.
+    let trace = '';
+    const cancel = () => {
+      worker.terminate();
+      reject(signal.reason);
+    };
+    const end = (result) => {
+      worker.terminate();
+      if (signal) signal.removeEventListener('abort', cancel);
+      resolve(result);
+    };
+    if (signal) signal.addEventListener('abort', cancel, { once: true });
+    worker.onmessage = ({ data }) => {
+      if (data.trace !== undefined) trace += data.trace;
+      if (data.progress && onProgress) onProgress(data.progress);
+      if (data.done) end({ trace, snapshot: data.snapshot, error: data.error });
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      end({ trace, snapshot: null, error: `the simulator stopped: ${event.message || 'its worker failed'}` });
+    };
+    worker.postMessage(bytes, [bytes.buffer]);
+  });
+}

@@ -18,6 +18,16 @@ namespace {
 std::string result;
 studio::ScenarioResult lastScenario;
 
+// A whole scenario's trace and progress go to the program's script as they
+// come (the scenario worker's, web/studio_worker.js).
+EM_JS(void, studioScenarioTrace, (const char* data, int size), {
+    Module.scenarioTrace(HEAPU8.subarray(data, data + size));
+});
+
+EM_JS(void, studioScenarioProgress, (int steps, int totalSteps, double frames, double totalFrames), {
+    Module.scenarioProgress({steps: steps, totalSteps: totalSteps, frames: frames, totalFrames: totalFrames});
+});
+
 // Each word as one byte, 1 when it is a quoted string, four bytes of
 // length, little-endian, and its bytes.
 std::vector<runner::Word> wordsFrom(const uint8_t* data, int size) {
@@ -136,9 +146,18 @@ EMSCRIPTEN_KEEPALIVE void studioPresentedPng() {
     result = studio::presentedPng();
 }
 
+// The scenario's trace and progress go to Module.scenarioTrace and
+// Module.scenarioProgress while it runs.
 EMSCRIPTEN_KEEPALIVE void studioRunScenario(const char* text, int size) {
-    lastScenario = studio::runWholeScenario(std::string(text, static_cast<size_t>(size)));
-    result = lastScenario.trace;
+    studio::ScenarioListener listener;
+    listener.trace = [](const std::string& piece) {
+        studioScenarioTrace(piece.data(), static_cast<int>(piece.size()));
+    };
+    listener.progress = [](const studio::ScenarioProgress& progress) {
+        studioScenarioProgress(progress.steps, progress.totalSteps, static_cast<double>(progress.frames),
+                               static_cast<double>(progress.totalFrames));
+    };
+    lastScenario = studio::runWholeScenario(std::string(text, static_cast<size_t>(size)), listener);
 }
 
 EMSCRIPTEN_KEEPALIVE void studioScenarioPng() {

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <exception>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
@@ -15,6 +18,7 @@
 #include "scenario/simulation.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
+#include "scenario/words.h"
 #include "sim/host_state.h"
 
 namespace studio {
@@ -24,6 +28,7 @@ namespace {
 const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
 // The picture of the last frame, in a one-off run's output folder.
 const char* const lastFrameFile = "kelvo-studio-last-frame.png";
+const char* const noSession = "the game is not running: Start over makes a new one";
 
 std::string pendingTrace;
 const runner::LineSink collect = [](const std::string& line) { pendingTrace += line + "\n"; };
@@ -43,7 +48,8 @@ bool beginSession(std::string& error) {
     pendingTrace.clear();
     try {
         live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
-    } catch (const runner::ScenarioError& e) {
+    } catch (const std::exception& e) {
+        // ScenarioError, or no memory for the game.
         error = e.what();
         return false;
     }
@@ -51,22 +57,25 @@ bool beginSession(std::string& error) {
 }
 
 // Making the placeholder set takes a fifth of a second: the page makes it
-// once and lays copies into each new game folder.
+// once and lays copies of all its files into each new game folder.
 bool layPlaceholderIcons(std::string& error) {
     namespace fs = std::filesystem;
     if (!live) {
-        error = "no session";
+        error = noSession;
         return false;
     }
     const fs::path made = "/kelvo/placeholder-icons";
+    const fs::path icons = live->gamePath("SAMPFUNCS\\weapons_icons");
+    // A folder's entries are copied only with recursive: with any other
+    // option alone the copy does nothing.
+    const fs::copy_options everything = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
     std::error_code failed;
-    if (!fs::exists(made)) {
+    if (!fs::exists(made, failed)) {
         if (!runLiveStep({runner::Word{"icons", false}}, error)) return false;
-        fs::copy(live->gamePath("SAMPFUNCS\\weapons_icons"), made, failed);
+        fs::copy(icons, made, everything, failed);
     } else {
-        fs::path icons = live->gamePath("SAMPFUNCS\\weapons_icons");
         fs::create_directories(icons, failed);
-        if (!failed) fs::copy(made, icons, fs::copy_options::overwrite_existing, failed);
+        if (!failed) fs::copy(made, icons, everything, failed);
     }
     if (failed) error = "cannot lay the placeholder icons: " + failed.message();
     return !failed;
@@ -74,7 +83,7 @@ bool layPlaceholderIcons(std::string& error) {
 
 bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
     if (!live || words.empty()) {
-        error = live ? "an empty step" : "no session";
+        error = live ? "an empty step" : noSession;
         return false;
     }
     // A word list has no text of its own: what follows the verb is the
@@ -166,12 +175,49 @@ std::string presentedPng() {
     return bytes;
 }
 
+namespace {
+
+// The trace goes out in pieces of this size, so that the program's memory
+// never holds more of it.
+const size_t tracePiece = 1u << 20;
+
+// The steps of a scenario and the frames its `frame` steps ask for, read
+// as the run reads them; a step that will fail counts as asking for one.
+ScenarioProgress plannedWork(const std::string& text) {
+    ScenarioProgress planned;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<runner::Word> words;
+        try {
+            words = runner::splitWords(line);
+        } catch (const std::invalid_argument&) {
+            ++planned.totalSteps;
+            continue;
+        }
+        if (words.empty()) continue;
+        ++planned.totalSteps;
+        if (words[0].text != "frame") continue;
+        long long count = 1;
+        try {
+            if (words.size() > 1) count = runner::parseWhole(words[1].text, 1, 100000, "the count");
+        } catch (const runner::StepError&) {
+            count = 1;
+        }
+        planned.totalFrames += count;
+    }
+    return planned;
+}
+
+}  // namespace
+
 // The scenario's own steps, then one that keeps its last frame: a failure
 // of that added step alone means that no frame was presented.
-ScenarioResult runWholeScenario(const std::string& text) {
+ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener& listener) {
     live.reset();
     pendingTrace.clear();
     ScenarioResult result;
+    ScenarioProgress progress = plannedWork(text);
     std::istringstream lines(text);
     std::string line;
     int count = 0;
@@ -179,22 +225,66 @@ ScenarioResult runWholeScenario(const std::string& text) {
     const std::string name = "scenario";
     const std::string keepFrame = std::string("snapshot ") + lastFrameFile;
     const std::string keepFramePlace = name + ":" + std::to_string(count + 1) + ": ";
+    const std::string tooLong = "the trace passed " + std::to_string(largestScenarioTrace / 1000000) +
+                                " MB, more than a browser holds as text; kelvo-sim prints it whole";
+    int step = 0;
+    bool ownStep = false;
+    bool full = false;
+    size_t traced = 0;
+    std::string piece;
     runner::RunOptions options;
     options.outputDir = runner::makeTemporaryFolder("kelvo-studio-");
+    options.stepStarting = [&](int number) {
+        step = number;
+        // The added step's own line is no part of the scenario's trace.
+        ownStep = number > count;
+        if (ownStep) return;
+        ++progress.steps;
+        listener.progress(progress);
+    };
+    const runner::LineSink out = [&](const std::string& traceLine) {
+        if (ownStep || full) return;
+        traced += traceLine.size() + 1;
+        if (traced > largestScenarioTrace) {
+            full = true;
+            // Not while the run is being unwound already: that error stands.
+            if (std::uncaught_exceptions() == 0) runner::fail(tooLong);
+            return;
+        }
+        piece += traceLine;
+        piece += '\n';
+        if (piece.size() >= tracePiece) {
+            listener.trace(piece);
+            piece.clear();
+        }
+        long long frames = sim::state().framesPresented;
+        if (frames != progress.frames) {
+            progress.frames = frames;
+            listener.progress(progress);
+        }
+    };
     bool kept = false;
+    // An error of the program rather than of the scenario, placed at its step.
+    auto placed = [&](const std::string& reason) {
+        return step > 0 ? name + ":" + std::to_string(step) + ": " + reason : reason;
+    };
     try {
         std::string steps = text;
         if (!steps.empty() && steps.back() != '\n') steps += '\n';
-        runner::runScenario(steps + keepFrame + "\n", name, options, collect);
+        runner::runScenario(steps + keepFrame + "\n", name, options, out);
         kept = true;
     } catch (const runner::ScenarioError& e) {
         std::string what = e.what();
         if (what.rfind(keepFramePlace, 0) != 0) result.error = what;
+    } catch (const std::bad_alloc&) {
+        result.error = placed("the scenario needs more memory than the page's WebAssembly can have (2 GB); "
+                              "kelvo-sim runs it");
+    } catch (const std::exception& e) {
+        result.error = placed(e.what());
     }
-    result.trace = takeTrace();
+    if (full && result.error.empty()) result.error = tooLong;
+    if (!piece.empty()) listener.trace(piece);
     if (kept) {
-        // The added step's own line is no part of the scenario's trace.
-        result.trace.erase(result.trace.rfind("## snapshot "));
         bool read = false;
         result.png = fileBytes(std::filesystem::path(options.outputDir) / lastFrameFile, read);
     }

@@ -2,7 +2,9 @@
 // driven one step at a time, and the one-off runs of window.kelvo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,14 +41,33 @@ bool readGameFile(const std::string& path, std::string& bytes);
 // The last presented frame as PNG bytes; empty when none was presented.
 std::string presentedPng();
 
-// A whole scenario in a fresh game folder, as kelvo-sim runs it: its trace,
-// the PNG of its last presented frame (empty if none) and its error (empty
-// when it ran through). The live session ends first.
+// How far a whole scenario has come: steps begun and frames presented, of
+// all its steps and of the frames its `frame` steps ask for.
+struct ScenarioProgress {
+    int steps = 0;
+    int totalSteps = 0;
+    long long frames = 0;
+    long long totalFrames = 0;
+};
+
+// What a whole scenario's run hands out while it runs: its trace in pieces
+// of about a megabyte, in order, and its progress at every step and frame.
+struct ScenarioListener {
+    std::function<void(const std::string&)> trace;
+    std::function<void(const ScenarioProgress&)> progress;
+};
+
+// The most trace a whole scenario may make: a browser holds no longer text.
+constexpr size_t largestScenarioTrace = 200u * 1000u * 1000u;
+
+// A whole scenario in a fresh game folder, as kelvo-sim runs it, with its
+// trace going to the listener: the PNG of its last presented frame (empty
+// if none) and its error as a sentence (empty when it ran through). Meant
+// for a program of its own: the live session ends first.
 struct ScenarioResult {
-    std::string trace;
     std::string png;
     std::string error;
 };
-ScenarioResult runWholeScenario(const std::string& text);
+ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener& listener);
 
 }  // namespace studio

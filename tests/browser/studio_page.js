@@ -133,15 +133,21 @@ function quotedBytes(bytes) {
 
 // kelvo-sim as built natively (build/), or else for node (build-web/), run
 // in a folder of its own with the game folder game/ in it: what it printed,
-// and that folder.
+// and that folder. A failing run throws execFileSync's error, with that
+// folder as its work.
 function runNative(scenarioText) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-native-'));
   const scenario = path.join(work, 'test.scn');
   fs.writeFileSync(scenario, scenarioText);
   const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
   const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
-  const trace = execFileSync(runner[0], [...runner.slice(1), '--dir', 'game', scenario], { cwd: work });
-  return { trace, work };
+  try {
+    const trace = execFileSync(runner[0], [...runner.slice(1), '--dir', 'game', scenario], { cwd: work, stdio: 'pipe' });
+    return { trace, work };
+  } catch (error) {
+    error.work = work;
+    throw error;
+  }
 }
 
 module.exports = {

@@ -28,6 +28,7 @@ namespace {
 const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
 // The picture of the last frame, in a one-off run's output folder.
 const char* const lastFrameFile = "kelvo-studio-last-frame.png";
+const char* const outOfMemory = "the game needs more memory than the page's WebAssembly can have (2 GB)";
 const char* const noSession = "the game is not running: Start over makes a new one";
 
 std::string pendingTrace;
@@ -48,8 +49,10 @@ bool beginSession(std::string& error) {
     pendingTrace.clear();
     try {
         live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
+    } catch (const std::bad_alloc&) {
+        error = outOfMemory;
+        return false;
     } catch (const std::exception& e) {
-        // ScenarioError, or no memory for the game.
         error = e.what();
         return false;
     }
@@ -94,6 +97,10 @@ bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
         runner::runStep(*live, runner::Step{words, rest});
     } catch (const runner::StepError& e) {
         error = e.reason;
+        return false;
+    } catch (const std::bad_alloc&) {
+        // A screen of many millions of pixels, in the page's memory.
+        error = outOfMemory;
         return false;
     } catch (const std::exception& e) {
         // ScenarioError, or the file system's own.
@@ -226,7 +233,7 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     const std::string keepFrame = std::string("snapshot ") + lastFrameFile;
     const std::string keepFramePlace = name + ":" + std::to_string(count + 1) + ": ";
     const std::string tooLong = "the trace passed " + std::to_string(largestScenarioTrace / 1000000) +
-                                " MB, more than a browser holds as text; kelvo-sim prints it whole";
+                                " MB, the most the page gives back as text; kelvo-sim prints it whole";
     int step = 0;
     bool ownStep = false;
     bool full = false;
@@ -277,8 +284,7 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
         std::string what = e.what();
         if (what.rfind(keepFramePlace, 0) != 0) result.error = what;
     } catch (const std::bad_alloc&) {
-        result.error = placed("the scenario needs more memory than the page's WebAssembly can have (2 GB); "
-                              "kelvo-sim runs it");
+        result.error = placed(std::string(outOfMemory) + "; kelvo-sim runs the scenario with all it needs");
     } catch (const std::exception& e) {
         result.error = placed(e.what());
     }

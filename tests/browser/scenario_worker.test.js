@@ -154,7 +154,7 @@ test('a scenario that fails says why in a sentence and leaves the live session a
     ['frame 0\n', /^scenario:1: the count must be from 1 to 100000, not 0$/, true],
     ['set health "unterminated\n', /^scenario:1: a quoted string is not closed$/, true],
     // A frame of 16384 x 16384 pixels and its copies are more than 2 GB.
-    ['screen 16384 16384\nframe\n', /^scenario:2: the scenario needs more memory than the page's WebAssembly can have/, false],
+    ['screen 16384 16384\nframe\n', /^scenario:2: the game needs more memory than the page's WebAssembly can have \(2 GB\); kelvo-sim runs/, false],
   ];
   for (const [scenario, expected, failsNatively] of cases) {
     const result = await page.evaluate(async (text) => {

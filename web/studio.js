@@ -9,6 +9,9 @@ let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
 var Module = {
+  // The program's script element, which scenario workers start from
+  // (web/studio_worker.js sets it).
+  programScript: null,
   onRuntimeInitialized() { startStudio(); },
   print(text) { console.log(text); },
   printErr(text) { console.warn(text); },

@@ -92,7 +92,8 @@ function runInWorker(bytes, signal, onProgress) {
       return;
     }
     if (!scenarioWorkerUrl) {
-      scenarioWorkerUrl = URL.createObjectURL(new Blob([Module.workerScript], { type: 'text/javascript' }));
+      const script = new Blob([Module.programScript.textContent], { type: 'text/javascript' });
+      scenarioWorkerUrl = URL.createObjectURL(script);
     }
     const worker = new Worker(scenarioWorkerUrl);
     // Pieces joined as they come: the text is put together only when read.
@@ -108,6 +109,8 @@ function runInWorker(bytes, signal, onProgress) {
     };
     if (signal) signal.addEventListener('abort', cancel, { once: true });
     worker.onmessage = ({ data }) => {
+      // What was on its way when the run was cancelled.
+      if (signal && signal.aborted) return;
       if (data.trace !== undefined) trace += data.trace;
       if (data.progress && onProgress) onProgress(data.progress);
       if (data.done) end({ trace, snapshot: data.snapshot, error: data.error });

@@ -1,13 +1,13 @@
 // Kelvo Studio's scenario worker. This is the first part of the program's
 // own script (emscripten's --pre-js), so the page's one program script is
 // the worker's script too and the page holds the program only once. In the
-// page it keeps that script's text for window.kelvo.runScenario, which
-// starts a worker from it for each run; in such a worker it runs the one
+// page it keeps that script's element for window.kelvo.runScenario, which
+// starts a worker from its text for each run; in such a worker it runs the one
 // scenario the page sends, in the worker's own instance of the program,
 // and posts to the page its trace as it comes, its progress now and then,
 // and its end: {done, progress, snapshot, error}.
 if (typeof document != 'undefined') {
-  Module.workerScript = document.currentScript.textContent;
+  Module.programScript = document.currentScript;
 } else {
   (function () {
     // The page hears of progress at most this often, in milliseconds.

@@ -61,6 +61,26 @@ TEST(Runner, ChatWithoutAMatchingCommandIsSaidSo) {
     EXPECT_EQ(joined(lines), joined(expected));
 }
 
+TEST(Runner, EachStepIsAnnouncedByItsLineBeforeItRuns) {
+    runner::RunOptions options;
+    std::vector<std::string> heard;
+    options.stepStarting = [&](int line) { heard.push_back("step " + std::to_string(line)); };
+    std::string error;
+    try {
+        runner::runScenario("# the clock\n\nset time 60\n   \nchat hello\nfly\nload\n", "test.scn", options,
+                            [&](const std::string& line) { heard.push_back(line); });
+    } catch (const runner::ScenarioError& e) {
+        error = e.what();
+    }
+    // Comments and blank lines are no steps; a failing step is announced
+    // too, and nothing after it runs.
+    std::vector<std::string> expected = {
+        "step 3", "step 5", ">> chat \"hello\"", "## no command takes \"hello\"", "step 6",
+    };
+    EXPECT_EQ(joined(heard), joined(expected));
+    EXPECT_EQ(error, "test.scn:6: unknown step 'fly'");
+}
+
 TEST(TraceText, ValuesAreWrittenInTheirOneForm) {
     EXPECT_EQ(sim::quoted(nullptr), "null");
     EXPECT_EQ(sim::quoted("a\"b\\c\x01\xCF~"), "\"a\\\"b\\\\c\\x01\\xCF~\"");

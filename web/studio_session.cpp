@@ -1,9 +1,9 @@
 #include "web/studio_session.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <exception>
 #include <memory>
 #include <new>
 #include <sstream>

@@ -8,11 +8,11 @@
 let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
-var Module = {
+var Module = /** @type {StudioModule} */ ({
   onRuntimeInitialized() { startStudio(); },
   print(text) { console.log(text); },
   printErr(text) { console.warn(text); },
-};
+});
 
 // The state the page shows unless the designer changes it: the preview's.
 const startingState = {
@@ -26,7 +26,7 @@ const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
   screen: [1920, 1080],
-  game: { ...startingState },  // set name -> value words
+  game: /** @type {Record<string, string | null>} */ ({ ...startingState }),  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
   icons: new Map(),            // file name -> PNG bytes dropped by the designer
   layout: [],                  // the plugin's 26 coordinates
@@ -196,7 +196,7 @@ function attempt(action) {
   try {
     action();
   } catch (e) {
-    showStatus(e.message, true);
+    showStatus(e instanceof Error ? e.message : String(e), true);
   }
 }
 

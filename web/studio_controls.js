@@ -8,6 +8,7 @@ const resolutions = [
 ];
 
 // The game-state controls in groups, by their names in the scenario language.
+/** @type {[string, string[]][]} */
 const groups = [
   ['Player', ['health', 'armour', 'oxygen', 'money', 'wanted', 'playerName', 'playerId']],
   ['Weapon', ['weapon', 'slot', 'clip', 'total']],

@@ -168,7 +168,7 @@ function showLayout() {
     const row = body.rows[index];
     row.classList.toggle('selected', index === studio.selected);
     for (const axis of [0, 1]) {
-      const input = row.cells[1 + axis].firstChild;
+      const input = /** @type {HTMLInputElement} */ (row.cells[1 + axis].firstChild);
       if (document.activeElement !== input) input.value = studio.layout[e.entry + axis] ?? '';
     }
   });

@@ -120,7 +120,7 @@ function refresh() {
     studio.showTime = values[26] === 1;
     studio.moveMode = values[27] === 1;
   }
-  $('screen').classList.toggle('moving', studio.moveMode);
+  showMoveMode();
   showLayout();
   showChat();
   showTrace();
@@ -239,6 +239,7 @@ function startStudio() {
     const input = $('chat-input');
     attempt(() => {
       step('chat', gameBytes(input.value));
+      startMoveModeAtMouse();
       redraw();
     });
     input.value = '';

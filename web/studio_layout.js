@@ -256,13 +256,16 @@ function startMoveModeAtMouse() {
 }
 
 // After every frame: the plugin's move mode as the page shows it. Its end
-// without a save (a second /hudmove) keeps the move as one step too.
+// without a save (a second /hudmove) keeps the move as one step too. While
+// it lasts the plugin places every element, so the fields wait.
 function showMoveMode() {
   const canvas = $('screen');
   const was = canvas.classList.contains('moving');
+  if (was === studio.moveMode) return;
   canvas.classList.toggle('moving', studio.moveMode);
-  if (was && !studio.moveMode) rememberLayout();
-  if (was !== studio.moveMode) showChosen();
+  if (!studio.moveMode) rememberLayout();
+  for (const input of $('layout-table').querySelectorAll('input')) input.disabled = studio.moveMode;
+  showChosen();
 }
 
 // The right button as the game's, at a canvas pixel: in move mode the
@@ -311,6 +314,7 @@ function wireCanvas() {
   });
   canvas.addEventListener('mousedown', (event) => {
     if (event.button !== 0 || studio.moveMode) return;
+    if (carried) drop();
     const [px, py] = canvasPoint(event);
     const index = elementAt(event);
     select(index);

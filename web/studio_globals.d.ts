@@ -42,6 +42,7 @@ interface StudioElements {
   'custom-height': HTMLInputElement;
   'actual-size': HTMLInputElement;
   'settings-file': HTMLInputElement;
+  'icon-files': HTMLInputElement;
   'undo': HTMLButtonElement;
   'redo': HTMLButtonElement;
   'screen': HTMLCanvasElement;

@@ -3,7 +3,8 @@
 // Space picks it up, the arrow keys move it, Enter or Space drops it,
 // Escape puts it back; each position is said through a live region. In
 // move mode the arrow keys move the game's cursor there and Enter saves.
-// Buttons move the chosen element by a click, and ? shows the keys.
+// Buttons move the chosen element by a click and add icon files without
+// dropping them, and ? shows the keys.
 
 const arrowSteps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
@@ -176,6 +177,13 @@ function wireKeyboard() {
       announce(`${elements[index].name}: ${positionText(index)}`);
     });
   }
+  // Icon files without dragging them onto the page.
+  const iconFiles = $('icon-files');
+  $('add-icons').addEventListener('click', () => iconFiles.click());
+  iconFiles.addEventListener('change', async () => {
+    await addIcons([...iconFiles.files]);
+    iconFiles.value = '';
+  });
   const help = $('keys-help');
   $('show-keys').addEventListener('click', () => help.showModal());
   window.addEventListener('keydown', (event) => {

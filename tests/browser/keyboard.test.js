@@ -4,7 +4,10 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
-const { openBrowser, openStudio, bytesFrom, pagePixel, settingsEntries } = require('./studio_page.js');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { openBrowser, openStudio, bytesFrom, canvasPixel, pagePixel, solidPng, settingsEntries } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -96,6 +99,21 @@ test('an element moves by clicks alone, without dragging', async () => {
   await page.keyboard.up('Shift');
   assert.deepEqual(await layout(page), { ...builtIn, moneyX: 553, moneyY: 51 });
   assert.equal(await announced(page), 'Money: X 553, Y 51');
+  await page.close();
+});
+
+test('icon files are added from a file dialog as well as by dropping them', async (t) => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-icons-'));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  const file = path.join(work, 'm4icon.png');
+  fs.writeFileSync(file, solidPng(128, 128, 0x00FFFFFF));
+  const page = await openStudio(session.browser);
+  await page.$eval('#add-icons', (button) => { button.closest('details').open = true; });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#add-icons')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.getElementById('chat-lines').textContent.includes('HUD Reloaded'));
+  // The weapon icon (503, 12) is 128 pixels square at (1509, 29).
+  assert.equal(await canvasPixel(page, 1509 + 64, 29 + 64), 0x00FFFF);
   await page.close();
 });
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The quality gates: the native suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, short libFuzzer runs, clang-tidy and cppcheck,
-# and a brief benchmark run that shows the per-frame figures. Exits non-zero
-# on any finding. Assumes `bash scripts/setup.sh --all` has run.
+# TypeScript's checker over the page's script, and a brief benchmark run
+# that shows the per-frame figures. Exits non-zero on any finding. Assumes
+# `bash scripts/setup.sh --all` has run.
 #
 #   bash scripts/quality.sh               every gate, fuzzing 8 s a target
 #   bash scripts/quality.sh fuzz [SECS]   only the fuzzers, SECS (600) each, all at
@@ -40,7 +41,7 @@ logged() {
   fi
 }
 
-for tool in clang clang++ clang-tidy cppcheck; do
+for tool in clang clang++ clang-tidy cppcheck npm; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run bash scripts/setup.sh --all"
 done
 
@@ -221,6 +222,19 @@ analysis() {
   echo "cppcheck: no findings"
 }
 
+# The page's script (web/studio*.js) as one program of browser scripts,
+# with TypeScript from tests/browser's lock file (web/tsconfig.json).
+page_script() {
+  step "the page's script: TypeScript's checker"
+  mkdir -p build
+  logged build/quality-npm.log npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+  if ! tests/browser/node_modules/.bin/tsc -p web >build/quality-tsc.log 2>&1; then
+    cat build/quality-tsc.log >&2
+    fail "TypeScript's checker has findings in the page's script"
+  fi
+  echo "tsc: $(ls web/studio*.js | wc -l) scripts, no findings"
+}
+
 benchmark() {
   step "benchmark: kelvo-bench, briefly (figures only, never a failure on time)"
   mkdir -p build
@@ -236,6 +250,7 @@ else
   sanitizers
   fuzzing
   analysis
+  page_script
   benchmark
   step "all quality gates passed"
 fi

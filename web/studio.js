@@ -8,14 +8,14 @@
 let markReady;
 const ready = new Promise((resolve) => { markReady = resolve; });
 
-var Module = {
+var Module = /** @type {StudioModule} */ ({
   // The program's script element, which scenario workers start from
   // (web/studio_worker.js sets it).
   programScript: null,
   onRuntimeInitialized() { startStudio(); },
   print(text) { console.log(text); },
   printErr(text) { console.warn(text); },
-};
+});
 
 // The state the page shows unless the designer changes it: the preview's.
 const startingState = {
@@ -29,7 +29,7 @@ const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
   screen: [1920, 1080],
-  game: { ...startingState },  // set name -> value words
+  game: /** @type {Record<string, string | null>} */ ({ ...startingState }),  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
   icons: new Map(),            // file name -> PNG bytes dropped by the designer
   layout: [],                  // the plugin's 26 coordinates
@@ -123,7 +123,7 @@ function refresh() {
     studio.showTime = values[26] === 1;
     studio.moveMode = values[27] === 1;
   }
-  $('screen').classList.toggle('moving', studio.moveMode);
+  showMoveMode();
   showLayout();
   showChat();
   showTrace();
@@ -199,7 +199,7 @@ function attempt(action) {
   try {
     action();
   } catch (e) {
-    showStatus(e.message, true);
+    showStatus(e instanceof Error ? e.message : String(e), true);
   }
 }
 
@@ -240,6 +240,7 @@ function startStudio() {
     const input = $('chat-input');
     attempt(() => {
       step('chat', gameBytes(input.value));
+      startMoveModeAtMouse();
       redraw();
     });
     input.value = '';

@@ -1,7 +1,7 @@
 // Kelvo Studio: the boundary to the WebAssembly side. Bytes cross as they
 // are; every change to the game is a scenario step.
 
-const $ = (id) => document.getElementById(id);
+const $ = /** @type {ElementById} */ ((id) => document.getElementById(id));
 
 const cp1251 = new TextDecoder('windows-1251');
 const cp1251Bytes = new Map();

@@ -8,6 +8,7 @@ const resolutions = [
 ];
 
 // The game-state controls in groups, by their names in the scenario language.
+/** @type {[string, string[]][]} */
 const groups = [
   ['Player', ['health', 'armour', 'oxygen', 'money', 'wanted', 'playerName', 'playerId']],
   ['Weapon', ['weapon', 'slot', 'clip', 'total']],
@@ -113,6 +114,7 @@ function controlFor(entry, container) {
     const input = document.createElement('input');
     input.type = 'text';
     input.value = value.replace(/^"|"$/g, '');
+    input.setAttribute('aria-label', entry.name);
     const none = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
@@ -157,6 +159,7 @@ function weaponControl(entry, value, apply) {
   const box = document.createElement('span');
   box.className = 'weapon';
   const select = document.createElement('select');
+  select.setAttribute('aria-label', entry.name);
   for (const [id, file] of studio.tables.weapons) select.add(new Option(`${id} ${weaponLabel(file)}`, String(id)));
   select.add(new Option('other id…', 'other'));
   const other = document.createElement('input');

@@ -19,9 +19,6 @@ const elements = [
   { name: 'Ammo', entry: 24, kind: 'text', text: 'ammo' },
 ];
 
-// Small things over large ones when the cursor is over several.
-const pickOrder = [2, 4, 6, 7, 9, 10, 12, 11, 8, 1, 3, 5, 0];
-
 function truncate(v) {
   if (Number.isNaN(v)) return 0;
   return Math.max(-2147483648, Math.min(2147483647, Math.trunc(v)));
@@ -82,13 +79,27 @@ function elementBox(index) {
   return { x, y, w, h };
 }
 
-function elementAt(px, py) {
+// The element under the pointer: of the boxes that the pointer's pixel on
+// the page touches at the canvas's displayed scale, the smallest, so that at
+// any scale a small element over the panel is the one picked.
+function elementAt(event) {
   if (studio.layout.length < 26) return -1;
-  for (const index of pickOrder) {
+  const canvas = $('screen');
+  const rect = canvas.getBoundingClientRect();
+  const scale = rect.width / canvas.width;
+  const x = event.clientX - rect.left;
+  const y = event.clientY - rect.top;
+  let picked = -1;
+  let pickedArea = Infinity;
+  elements.forEach((e, index) => {
     const b = elementBox(index);
-    if (px >= b.x && px < b.x + b.w && py >= b.y && py < b.y + b.h) return index;
-  }
-  return -1;
+    const touches = x < (b.x + b.w) * scale && x + 1 > b.x * scale && y < (b.y + b.h) * scale && y + 1 > b.y * scale;
+    if (touches && b.w * b.h < pickedArea) {
+      picked = index;
+      pickedArea = b.w * b.h;
+    }
+  });
+  return picked;
 }
 
 function applyLayout(values, remember) {
@@ -168,7 +179,7 @@ function showLayout() {
     const row = body.rows[index];
     row.classList.toggle('selected', index === studio.selected);
     for (const axis of [0, 1]) {
-      const input = row.cells[1 + axis].firstChild;
+      const input = /** @type {HTMLInputElement} */ (row.cells[1 + axis].firstChild);
       if (document.activeElement !== input) input.value = studio.layout[e.entry + axis] ?? '';
     }
   });
@@ -178,6 +189,7 @@ function select(index) {
   studio.selected = index;
   showLayout();
   showOutline();
+  showChosen();
 }
 
 function showOutline() {
@@ -194,6 +206,7 @@ function showOutline() {
   Object.assign(outline.style, { left: `${b.x * scale - 1}px`, top: `${b.y * scale - 1}px`,
     width: `${b.w * scale + 2}px`, height: `${b.h * scale + 2}px` });
   outline.classList.toggle('selected', index === studio.selected && studio.hovered < 0);
+  outline.classList.toggle('carried', carried !== null && carried.index === index);
   const label = $('outline-label');
   label.textContent = `${e.name}  X ${studio.layout[e.entry]}  Y ${studio.layout[e.entry + 1]}`;
   // The label stays inside the picture, on the outline's inner side.
@@ -221,10 +234,56 @@ function followCursor(px, py) {
   setGameValue('cursor', studio.game.cursor);
 }
 
+// Where the pointer was last over the picture: the canvas pixel and the
+// canvas's size then; null until it has been there.
+let lastPointer = null;
+
+// Move mode starts with the simulated cursor where the mouse is, or on the
+// panel's anchor when the mouse has not been over the picture, so that the
+// HUD does not jump before the mouse moves. Called between a chat command
+// and the frame that follows it.
+function startMoveModeAtMouse() {
+  const words = resultTextOf(() => Module._studioLayout()).trim().split(' ');
+  if (studio.moveMode || words[27] !== '1') return;
+  const canvas = $('screen');
+  if (lastPointer) {
+    const { px, py, width, height } = lastPointer;
+    followCursor(Math.floor((px * canvas.width) / width), Math.floor((py * canvas.height) / height));
+  } else {
+    followCursor(scaleX(studio.layout[0]), scaleY(studio.layout[1]));
+  }
+  announce($('move-note').textContent.replace(/\s+/g, ' ').trim());
+}
+
+// After every frame: the plugin's move mode as the page shows it. Its end
+// without a save (a second /hudmove) keeps the move as one step too. While
+// it lasts the plugin places every element, so the fields wait.
+function showMoveMode() {
+  const canvas = $('screen');
+  const was = canvas.classList.contains('moving');
+  if (was === studio.moveMode) return;
+  canvas.classList.toggle('moving', studio.moveMode);
+  if (!studio.moveMode) rememberLayout();
+  for (const input of $('layout-table').querySelectorAll('input')) input.disabled = studio.moveMode;
+  showChosen();
+}
+
+// The right button as the game's, at a canvas pixel: in move mode the
+// plugin saves, and the whole move is one step.
+function saveMovePosition(px, py) {
+  followCursor(px, py);
+  setGameValue('rightButton', '1');
+  redraw();
+  setGameValue('rightButton', '0');
+  redraw();
+  rememberLayout();
+}
+
 function wireCanvas() {
   const canvas = $('screen');
   canvas.addEventListener('mousemove', (event) => attempt(() => {
     const [px, py] = canvasPoint(event);
+    lastPointer = { px, py, width: canvas.width, height: canvas.height };
     if (studio.moveMode) {
       followCursor(px, py);
       redraw();
@@ -240,7 +299,7 @@ function wireCanvas() {
       applyLayout(values, false);
       return;
     }
-    const index = elementAt(px, py);
+    const index = elementAt(event);
     if (index !== studio.hovered) {
       studio.hovered = index;
       canvas.classList.toggle('over', index >= 0);
@@ -255,8 +314,9 @@ function wireCanvas() {
   });
   canvas.addEventListener('mousedown', (event) => {
     if (event.button !== 0 || studio.moveMode) return;
+    if (carried) drop();
     const [px, py] = canvasPoint(event);
-    const index = elementAt(px, py);
+    const index = elementAt(event);
     select(index);
     if (index >= 0) studio.drag = { index, px, py, layout: studio.layout.slice() };
     event.preventDefault();
@@ -266,23 +326,17 @@ function wireCanvas() {
     studio.drag = null;
     rememberLayout();
   });
-  // The right button as the game's: in move mode the plugin saves.
   canvas.addEventListener('contextmenu', (event) => {
     event.preventDefault();
     if (!studio.moveMode) return;
-    attempt(() => {
-      const [px, py] = canvasPoint(event);
-      followCursor(px, py);
-      setGameValue('rightButton', '1');
-      redraw();
-      setGameValue('rightButton', '0');
-      redraw();
-      rememberLayout();
-    });
+    attempt(() => saveMovePosition(...canvasPoint(event)));
   });
+  wireKeyboard();
 }
 
 function nudge(event) {
+  // Keys that the picture's own handler took (studio_keyboard.js).
+  if (event.defaultPrevented) return;
   const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
   const target = event.target;
   const typing = target instanceof HTMLInputElement || target instanceof HTMLSelectElement;
@@ -292,7 +346,7 @@ function nudge(event) {
     if (key === 'y' || (key === 'z' && event.shiftKey)) { redo(); event.preventDefault(); }
     return;
   }
-  if (typing || !(event.key in arrows) || studio.selected < 0) return;
+  if (typing || !(event.key in arrows) || studio.selected < 0 || studio.moveMode) return;
   const [dx, dy] = arrows[event.key].map((v) => v * (event.shiftKey ? 10 : 1));
   attempt(() => moveElement(studio.selected, dx, dy, true));
   event.preventDefault();

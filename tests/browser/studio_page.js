@@ -80,6 +80,13 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// The whole CSS pixel of the page that holds the middle of a canvas pixel:
+// where a mouse, which only ever stands on whole pixels, points at it.
+async function pagePixel(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  return { x: Math.floor(point.x), y: Math.floor(point.y) };
+}
+
 function crc32(bytes) {
   let crc = ~0;
   for (const byte of bytes) {
@@ -151,5 +158,6 @@ function runNative(scenarioText) {
 }
 
 module.exports = {
-  root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+  root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries, quotedBytes,
+  runNative,
 };

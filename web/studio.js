@@ -205,7 +205,12 @@ function attempt(action) {
 
 // A scenario as text, sent as UTF-8, or as a file's bytes (a Uint8Array),
 // sent as they are; it runs in a worker, away from the live session.
-function runScenario(scenario, { signal, onProgress } = {}) {
+/**
+ * @param {string | Uint8Array} scenario
+ * @param {{ signal?: AbortSignal, onProgress?: (progress: object) => void }} [options]
+ */
+function runScenario(scenario, options = {}) {
+  const { signal, onProgress } = options;
   return ready.then(() => {
     let bytes;
     if (typeof scenario === 'string') bytes = new TextEncoder().encode(scenario);

@@ -8,6 +8,12 @@ interface StudioModule {
   onRuntimeInitialized(): void;
   print(text: string): void;
   printErr(text: string): void;
+  // The program's script element, which scenario workers start from, and
+  // what a worker's instance calls back (web/studio_worker.js).
+  programScript: HTMLOrSVGScriptElement | null;
+  scenarioTrace?(bytes: Uint8Array): void;
+  scenarioProgress?(now: object): void;
+  onAbort?(what: unknown): void;
   // Without threads the heap is a plain ArrayBuffer.
   HEAPU8: Uint8Array<ArrayBuffer>;
   _malloc(size: number): number;

@@ -24,7 +24,7 @@ if (typeof document != 'undefined') {
       if (ended) return;
       ended = true;
       var message = { done: true, progress: progress, snapshot: snapshot, error: error };
-      postMessage(message, snapshot ? [snapshot.buffer] : []);
+      postMessage(message, { transfer: snapshot ? [snapshot.buffer] : [] });
     }
 
     // What a failure of the program itself says: a C++ exception that got

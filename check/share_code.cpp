@@ -123,6 +123,9 @@ std::string unbase64(const std::string& text) {
             out += static_cast<char>((bits >> count) & 0xFF);
         }
     }
+    // What is left over is the last letter's padding: fewer than a byte's
+    // bits, all zero, so that a code has one spelling.
+    if (count >= 6 || (bits & ((1u << count) - 1)) != 0) throw BadShareCode(damaged);
     return out;
 }
 
@@ -137,8 +140,16 @@ std::string trimmed(const std::string& text) {
 
 std::string encodeShareCode(const SharedLayout& shared) {
     std::string record;
-    for (const LayoutEntry& entry : layoutEntries) {
-        putSigned(record, int64_t{shared.layout.*entry.field} - entry.builtIn);
+    // Which coordinates differ from the built-in layout, one bit each in the
+    // table's order, then only their differences.
+    uint64_t changed = 0;
+    for (int i = 0; i < layoutEntryCount; ++i) {
+        if (shared.layout.*layoutEntries[i].field != layoutEntries[i].builtIn) changed |= uint64_t{1} << i;
+    }
+    putUnsigned(record, changed);
+    for (int i = 0; i < layoutEntryCount; ++i) {
+        const LayoutEntry& entry = layoutEntries[i];
+        if ((changed >> i) & 1) putSigned(record, int64_t{shared.layout.*entry.field} - entry.builtIn);
     }
     record += static_cast<char>(shared.showTime ? 1 : 0);
     const GameState& s = shared.state;
@@ -179,10 +190,15 @@ SharedLayout decodeShareCode(const std::string& code) {
     if (crc32(body) != stored) throw BadShareCode(damaged);
     Reader in(body);
     SharedLayout shared;
-    for (const LayoutEntry& entry : layoutEntries) {
-        shared.layout.*entry.field =
-            static_cast<int32_t>(in.getSigned(int64_t{INT32_MIN} - entry.builtIn, int64_t{INT32_MAX} - entry.builtIn) +
-                                 entry.builtIn);
+    uint64_t changed = in.getUnsigned();
+    if (changed >> layoutEntryCount != 0) throw BadShareCode(damaged);
+    for (int i = 0; i < layoutEntryCount; ++i) {
+        const LayoutEntry& entry = layoutEntries[i];
+        if (((changed >> i) & 1) == 0) continue;
+        int64_t difference = in.getSigned(int64_t{INT32_MIN} - entry.builtIn, int64_t{INT32_MAX} - entry.builtIn);
+        // A difference of 0 has no bit: a code has one spelling.
+        if (difference == 0) throw BadShareCode(damaged);
+        shared.layout.*entry.field = static_cast<int32_t>(difference + entry.builtIn);
     }
     uint8_t flags = in.getByte();
     if (flags > 1) throw BadShareCode(damaged);

@@ -23,9 +23,10 @@ const char pngSignature[] = "\x89PNG\r\n\x1a\n";
 
 bool loadPng(const std::string& path, Image& out) {
     std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The decoder reads JPEG too, for backdrops; textures are PNG alone.
-    if (!file.eof() || bytes.compare(0, 8, pngSignature, 8) != 0) return false;
+    if (bytes.compare(0, 8, pngSignature, 8) != 0) return false;
     return decodePicture(bytes, out);
 }
 

@@ -191,7 +191,7 @@ SharedLayout decodeShareCode(const std::string& code) {
     Reader in(body);
     SharedLayout shared;
     uint64_t changed = in.getUnsigned();
-    if (changed >> layoutEntryCount != 0) throw BadShareCode(damaged);
+    if ((changed >> layoutEntryCount) != 0) throw BadShareCode(damaged);
     for (int i = 0; i < layoutEntryCount; ++i) {
         const LayoutEntry& entry = layoutEntries[i];
         if (((changed >> i) & 1) == 0) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/platform.h"
 #include "sim/host_state.h"
 
 namespace check {
@@ -69,10 +70,12 @@ GameValues measuredValues(Screen screen, const GameState& state) {
 // measurement and given back however it ends.
 class Measurement {
 public:
-    Measurement(runner::PluginSession& plugin, const HudLayout& layout, bool showTime, Screen screen,
+    // The plugin shows its variables read-only; they are written as a
+    // memory editor would.
+    Measurement(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
                 const GameState& state)
-        : layout(const_cast<HudLayout*>(plugin.layout())), showTime(const_cast<bool*>(plugin.showTime())),
-          moveMode(const_cast<bool*>(plugin.moveMode())) {
+        : layout(const_cast<HudLayout*>(plugin.layout)), showTime(const_cast<bool*>(plugin.showTime)),
+          moveMode(const_cast<bool*>(plugin.moveMode)) {
         if (this->layout == nullptr || this->showTime == nullptr || this->moveMode == nullptr) {
             throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
         }
@@ -155,7 +158,19 @@ std::string screenName(Screen screen) {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
-ElementFinder::ElementFinder(runner::PluginSession& plugin) : plugin(plugin) {}
+ElementFinder::ElementFinder(const runner::PluginSession& plugin)
+    : plugin{plugin.layout(), plugin.showTime(), plugin.moveMode()} {}
+
+ElementFinder::ElementFinder(const PluginInspection& plugin) : plugin(plugin) {}
+
+PluginInspection runningPlugin() {
+    void* module = sim::state().pluginModule;
+    void* entry = module == nullptr ? nullptr : runner::findSymbol(module, inspectionEntryName);
+    if (entry == nullptr) return PluginInspection{nullptr, nullptr, nullptr};
+    // Through void (*)(), which any function type may be cast to and from.
+    auto inspect = reinterpret_cast<InspectionEntry>(reinterpret_cast<void (*)()>(entry));
+    return *inspect();
+}
 
 ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
     Measurement measurement(plugin, layout, showTime, screen, state);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/hud_layout.h"
+#include "plugin/inspection.h"
 #include "scenario/plugin_session.h"
 
 namespace check {
@@ -64,13 +65,19 @@ using ElementBoxes = std::array<Box, elementCount>;
 // flags and the host's state are as they were after each call.
 class ElementFinder {
 public:
-    explicit ElementFinder(runner::PluginSession& plugin);
+    explicit ElementFinder(const runner::PluginSession& plugin);
+    // The plugin as its inspection entry shows it.
+    explicit ElementFinder(const PluginInspection& plugin);
     // Throws std::runtime_error when the plugin cannot be watched: not
     // started, or drawing a different number of things when an anchor moves.
     ElementBoxes boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state);
 
 private:
-    runner::PluginSession& plugin;
+    PluginInspection plugin;
 };
+
+// What the module the host runs (sim::state().pluginModule) shows through
+// its inspection entry; all null when no module is loaded or it has none.
+PluginInspection runningPlugin();
 
 }  // namespace check

@@ -14,6 +14,7 @@
 #include "scenario/run.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
+#include "sim/host_state.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,8 @@ const char* const checkHelpText =
     "game states (typical, widest, bare), the elements off the screen or partly\n"
     "off it and the elements over one another, and notes the elements reaching\n"
     "outside the shadow panel. One line a finding, then a summary: from which\n"
-    "listed screen up the layout is clean.\n"
+    "listed screen up the layout is clean. With --settings, what the plugin said\n"
+    "in chat about the file goes to standard error.\n"
     "\n"
     "  --settings FILE  the settings file to check (default: the built-in layout)\n"
     "  --screen WxH     a screen to check, each side from 1 to 16384; once for each\n"
@@ -189,6 +191,13 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
     check::CheckReport report;
     try {
         StartedPlugin started(options, bytes, !settings.empty());
+        // What the plugin thought of the file: entries it could not use
+        // keep their built-in values, and those are what is checked.
+        if (!settings.empty()) {
+            for (const std::string& line : sim::state().chatLines) {
+                std::cerr << "kelvo-sim: check: chat: " << line << "\n";
+            }
+        }
         check::ElementFinder finder(started.plugin());
         report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
     } catch (const StepError& e) {

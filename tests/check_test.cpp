@@ -45,19 +45,19 @@ public:
     void step(std::vector<runner::Word> words) { runner::runStep(run, runner::Step{std::move(words), ""}); }
     HudLayout layout() const { return *run.plugin.layout(); }
     bool showTime() const { return *run.plugin.showTime(); }
+    // The plugin's variables are reachable once it is loaded.
+    check::ElementFinder finder() const { return check::ElementFinder(run.plugin); }
     check::ElementBoxes boxes(check::Screen screen, const std::string& state) {
-        return finder.boxes(layout(), showTime(), screen, *check::stateNamed(state));
+        return finder().boxes(layout(), showTime(), screen, *check::stateNamed(state));
     }
     check::CheckReport checkAt(const std::vector<check::Screen>& screens) {
-        return check::checkLayout(finder, layout(), showTime(), screens, check::checkedStates());
+        check::ElementFinder watching = finder();
+        return check::checkLayout(watching, layout(), showTime(), screens, check::checkedStates());
     }
 
 private:
     runner::LineSink quiet = [](const std::string&) {};
     runner::Run run;
-
-public:
-    check::ElementFinder finder{run.plugin};
 };
 
 const check::Screen small{640, 448};
@@ -256,7 +256,7 @@ TEST(ElementBoxes, MovingAnAnchorMovesItsElementAlone) {
         HudLayout layout = game.layout();
         layout.*layoutEntries[2 * e].field += 10;
         layout.*layoutEntries[2 * e + 1].field += 10;
-        check::ElementBoxes after = game.finder.boxes(layout, true, fullHd, *check::stateNamed("widest"));
+        check::ElementBoxes after = game.finder().boxes(layout, true, fullHd, *check::stateNamed("widest"));
         for (int other = 0; other < check::elementCount; ++other) {
             if (other == e) continue;
             EXPECT_TRUE(sameBox(after[other], before[other])) << check::elementName(e) << " moved " << check::elementName(other);

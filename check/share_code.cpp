@@ -34,7 +34,7 @@ void putUnsigned(std::string& out, uint64_t v) {
 }
 
 void putSigned(std::string& out, int64_t v) {
-    putUnsigned(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+    putUnsigned(out, (static_cast<uint64_t>(v) << 1) ^ (v < 0 ? ~uint64_t{0} : uint64_t{0}));
 }
 
 void putFloat(std::string& out, float v) {
@@ -89,6 +89,16 @@ private:
     const std::string& bytes;
     size_t at = 0;
 };
+
+// A coordinate that differs from its built-in value; a difference of 0 has
+// no bit, so that a code has one spelling.
+void readCoordinate(Reader& in, const LayoutEntry& entry, HudLayout& layout) {
+    const int64_t widest = int64_t{1} << 33;
+    const int64_t difference = in.getSigned(-widest, widest);
+    const int64_t value = difference + entry.builtIn;
+    if (difference == 0 || value < INT32_MIN || value > INT32_MAX) throw BadShareCode(damaged);
+    layout.*entry.field = static_cast<int32_t>(value);
+}
 
 std::string base64(const std::string& bytes) {
     std::string out;
@@ -193,12 +203,7 @@ SharedLayout decodeShareCode(const std::string& code) {
     uint64_t changed = in.getUnsigned();
     if ((changed >> layoutEntryCount) != 0) throw BadShareCode(damaged);
     for (int i = 0; i < layoutEntryCount; ++i) {
-        const LayoutEntry& entry = layoutEntries[i];
-        if (((changed >> i) & 1) == 0) continue;
-        int64_t difference = in.getSigned(int64_t{INT32_MIN} - entry.builtIn, int64_t{INT32_MAX} - entry.builtIn);
-        // A difference of 0 has no bit: a code has one spelling.
-        if (difference == 0) throw BadShareCode(damaged);
-        shared.layout.*entry.field = static_cast<int32_t>(difference + entry.builtIn);
+        if (((changed >> i) & 1) != 0) readCoordinate(in, layoutEntries[i], shared.layout);
     }
     uint8_t flags = in.getByte();
     if (flags > 1) throw BadShareCode(damaged);

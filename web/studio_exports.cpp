@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,7 +61,8 @@ check::GameState liveState() {
     state.slot = s.slot;
     state.clip = s.clip;
     state.total = s.total;
-    state.time = s.clockSet ? s.clockSeconds : 0;
+    // Without a clock set, the game's clock is the system's.
+    state.time = s.clockSet ? s.clockSeconds : static_cast<int64_t>(std::time(nullptr));
     return state;
 }
 

@@ -157,7 +157,6 @@ bool SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t col
 
 bool SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int height, float rotation,
                            uint32_t color) {
-    // A null texture draws nothing.
     if (measured({x, y, texture != nullptr ? width : 0, height})) return true;
     Call("SFRender::DrawTexture").arg(textureName(texture)).arg(x).arg(y).arg(width).arg(height)
         .arg(rotation).arg(sim::colour(color)).returns("true");

@@ -409,6 +409,9 @@ TEST(KelvoSimCheck, ExitsWithZeroWhenCleanOneWhenNotAndTwoOnMisuse) {
         {{"check", "--screen", "1920x1080", "--screen", "640x448"}, 1, "not clean at the last listed screen, 640x448"},
         {{"check"}, 1, "summary: clean from 3840x2160 up"},
         {{"check", "--settings", overlapping, "--screen", "1920x1080"}, 1, "money and star overlap"},
+        // What the plugin said of the file: the entries it lacks are built-in.
+        {{"check", "--settings", overlapping, "--screen", "1920x1080"}, 1,
+         "kelvo-sim: check: chat: {99ff33}Kelvo: {3399ff}SAMPFUNCS\\kelvo.ini: 24 entries missing or invalid"},
         // Notes alone leave the layout clean.
         {{"check", "--settings", notesOnly, "--screen", "1920x1080"}, 0, "note: oxygenLabel reaches outside shadowPanel"},
         {{"check", "--screen", "12"}, 2, "--screen takes WIDTHxHEIGHT"},
@@ -569,6 +572,8 @@ TEST(KelvoSimCode, TurnsASettingsFileIntoACodeAndBack) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "kelvo-sim: code: the code is damaged: part of it is missing or changed (copy it again, whole)\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "no.ini"));
+    // The shipped settings file is the built-in layout.
+    EXPECT_EQ(startSim(folder, {"code", "--settings", KELVO_SOURCE_DIR "/kelvo.ini"}).out, startSim(folder, {"code"}).out);
     EXPECT_EQ(startSim(folder, {"code", "--decode", code}).status, 2);
     EXPECT_EQ(startSim(folder, {"code", "--state", "fancy"}).status, 2);
 }

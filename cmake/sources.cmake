@@ -72,7 +72,18 @@ set(KELVO_COMMAND_LINE_SOURCES
   runner/command_line.cpp
   runner/user_files.cpp
   runner/preview.cpp
+  runner/check_command.cpp
 )
+
+# The layout checker over the simulated host: where each element is, what
+# is off the screen or overlaps, and the share codes. The runner and the
+# page use it; it needs the scenario language's run.
+set(KELVO_CHECK_SOURCES
+  check/element_boxes.cpp
+  check/layout_check.cpp
+  check/share_code.cpp
+)
+list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 
 # The loader and the game's memory, written once over platform/platform.h,
 # and each system's half of that seam.

@@ -92,7 +92,7 @@ add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
     ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})
-add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp)
+add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp ${KELVO_CHECK_SOURCES})
 set_target_properties(kelvo-studio PROPERTIES SUFFIX ".html")
 kelvo_web_main(kelvo-studio /kelvo/kelvo.wasm _malloc _free)
 add_dependencies(kelvo-studio kelvo-studio-shell)

@@ -36,6 +36,12 @@ Image makeScreen(int width, int height);
 // The colour makeScreen puts on row y of a screen `height` rows tall (0xFFRRGGBB).
 uint32_t screenColourAt(int height, int y);
 
+// The picture scaled to cover a width x height screen, its aspect kept: as
+// wide or as high as the screen and centred, what overflows cut off, drawn
+// with drawTexture over opaque black, so the result is opaque. An empty
+// picture or size gives an empty image.
+Image coverImage(const Image& picture, int width, int height);
+
 // Image filled with one colour (the bytes are stored as given, not blended).
 Image makeImage(int width, int height, uint32_t argb = 0);
 // 0xAARRGGBB of a pixel; 0 outside the image.

@@ -8,13 +8,33 @@
 #include <stb_image_write.h>
 #endif
 
+#include <fstream>
+#include <iterator>
+
 #include "pixels.h"
 
 namespace sim {
 
+namespace {
+
+const char pngSignature[] = "\x89PNG\r\n\x1a\n";
+
+}  // namespace
+
 bool loadPng(const std::string& path, Image& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The decoder reads JPEG too, for backdrops; textures are PNG alone.
+    if (bytes.compare(0, 8, pngSignature, 8) != 0) return false;
+    return decodePicture(bytes, out);
+}
+
+bool decodePicture(const std::string& bytes, Image& out) {
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return false;
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) return false;
     if (w <= 0 || h <= 0) {
         stbi_image_free(data);

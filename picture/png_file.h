@@ -8,8 +8,11 @@
 
 namespace sim {
 
-// Decoded to 4 channels. False for a missing or undecodable file.
+// Decoded to 4 channels. False for a missing or undecodable file, or one
+// that is not a PNG file.
 bool loadPng(const std::string& path, Image& out);
+// A PNG or JPEG file's bytes decoded to 4 channels; false for anything else.
+bool decodePicture(const std::string& bytes, Image& out);
 // False for an empty or inconsistent image or a write failure.
 bool savePng(const Image& image, const std::string& path);
 

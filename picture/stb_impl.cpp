@@ -10,8 +10,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// PNG is all the simulator reads; other decoders stay out of the build.
+// PNG and JPEG (backdrops) are all the simulator reads; other decoders stay
+// out of the build.
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION

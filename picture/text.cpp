@@ -178,6 +178,22 @@ int measureTextWidth(const std::string& text, int pixelSize) {
     return std::max(widest, pen);
 }
 
+bool textArea(const std::string& text, float x, float y, uint32_t argb, int pixelSize, int& left, int& top,
+              int& width, int& height) {
+    if (text.empty() || channelA(argb) == 0) return false;
+    if (!(std::fabs(x) < 1e8f) || !(std::fabs(y) < 1e8f)) return false;
+    Font& f = font();
+    SizedFont* sized = f.sized(pixelSize);
+    if (!sized) return false;
+    const int widest = measureTextWidth(text, pixelSize);
+    if (widest <= 0) return false;
+    left = static_cast<int>(std::floor(x + 0.5f));
+    top = static_cast<int>(std::floor(y + 0.5f));
+    width = widest;
+    height = sized->lineHeight * static_cast<int>(1 + std::count(text.begin(), text.end(), '\n'));
+    return true;
+}
+
 void drawText(Image& dst, const std::string& text, float x, float y, uint32_t argb, int pixelSize) {
     if (text.empty() || channelA(argb) == 0 || !validImage(dst)) return;
     // Anchors this far out are off-screen anyway; rejecting them keeps the

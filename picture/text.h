@@ -21,6 +21,12 @@ namespace sim {
 void drawText(Image& dst, const std::string& text, float x, float y,
               uint32_t argb, int pixelSize);
 
+// The rectangle drawText lays the text out in: from the rounded (x, y), as
+// wide as its widest line and one line height per line. False, with the
+// rectangle untouched, when drawText would draw nothing.
+bool textArea(const std::string& text, float x, float y, uint32_t argb, int pixelSize, int& left, int& top,
+              int& width, int& height);
+
 // Width in pixels of the widest line of `text` as drawText would lay it out.
 int measureTextWidth(const std::string& text, int pixelSize);
 // Distance in pixels from the top of the line box to the baseline: the font's

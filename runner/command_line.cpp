@@ -9,8 +9,10 @@ namespace runner {
 
 const char* const usageText =
     "usage: kelvo-sim [--dir DIR] [--plugin PATH] SCENARIO\n"
-    "       kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [-o FILE.png] [--plugin PATH]\n"
-    "       kelvo-sim --help | preview --help | --version\n";
+    "       kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png] [--plugin PATH]\n"
+    "       kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
+    "       kelvo-sim code [--settings FILE] [--state NAME] | code --decode CODE -o FILE\n"
+    "       kelvo-sim --help | preview --help | check --help | code --help | --version\n";
 
 const char* const helpText =
     "Runs the Kelvo HUD plugin in a simulated game, one step of SCENARIO at a\n"
@@ -28,7 +30,8 @@ const char* const helpText =
     "2 for a bad command line. The steps are in docs/scenarios.md.\n";
 
 const char* const previewHelpText =
-    "usage: kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [-o FILE.png] [--plugin PATH]\n"
+    "usage: kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png]\n"
+    "                         [--plugin PATH]\n"
     "\n"
     "Draws one frame of a settings file with a typical game state and writes it\n"
     "as a PNG, then prints what the plugin said in chat about the file.\n"
@@ -38,6 +41,8 @@ const char* const previewHelpText =
     "  --icons DIR      a folder of icons named as the plugin loads them (fist.png...)\n"
     "                   (default: the placeholder icons)\n"
     "  --screen WxH     the resolution, each side from 1 to 16384 (default: 1920x1080)\n"
+    "  --background FILE  a PNG or JPEG picture behind the HUD, scaled to cover the\n"
+    "                   screen (default: the sky and ground)\n"
     "  -o FILE.png      where the picture goes (default: kelvo-preview.png)\n"
     "  --plugin PATH    the plugin module to load\n"
     "                   (default: the one kelvo-sim was built with)\n"
@@ -98,6 +103,7 @@ void readPreview(Arguments& args, Invocation& invocation) {
         const std::string& a = args.take();
         if (a == "--settings") preview.settings = args.valueOf(a, "a settings file");
         else if (a == "--icons") preview.icons = args.valueOf(a, "a folder of icons");
+        else if (a == "--background") preview.background = args.valueOf(a, "a PNG or JPEG picture");
         else if (a == "-o") preview.output = args.valueOf(a, "a file name for the picture");
         else if (a == "--screen") readScreen(args.valueOf(a, "WIDTHxHEIGHT, such as 1920x1080"), preview);
         else if (a == "--plugin") invocation.options.pluginPath = absolutePath(args.valueOf(a, "the plugin module"));
@@ -114,6 +120,11 @@ Invocation readCommandLine(const std::vector<std::string>& list) {
     if (args.more() && list[0] == "preview") {
         args.take();
         readPreview(args, invocation);
+        return invocation;
+    }
+    if (args.more() && (list[0] == "check" || list[0] == "code")) {
+        invocation.action = list[0] == "check" ? Action::check : Action::code;
+        invocation.commandWords.assign(list.begin() + 1, list.end());
         return invocation;
     }
     bool optionsEnded = false;

@@ -19,15 +19,18 @@ struct PreviewRequest {
     std::string output = "kelvo-preview.png";
     int width = 1920;
     int height = 1080;
+    std::string background;  // none: the sky and ground
 };
 
-enum class Action { run, preview, help, previewHelp, version };
+enum class Action { run, preview, help, previewHelp, version, check, code };
 
 struct Invocation {
     Action action = Action::run;
     std::string scenario;
     RunOptions options;
     PreviewRequest preview;
+    // The words after `check` or `code`, which runner/check_command.cpp reads.
+    std::vector<std::string> commandWords;
 };
 
 // Throws UsageError for an unknown option, an option without its value, a

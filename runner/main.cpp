@@ -11,6 +11,7 @@
 #include <io.h>
 #endif
 
+#include "runner/check_command.h"
 #include "runner/command_line.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
@@ -42,6 +43,8 @@ int carryOut(const runner::Invocation& invocation) {
         case runner::Action::previewHelp: std::cout << runner::previewHelpText; return 0;
         case runner::Action::version: std::cout << "kelvo-sim " << KELVO_VERSION << "\n"; return 0;
         case runner::Action::preview: return runner::preview(invocation.preview, invocation.options);
+        case runner::Action::check: return runner::checkCommand(invocation.commandWords, invocation.options);
+        case runner::Action::code: return runner::codeCommand(invocation.commandWords, invocation.options);
         case runner::Action::run: break;
     }
     return runFile(invocation);

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "picture/placeholder_icons.h"
+#include "picture/png_file.h"
 #include "runner/user_files.h"
+#include "scenario/run.h"
+#include "scenario/values.h"
+#include "scenario/verbs.h"
+#include "sim/host_state.h"
 
 namespace fs = std::filesystem;
 
@@ -72,12 +77,23 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     RunOptions here = options;
     here.outputDir = fs::path(picture).parent_path().string();
     Steps steps = previewSteps(request, fs::path(picture).filename().string());
+    sim::Image backdrop;
+    if (!request.background.empty() &&
+        !sim::decodePicture(readUserFile(request.background, "background picture"), backdrop)) {
+        throw UsageError{"--background: " + request.background + " is not a PNG or JPEG picture"};
+    }
     std::vector<std::string> chat;
+    // The chat shows what the plugin thought of the settings file.
+    const LineSink keepChat = [&](const std::string& line) {
+        if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
+    };
     try {
-        runSteps(steps, "preview", here, [&](const std::string& line) {
-            // The chat shows what the plugin thought of the settings file.
-            if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
-        });
+        Run run(here, keepChat);
+        sim::setBackdrop(std::move(backdrop));
+        for (std::vector<Word>& words : steps) runStep(run, Step{std::move(words), std::string()});
+    } catch (const StepError& e) {
+        std::cerr << "kelvo-sim: preview: " << e.reason << "\n";
+        return 1;
     } catch (const ScenarioError& e) {
         // The steps are ours: only the reason speaks of the user's input.
         std::cerr << "kelvo-sim: preview: " << e.reason() << "\n";

@@ -196,7 +196,7 @@ analysis() {
   logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy -DKELVO_WERROR=ON \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
-    sources build-tidy 'plugin|layout|render|interaction|sim|picture|winapi|platform|scenario|runner|tools|bench' | sed 's/^/build-tidy /'
+    sources build-tidy 'plugin|layout|render|interaction|sim|picture|winapi|platform|scenario|check|runner|tools|bench' | sed 's/^/build-tidy /'
     sources build-fuzz 'fuzz' | sed 's/^/build-fuzz /'
   } >build-tidy/files.txt
   [ -s build-tidy/files.txt ] || fail "no sources found for clang-tidy"
@@ -236,11 +236,12 @@ page_script() {
 }
 
 benchmark() {
-  step "benchmark: kelvo-bench, briefly (figures only, never a failure on time)"
+  step "benchmark: kelvo-bench and kelvo-check-bench, briefly (figures only, never a failure on time)"
   mkdir -p build
   logged build/quality-configure.log cmake -S . -B build -DKELVO_WERROR=ON
-  logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench
+  logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench kelvo-check-bench
   build/kelvo-bench --benchmark_min_time=0.05 2>/dev/null
+  build/kelvo-check-bench --benchmark_min_time=0.05 2>/dev/null
 }
 
 if [ "$mode" = fuzz ]; then

@@ -48,5 +48,31 @@ for scenario in "$root"/scenarios/*.scn; do
   diff -u --label known --label wasm "scenarios/expected/$name.trace" "$work/wasm/$name/trace" | head -40 | sed 's/^/    /' || true
   [ -s "$work/wasm/$name/errors" ] && sed 's/^/    stderr: /' "$work/wasm/$name/errors" | head -5
 done
+# The checker and the share codes print the same bytes under node.
+echo "== the checker and share codes, under node and natively"
+if [ -n "$native" ]; then
+  printf '[Other]\r\nmoneyX=550\r\nmoneyY=52\r\ntimeX=2000\r\n' >"$work/moved.ini"
+  code=$("$native" code --settings "$work/moved.ini" --state widest)
+  for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
+    "check --settings $work/moved.ini" "code --state widest" "code --settings $work/moved.ini" \
+    "code --decode $code -o settings.ini"; do
+    count=$((count + 1))
+    mkdir -p "$work/checker/wasm" "$work/checker/native"
+    wasmStatus=0
+    nativeStatus=0
+    (cd "$work/checker/wasm" && node "$root/build-web/kelvo-sim.js" $args >out 2>&1) || wasmStatus=$?
+    (cd "$work/checker/native" && "$native" $args >out 2>&1) || nativeStatus=$?
+    if [ "$wasmStatus" = "$nativeStatus" ] && diff -rq "$work/checker/native" "$work/checker/wasm" >/dev/null; then
+      echo "  ok    kelvo-sim $args (exit status $nativeStatus)"
+    else
+      failed=$((failed + 1))
+      echo "  FAIL  kelvo-sim $args: exit status $nativeStatus natively, $wasmStatus under node"
+      diff -ru "$work/checker/native" "$work/checker/wasm" | head -20 | sed 's/^/    /' || true
+    fi
+    rm -rf "$work/checker"
+  done
+else
+  echo "  (no build/kelvo-sim: skipped)"
+fi
 echo "wasm-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -123,5 +123,33 @@ if [ "$shots" -eq 0 ]; then
   failed=$((failed + 1))
   echo "  FAIL  the demo wrote no snapshot"
 fi
+# The checker watches the plugin in the simulated host: the same findings,
+# JSON and share codes come out of the Windows build.
+echo "== the checker and share codes, native and under Wine"
+printf '[Other]\r\nmoneyX=550\r\nmoneyY=52\r\ntimeX=2000\r\n' >"$work/moved.ini"
+[ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$work/moved.ini"
+code=$(build/kelvo-sim code --settings "$work/moved.ini" --state widest)
+for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
+  "check --settings $work/moved.ini" "code --state widest" "code --decode $code -o settings.ini"; do
+  count=$((count + 1))
+  mkdir -p "$work/checker/wine" "$work/checker/native"
+  [ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$work/checker/wine"
+  wineStatus=0
+  nativeStatus=0
+  # Standard error is text, whose lines end in CR LF on Windows.
+  (cd "$work/checker/wine" && runWine wine "$work/bin/kelvo-sim.exe" $args >out 2>"$work/checker/errors.wine") ||
+    wineStatus=$?
+  (cd "$work/checker/native" && "$root/build/kelvo-sim" $args >out 2>"$work/checker/errors.native") || nativeStatus=$?
+  if [ "$wineStatus" = "$nativeStatus" ] && diff -rq "$work/checker/native" "$work/checker/wine" >/dev/null &&
+    tr -d '\r' <"$work/checker/errors.wine" | cmp -s - "$work/checker/errors.native"; then
+    echo "  ok    kelvo-sim $args (exit status $nativeStatus)"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  kelvo-sim $args: exit status $nativeStatus natively, $wineStatus under Wine"
+    diff -ru "$work/checker/native" "$work/checker/wine" | head -20 | sed 's/^/    /' || true
+    tr -d '\r' <"$work/checker/errors.wine" | diff -u "$work/checker/errors.native" - | head -10 | sed 's/^/    /' || true
+  fi
+  rm -rf "$work/checker"
+done
 echo "wine-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,6 +9,9 @@
 #include "sim/host_state.h"
 #include "sim/trace.h"
 
+using sim::Call;
+using sim::state;
+
 namespace {
 
 SFGame gameService;
@@ -42,6 +45,15 @@ std::string fontName(const stFontInfo* font) {
     return "font#?";
 }
 
+// While a frame is measured, a drawing call leaves its area and nothing
+// else: no trace, no paint.
+bool measured(const sim::DrawnArea& area) {
+    std::vector<sim::DrawnArea>* areas = state().measured;
+    if (areas == nullptr) return false;
+    areas->push_back(area.width > 0 && area.height > 0 ? area : sim::DrawnArea{});
+    return true;
+}
+
 }  // namespace
 
 CPed* PEDSELF = &localPed;
@@ -64,9 +76,6 @@ void forgetFonts() {
 }
 
 }  // namespace sim
-
-using sim::Call;
-using sim::state;
 
 SAMPFUNCS::SAMPFUNCS() : reserved{} {
     Call("SAMPFUNCS::SAMPFUNCS").done();
@@ -131,6 +140,7 @@ int SFRender::EndRender() {
 }
 
 bool SFRender::DrawBox(int x, int y, int width, int height, uint32_t color) {
+    if (measured({x, y, width, height})) return true;
     Call("SFRender::DrawBox").arg(x).arg(y).arg(width).arg(height).arg(sim::colour(color)).returns("true");
     sim::drawBox(state().frame, x, y, width, height, color);
     return true;
@@ -138,6 +148,7 @@ bool SFRender::DrawBox(int x, int y, int width, int height, uint32_t color) {
 
 bool SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t color, int borderWidth,
                                uint32_t borderColor) {
+    if (measured({x, y, width, height})) return true;
     Call("SFRender::DrawBorderedBox").arg(x).arg(y).arg(width).arg(height).arg(sim::colour(color))
         .arg(borderWidth).arg(sim::colour(borderColor)).returns("true");
     sim::drawBorderedBox(state().frame, x, y, width, height, color, borderWidth, borderColor);
@@ -146,6 +157,7 @@ bool SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t col
 
 bool SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int height, float rotation,
                            uint32_t color) {
+    if (measured({x, y, texture != nullptr ? width : 0, height})) return true;
     Call("SFRender::DrawTexture").arg(textureName(texture)).arg(x).arg(y).arg(width).arg(height)
         .arg(rotation).arg(sim::colour(color)).returns("true");
     // A null texture draws nothing.
@@ -227,12 +239,17 @@ void stChatInfo::AddChatMessage(uint32_t color, const char* format, ...) {
 
 bool stFontInfo::Print(const char* text, uint32_t color, float x, float y, bool shadow, bool noClip,
                        rect<float> area) {
+    int size = reinterpret_cast<const FontData*>(this)->size;
+    if (state().measured != nullptr) {
+        sim::DrawnArea drawn;
+        if (text != nullptr) sim::textArea(text, x, y, color, size, drawn.x, drawn.y, drawn.width, drawn.height);
+        return measured(drawn);
+    }
     std::string box("{");
     box += sim::number(area.left) + ", " + sim::number(area.top) + ", " + sim::number(area.right) + ", " +
            sim::number(area.bottom) + "}";
     Call("stFontInfo::Print").arg(sim::quoted(text)).arg(sim::colour(color)).arg(x).arg(y).arg(shadow)
         .arg(noClip).arg(box).returns("true");
-    int size = reinterpret_cast<const FontData*>(this)->size;
     if (text != nullptr) sim::drawText(state().frame, text, x, y, color, size);
     return true;
 }

@@ -9,6 +9,8 @@ namespace sim {
 
 namespace {
 HostState current;
+// Counts the backdrops set, so that a frame knows when its scaled copy is stale.
+int backdropsSet = 0;
 }
 
 HostState::HostState() {
@@ -21,6 +23,7 @@ HostState& state() {
 
 void resetState() {
     current = HostState();
+    ++backdropsSet;
     forgetFonts();
     syncRecords();
 }
@@ -55,8 +58,23 @@ void forgetPlugin() {
     current.commands.clear();
 }
 
-// Every frame starts from the background of its size, made once a size.
+void setBackdrop(Image picture) {
+    current.backdrop = std::move(picture);
+    ++backdropsSet;
+}
+
+// Every frame starts from the backdrop scaled to its size, or the sky and
+// ground of its size, made once a size.
 static const Image& background(int width, int height) {
+    if (!current.backdrop.rgba.empty()) {
+        static Image scaled;
+        static int scaledFrom = -1;
+        if (scaled.width != width || scaled.height != height || scaledFrom != backdropsSet) {
+            scaled = coverImage(current.backdrop, width, height);
+            scaledFrom = backdropsSet;
+        }
+        return scaled;
+    }
     static Image cached;
     if (cached.width != width || cached.height != height || cached.rgba.empty()) cached = makeScreen(width, height);
     return cached;
@@ -77,6 +95,17 @@ void presentFrame() {
     }
     if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
     s.presented = s.frame;
+}
+
+void measureFrame(std::vector<DrawnArea>& areas) {
+    HostState& s = current;
+    TraceSilenced silenced;
+    areas.clear();
+    syncRecords();
+    s.measured = &areas;
+    std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
+    for (D3DCallbackProc callback : callbacks) callback(0, 0, 0, 0);
+    s.measured = nullptr;
 }
 
 void runMainLoop() {

@@ -24,6 +24,15 @@ struct Command {
     CommandProc handler;
 };
 
+// What one drawing call of the plugin covered, in screen pixels; empty
+// (width or height 0) when the call drew nothing.
+struct DrawnArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct HostState {
     // The game and the client.
     int systemState = 9;
@@ -72,6 +81,13 @@ struct HostState {
     int fontCount = 0;
     std::vector<const void*> functionsSeen;
 
+    // The picture behind the HUD, of any size (setBackdrop); empty: the sky
+    // and ground of makeScreen.
+    Image backdrop;
+    // Where the drawing calls' areas go while a frame is measured, instead
+    // of onto the picture (measureFrame).
+    std::vector<DrawnArea>* measured = nullptr;
+
     // The picture being drawn and the last one presented.
     Image frame;
     Image presented;
@@ -100,7 +116,15 @@ std::string functionName(const void* function);
 void forgetPlugin();
 
 // Host-side actions on the plugin.
+// Every frame from now on starts from this picture, scaled to cover the
+// screen (picture/canvas.h coverImage); an empty one brings back the sky
+// and ground.
+void setBackdrop(Image picture);
 void presentFrame();
+// Calls the Present callbacks as presentFrame does, untraced, painting
+// nothing and counting no frame: each drawing call's area goes to areas,
+// in call order.
+void measureFrame(std::vector<DrawnArea>& areas);
 void runMainLoop();
 void destroyGame();
 // Returns false when no registered command matches.

@@ -11,6 +11,15 @@ namespace sim {
 namespace {
 std::function<void(const std::string&)> traceSink;
 std::function<void(const TraceCall&)> callSink;
+bool silenced = false;
+}
+
+TraceSilenced::TraceSilenced() : before(silenced) {
+    silenced = true;
+}
+
+TraceSilenced::~TraceSilenced() {
+    silenced = before;
 }
 
 void setTraceSink(std::function<void(const std::string&)> sink) {
@@ -22,7 +31,7 @@ void setCallSink(std::function<void(const TraceCall&)> sink) {
 }
 
 void emitLine(const std::string& line) {
-    if (traceSink) traceSink(line);
+    if (traceSink && !silenced) traceSink(line);
 }
 
 std::string quotedBytes(const std::string& bytes) {
@@ -119,7 +128,8 @@ std::string number(double v) { return shortest(v); }
 std::string number(float v) { return shortest(v); }
 std::string boolean(bool v) { return v ? "true" : "false"; }
 
-Call::Call(const char* name) {
+Call::Call(const char* name) : active(!silenced) {
+    if (!active) return;
     std::string full = name;
     size_t colons = full.find("::");
     if (colons == std::string::npos) {
@@ -131,18 +141,19 @@ Call::Call(const char* name) {
 }
 
 Call& Call::arg(const std::string& text) {
-    call.arguments.push_back(text);
+    if (active) call.arguments.push_back(text);
     return *this;
 }
 
-Call& Call::arg(int v) { return arg(std::to_string(v)); }
-Call& Call::arg(unsigned v) { return arg(std::to_string(v)); }
-Call& Call::arg(long v) { return arg(std::to_string(v)); }
-Call& Call::arg(bool v) { return arg(boolean(v)); }
-Call& Call::arg(double v) { return arg(number(v)); }
-Call& Call::arg(float v) { return arg(number(v)); }
+Call& Call::arg(int v) { return active ? arg(std::to_string(v)) : *this; }
+Call& Call::arg(unsigned v) { return active ? arg(std::to_string(v)) : *this; }
+Call& Call::arg(long v) { return active ? arg(std::to_string(v)) : *this; }
+Call& Call::arg(bool v) { return active ? arg(boolean(v)) : *this; }
+Call& Call::arg(double v) { return active ? arg(number(v)) : *this; }
+Call& Call::arg(float v) { return active ? arg(number(v)) : *this; }
 
 void Call::emit(const std::string& result) {
+    if (!active) return;
     call.result = result;
     call.text = call.owner.empty() ? call.operation : call.owner + "::" + call.operation;
     call.text += '(';

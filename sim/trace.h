@@ -24,6 +24,20 @@ void setTraceSink(std::function<void(const std::string&)> sink);
 void setCallSink(std::function<void(const TraceCall&)> sink);
 void emitLine(const std::string& line);
 
+// While one of these lives no call is traced nor handed to the call sink,
+// and building a call's line costs nothing: the host measuring frames of its
+// own (sim::measureFrame) calls the plugin thousands of times.
+class TraceSilenced {
+public:
+    TraceSilenced();
+    ~TraceSilenced();
+    TraceSilenced(const TraceSilenced&) = delete;
+    TraceSilenced& operator=(const TraceSilenced&) = delete;
+
+private:
+    bool before;
+};
+
 // Value texts shared by every trace line.
 std::string quoted(const char* text);  // "..." with C escapes, or null
 std::string quotedBytes(const std::string& bytes);
@@ -50,6 +64,8 @@ public:
 private:
     void emit(const std::string& result);
 
+    // False while the trace is silenced: the call is then neither built nor emitted.
+    bool active;
     TraceCall call;
 };
 

@@ -5,12 +5,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "check/layout_check.h"
+#include "check/share_code.h"
 #include "layout/hud_layout.h"
 #include "picture/placeholder_icons.h"
+#include "picture/png_file.h"
+#include "scenario/scenario.h"
 #include "scenario/set_table.h"
+#include "sim/host_state.h"
 #include "web/studio_session.h"
 
 namespace {
@@ -45,6 +53,55 @@ std::vector<runner::Word> wordsFrom(const uint8_t* data, int size) {
         at += static_cast<int>(length);
     }
     return words;
+}
+
+// What the live game shows now, as the checker's state "live".
+check::GameState liveState() {
+    const sim::HostState& s = sim::state();
+    check::GameState state;
+    state.name = "live";
+    state.health = s.health;
+    state.armour = s.armour;
+    state.oxygen = s.oxygen;
+    state.money = s.money;
+    state.wanted = s.wanted;
+    state.playerId = s.playerId;
+    state.playerName = s.playerName;
+    state.weapon = s.weaponId;
+    state.slot = s.slot;
+    state.clip = s.clip;
+    state.total = s.total;
+    // Without a clock set, the game's clock is the system's.
+    state.time = s.clockSet ? s.clockSeconds : static_cast<int64_t>(std::time(nullptr));
+    return state;
+}
+
+// The live plugin's layout and clock flag; false without a plugin.
+bool liveLayout(HudLayout& layout, bool& showTime) {
+    PluginInspection plugin = check::runningPlugin();
+    if (plugin.layout == nullptr || plugin.showTime == nullptr) return false;
+    layout = *plugin.layout;
+    showTime = *plugin.showTime;
+    return true;
+}
+
+// "640x448 1920x1080 ...": the screens; empty text, the listed ones.
+// False for a word that is not WIDTHxHEIGHT with sides 1 to 16384.
+bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        check::Screen screen;
+        char x = 0;
+        std::istringstream sides(word);
+        if (!(sides >> screen.width >> x >> screen.height) || x != 'x' || !sides.eof() || screen.width < 1 ||
+            screen.height < 1 || screen.width > runner::largestScreenSide || screen.height > runner::largestScreenSide) {
+            return false;
+        }
+        screens.push_back(screen);
+    }
+    if (screens.empty()) screens = check::listedScreens();
+    return true;
 }
 
 const char* parserName(runner::SetParser parser) {
@@ -186,6 +243,90 @@ EMSCRIPTEN_KEEPALIVE void studioTables() {
         const char* icon = sim::weaponIconFileName(id);
         if (icon != nullptr) result += "weapon\t" + std::to_string(id) + "\t" + icon + "\n";
     }
+}
+
+// The live plugin's element boxes on a screen, in one of the checker's
+// states (0 typical, 1 widest, 2 bare) or, for -1, the live game's own, as
+// JSON (docs/check.md); 0 with the reason as the result.
+EMSCRIPTEN_KEEPALIVE int studioElementBoxes(int width, int height, int stateIndex) {
+    HudLayout layout{};
+    bool showTime = false;
+    const std::vector<check::GameState>& states = check::checkedStates();
+    if (!liveLayout(layout, showTime) || stateIndex < -1 || stateIndex >= static_cast<int>(states.size())) {
+        result = "no plugin running, or no such state";
+        return 0;
+    }
+    check::GameState state = stateIndex < 0 ? liveState() : states[static_cast<size_t>(stateIndex)];
+    try {
+        check::ElementFinder finder(check::runningPlugin());
+        result = check::boxesJson(finder.boxes(layout, showTime, {width, height}, state), {width, height}, state.name);
+    } catch (const std::runtime_error& e) {
+        result = e.what();
+        return 0;
+    }
+    return 1;
+}
+
+// The checker on the live layout, as `kelvo-sim check --json` gives it;
+// screens as "WxH WxH...", empty for the listed ones. 0 with the reason.
+EMSCRIPTEN_KEEPALIVE int studioCheck(const char* screenText) {
+    HudLayout layout{};
+    bool showTime = false;
+    std::vector<check::Screen> screens;
+    if (!liveLayout(layout, showTime) || !screensFrom(screenText != nullptr ? screenText : "", screens)) {
+        result = "no plugin running, or a screen that is not WIDTHxHEIGHT";
+        return 0;
+    }
+    try {
+        check::ElementFinder finder(check::runningPlugin());
+        result = check::reportJson(check::checkLayout(finder, layout, showTime, screens, check::checkedStates()));
+    } catch (const std::runtime_error& e) {
+        result = e.what();
+        return 0;
+    }
+    return 1;
+}
+
+// The share code of the live layout and the live game's state.
+EMSCRIPTEN_KEEPALIVE int studioShareCode() {
+    check::SharedLayout shared;
+    if (!liveLayout(shared.layout, shared.showTime)) {
+        result = "no plugin running";
+        return 0;
+    }
+    shared.state = liveState();
+    result = check::encodeShareCode(shared);
+    return 1;
+}
+
+// A share code read: 1 with "entry KEY VALUE" lines for the 26 coordinates
+// and the clock flag, then the state as `set` steps; 0 with the reason a
+// person who pasted it can read.
+EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
+    try {
+        check::SharedLayout shared = check::decodeShareCode(std::string(text, static_cast<size_t>(size)));
+        result.clear();
+        for (const LayoutEntry& entry : layoutEntries) {
+            result += std::string("entry ") + entry.key + " " + std::to_string(shared.layout.*entry.field) + "\n";
+        }
+        result += std::string("entry ") + clockKey + " " + (shared.showTime ? "1" : "0") + "\n";
+        result += check::stateSteps(shared.state);
+    } catch (const check::BadShareCode& e) {
+        result = e.what();
+        return 0;
+    }
+    return 1;
+}
+
+// A PNG or JPEG picture's bytes behind the HUD, scaled to cover the screen;
+// no bytes bring back the sky and ground. 0 when it is not such a picture.
+EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
+    sim::Image picture;
+    if (size > 0 && !sim::decodePicture(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), picture)) {
+        return 0;
+    }
+    sim::setBackdrop(std::move(picture));
+    return 1;
 }
 
 }  // extern "C"

@@ -1,0 +1,202 @@
+#include "check/element_boxes.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "sim/host_state.h"
+
+namespace check {
+
+namespace {
+
+// The host's values that a measured frame sets, kept to be given back.
+struct GameValues {
+    int screenWidth, screenHeight;
+    float health, armour, oxygen;
+    int32_t money, wanted, playerState;
+    uint16_t playerId;
+    std::string playerName;
+    bool playerNameAbsent;
+    uint8_t weaponId;
+    int slot;
+    int32_t clip, total;
+    bool clockSet;
+    int64_t clockSeconds;
+    bool menuActive, gameExists, poolExists, localPlayerExists;
+    int beginRenderStatus;
+};
+
+GameValues gameValues(const sim::HostState& s) {
+    return {s.screenWidth, s.screenHeight, s.health, s.armour, s.oxygen, s.money, s.wanted, s.playerState,
+            s.playerId, s.playerName, s.playerNameAbsent, s.weaponId, s.slot, s.clip, s.total, s.clockSet,
+            s.clockSeconds, s.menuActive, s.gameExists, s.poolExists, s.localPlayerExists, s.beginRenderStatus};
+}
+
+void setGameValues(sim::HostState& s, const GameValues& v) {
+    s.screenWidth = v.screenWidth;
+    s.screenHeight = v.screenHeight;
+    s.health = v.health;
+    s.armour = v.armour;
+    s.oxygen = v.oxygen;
+    s.money = v.money;
+    s.wanted = v.wanted;
+    s.playerState = v.playerState;
+    s.playerId = v.playerId;
+    s.playerName = v.playerName;
+    s.playerNameAbsent = v.playerNameAbsent;
+    s.weaponId = v.weaponId;
+    s.slot = v.slot;
+    s.clip = v.clip;
+    s.total = v.total;
+    s.clockSet = v.clockSet;
+    s.clockSeconds = v.clockSeconds;
+    s.menuActive = v.menuActive;
+    s.gameExists = v.gameExists;
+    s.poolExists = v.poolExists;
+    s.localPlayerExists = v.localPlayerExists;
+    s.beginRenderStatus = v.beginRenderStatus;
+}
+
+// A game that draws the HUD (no menu, the player spawned, a drawing pass)
+// showing the state on the screen.
+GameValues measuredValues(Screen screen, const GameState& state) {
+    return {screen.width, screen.height, state.health, state.armour, state.oxygen, state.money, state.wanted, 1,
+            state.playerId, state.playerName, false, state.weapon, state.slot, state.clip, state.total, true,
+            state.time, false, true, true, true, 0};
+}
+
+// The plugin's layout and flags, and the host's values, set for the
+// measurement and given back however it ends.
+class Measurement {
+public:
+    // The plugin shows its variables read-only; they are written as a
+    // memory editor would.
+    Measurement(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
+                const GameState& state)
+        : layout(const_cast<HudLayout*>(plugin.layout)), showTime(const_cast<bool*>(plugin.showTime)),
+          moveMode(const_cast<bool*>(plugin.moveMode)) {
+        if (this->layout == nullptr || this->showTime == nullptr || this->moveMode == nullptr) {
+            throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
+        }
+        savedLayout = *this->layout;
+        savedShowTime = *this->showTime;
+        savedMoveMode = *this->moveMode;
+        savedValues = gameValues(sim::state());
+        *this->layout = layout;
+        *this->showTime = showTime;
+        // Move mode would move the HUD to the cursor in every frame.
+        *this->moveMode = false;
+        setGameValues(sim::state(), measuredValues(screen, state));
+    }
+    ~Measurement() {
+        *layout = savedLayout;
+        *showTime = savedShowTime;
+        *moveMode = savedMoveMode;
+        setGameValues(sim::state(), savedValues);
+        sim::syncRecords();
+    }
+    Measurement(const Measurement&) = delete;
+    Measurement& operator=(const Measurement&) = delete;
+
+    HudLayout* layout;
+
+private:
+    bool* showTime;
+    bool* moveMode;
+    HudLayout savedLayout{};
+    bool savedShowTime = false;
+    bool savedMoveMode = false;
+    GameValues savedValues;
+};
+
+int32_t& coordinate(HudLayout& layout, int entry) {
+    return layout.*layoutEntries[entry].field;
+}
+
+// Far from where the anchor was, and near enough to the screen that the
+// scaled position is never cut to the integers' range, so that whatever
+// depends on the anchor moves.
+int32_t elsewhere(int32_t value) {
+    return value > 0 ? -1000 : 1000;
+}
+
+bool samePlace(const sim::DrawnArea& a, const sim::DrawnArea& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+void addTo(Box& box, const sim::DrawnArea& area) {
+    if (area.width <= 0 || area.height <= 0) return;
+    if (box.empty()) {
+        box = {area.x, area.y, area.width, area.height};
+        return;
+    }
+    // In 64 bits: an area far off the screen may end beyond the int range.
+    int64_t left = std::min<int64_t>(box.x, area.x);
+    int64_t top = std::min<int64_t>(box.y, area.y);
+    int64_t right = std::max<int64_t>(int64_t{box.x} + box.width, int64_t{area.x} + area.width);
+    int64_t bottom = std::max<int64_t>(int64_t{box.y} + box.height, int64_t{area.y} + area.height);
+    auto clamp = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
+    box = {static_cast<int>(left), static_cast<int>(top), clamp(right - left), clamp(bottom - top)};
+}
+
+}  // namespace
+
+std::string elementName(int element) {
+    std::string key = layoutEntries[2 * element].key;
+    return key.substr(0, key.size() - 1);
+}
+
+int elementNamed(const std::string& name) {
+    for (int e = 0; e < elementCount; ++e) {
+        if (elementName(e) == name) return e;
+    }
+    return -1;
+}
+
+std::string screenName(Screen screen) {
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+ElementFinder::ElementFinder(const runner::PluginSession& plugin)
+    : plugin{plugin.layout(), plugin.showTime(), plugin.moveMode()} {}
+
+ElementFinder::ElementFinder(const PluginInspection& plugin) : plugin(plugin) {}
+
+PluginInspection runningPlugin() {
+    void* module = sim::state().pluginModule;
+    void* entry = module == nullptr ? nullptr : runner::findSymbol(module, inspectionEntryName);
+    if (entry == nullptr) return PluginInspection{nullptr, nullptr, nullptr};
+    // Through void (*)(), which any function type may be cast to and from.
+    auto inspect = reinterpret_cast<InspectionEntry>(reinterpret_cast<void (*)()>(entry));
+    return *inspect();
+}
+
+ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
+    Measurement measurement(plugin, layout, showTime, screen, state);
+    std::vector<sim::DrawnArea> drawn;
+    sim::measureFrame(drawn);
+    if (drawn.empty()) throw std::runtime_error("the plugin drew nothing: it has not started");
+    std::vector<sim::DrawnArea> moved;
+    ElementBoxes boxes{};
+    for (int e = 0; e < elementCount; ++e) {
+        int32_t& x = coordinate(*measurement.layout, 2 * e);
+        int32_t& y = coordinate(*measurement.layout, 2 * e + 1);
+        const int32_t oldX = x, oldY = y;
+        x = elsewhere(oldX);
+        y = elsewhere(oldY);
+        sim::measureFrame(moved);
+        x = oldX;
+        y = oldY;
+        if (moved.size() != drawn.size()) {
+            throw std::runtime_error("the plugin drew " + std::to_string(moved.size()) + " things instead of " +
+                                     std::to_string(drawn.size()) + " when " + elementName(e) + " moved");
+        }
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (!samePlace(drawn[i], moved[i])) addTo(boxes[e], drawn[i]);
+        }
+    }
+    return boxes;
+}
+
+}  // namespace check

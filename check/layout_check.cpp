@@ -1,0 +1,260 @@
+#include "check/layout_check.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace check {
+
+namespace {
+
+const std::vector<Screen> screens = {
+    {640, 448},   {640, 480},   {800, 600},   {1024, 768},  {1280, 720},  {1280, 1024}, {1366, 768},
+    {1600, 900},  {1920, 1080}, {2560, 1080}, {2560, 1440}, {3440, 1440}, {3840, 2160},
+};
+
+// The values are documented in docs/check.md.
+const std::vector<GameState> states = {
+    // What `kelvo-sim preview` shows: an M4 with 38 of 288, two stars, 21:27:45.
+    {"typical", 76.0f, 42.0f, 2000.0f, 12850, 2, 7, "Player_One", 31, 5, 38, 288, 77265},
+    // The widest a normal game shows: full health and armour, six stars, a
+    // name of 24 characters (the client's longest) with a three-digit id,
+    // the game's largest money, an M4 with the most ammunition the server
+    // can give (32767) and a full clip, and 23:59:59.
+    {"widest", 100.0f, 100.0f, 2000.0f, 999999999, 6, 999, "Konstantin_Aleksandrovic", 31, 5, 50, 32767, 86399},
+    // No armour, no stars, fists; the rest as the typical one.
+    {"bare", 76.0f, 0.0f, 2000.0f, 12850, 0, 7, "Player_One", 0, 0, 0, 0, 77265},
+};
+
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+int64_t right(const Box& b) {
+    return int64_t{b.x} + b.width;
+}
+
+int64_t bottom(const Box& b) {
+    return int64_t{b.y} + b.height;
+}
+
+// How far box reaches past each edge of the frame.
+Past pastEdges(const Box& box, const Box& frame) {
+    Past past;
+    past.left = clampToInt(std::max<int64_t>(0, int64_t{frame.x} - box.x));
+    past.top = clampToInt(std::max<int64_t>(0, int64_t{frame.y} - box.y));
+    past.right = clampToInt(std::max<int64_t>(0, right(box) - right(frame)));
+    past.bottom = clampToInt(std::max<int64_t>(0, bottom(box) - bottom(frame)));
+    return past;
+}
+
+bool reachesPast(const Past& p) {
+    return p.left > 0 || p.top > 0 || p.right > 0 || p.bottom > 0;
+}
+
+// The common part of two boxes; empty when they only touch or are apart.
+Box common(const Box& a, const Box& b) {
+    int64_t left = std::max<int64_t>(a.x, b.x);
+    int64_t top = std::max<int64_t>(a.y, b.y);
+    int64_t r = std::min(right(a), right(b));
+    int64_t btm = std::min(bottom(a), bottom(b));
+    if (r <= left || btm <= top) return Box{};
+    return {static_cast<int>(left), static_cast<int>(top), clampToInt(r - left), clampToInt(btm - top)};
+}
+
+void findOnScreen(CheckReport& report, Screen screen, const std::string& state, const ElementBoxes& boxes) {
+    const Box whole{0, 0, screen.width, screen.height};
+    std::vector<bool> seen(elementCount, false);
+    for (int e = 0; e < elementCount; ++e) {
+        if (boxes[e].empty()) continue;
+        Finding finding{FindingKind::offScreen, screen, state, e, -1, boxes[e], Box{}, Box{}, Past{}};
+        finding.past = pastEdges(boxes[e], whole);
+        seen[e] = !common(boxes[e], whole).empty();
+        if (!seen[e]) report.findings.push_back(finding);
+        else if (reachesPast(finding.past)) {
+            finding.kind = FindingKind::partlyOffScreen;
+            report.findings.push_back(finding);
+        }
+    }
+    // The panel is the background: it overlaps nothing.
+    for (int a = shadowPanel + 1; a < elementCount; ++a) {
+        for (int b = a + 1; b < elementCount; ++b) {
+            if (!seen[a] || !seen[b]) continue;
+            Box area = common(common(boxes[a], boxes[b]), whole);
+            if (area.empty()) continue;
+            report.findings.push_back({FindingKind::overlap, screen, state, a, b, boxes[a], boxes[b], area, Past{}});
+        }
+    }
+    if (boxes[shadowPanel].empty()) return;
+    for (int e = shadowPanel + 1; e < elementCount; ++e) {
+        if (!seen[e]) continue;
+        Past past = pastEdges(boxes[e], boxes[shadowPanel]);
+        if (!reachesPast(past)) continue;
+        report.findings.push_back(
+            {FindingKind::outsidePanel, screen, state, e, shadowPanel, boxes[e], boxes[shadowPanel], Box{}, past});
+    }
+}
+
+std::string boxText(const Box& box) {
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + " at (" + std::to_string(box.x) + ", " +
+           std::to_string(box.y) + ")";
+}
+
+std::string pastText(const Past& past, const char* whose) {
+    std::string text;
+    auto add = [&](int pixels, const char* edge) {
+        if (pixels <= 0) return;
+        text += (text.empty() ? "" : " and ") + std::to_string(pixels) + " px past " + whose + " " + edge + " edge";
+    };
+    add(past.left, "left");
+    add(past.top, "top");
+    add(past.right, "right");
+    add(past.bottom, "bottom");
+    return text;
+}
+
+std::string counted(int count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+const char* kindName(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::offScreen: return "off-screen";
+        case FindingKind::partlyOffScreen: return "partly-off-screen";
+        case FindingKind::overlap: return "overlap";
+        case FindingKind::outsidePanel: return "outside-panel";
+    }
+    return "";
+}
+
+// The texts are ours: names, numbers and plain words; only the quote and
+// the backslash could need escaping.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string jsonBox(const Box& box) {
+    return "{\"x\": " + std::to_string(box.x) + ", \"y\": " + std::to_string(box.y) +
+           ", \"width\": " + std::to_string(box.width) + ", \"height\": " + std::to_string(box.height) + "}";
+}
+
+std::string jsonScreen(Screen screen) {
+    return "{\"name\": " + jsonString(screenName(screen)) + ", \"width\": " + std::to_string(screen.width) +
+           ", \"height\": " + std::to_string(screen.height) + "}";
+}
+
+std::string jsonFinding(const Finding& f) {
+    std::string json = "{\"screen\": " + jsonScreen(f.screen) + ", \"state\": " + jsonString(f.state) +
+                       ", \"kind\": " + jsonString(kindName(f.kind)) + ", \"fault\": " +
+                       (f.fault() ? "true" : "false") + ", \"elements\": [" + jsonString(elementName(f.element));
+    if (f.other >= 0) json += ", " + jsonString(elementName(f.other));
+    json += "], \"boxes\": [" + jsonBox(f.box);
+    if (f.other >= 0) json += ", " + jsonBox(f.otherBox);
+    json += "]";
+    if (f.kind == FindingKind::overlap) json += ", \"area\": " + jsonBox(f.area);
+    else {
+        json += ", \"past\": {\"left\": " + std::to_string(f.past.left) + ", \"top\": " + std::to_string(f.past.top) +
+                ", \"right\": " + std::to_string(f.past.right) + ", \"bottom\": " + std::to_string(f.past.bottom) + "}";
+    }
+    return json + ", \"text\": " + jsonString(findingText(f)) + "}";
+}
+
+}  // namespace
+
+const std::vector<Screen>& listedScreens() {
+    return screens;
+}
+
+const std::vector<GameState>& checkedStates() {
+    return states;
+}
+
+const GameState* stateNamed(const std::string& name) {
+    for (const GameState& state : states) {
+        if (state.name == name) return &state;
+    }
+    return nullptr;
+}
+
+CheckReport checkLayout(ElementFinder& finder, const HudLayout& layout, bool showTime,
+                        const std::vector<Screen>& screenList, const std::vector<GameState>& stateList) {
+    CheckReport report;
+    report.screens = screenList;
+    for (const GameState& state : stateList) report.states.push_back(state.name);
+    report.cleanFrom = 0;
+    for (size_t i = 0; i < screenList.size(); ++i) {
+        int faultsBefore = report.faults;
+        for (const GameState& state : stateList) {
+            size_t first = report.findings.size();
+            findOnScreen(report, screenList[i], state.name, finder.boxes(layout, showTime, screenList[i], state));
+            for (size_t f = first; f < report.findings.size(); ++f) {
+                if (report.findings[f].fault()) ++report.faults;
+                else ++report.notes;
+            }
+        }
+        if (report.faults > faultsBefore) report.cleanFrom = i + 1;
+    }
+    return report;
+}
+
+std::string findingText(const Finding& f) {
+    std::string text = screenName(f.screen) + " " + f.state + ": ";
+    const std::string name = elementName(f.element);
+    switch (f.kind) {
+        case FindingKind::offScreen: return text + name + " is off the screen: " + boxText(f.box);
+        case FindingKind::partlyOffScreen:
+            return text + name + " is partly off the screen, " + pastText(f.past, "the") + ": " + boxText(f.box);
+        case FindingKind::overlap:
+            return text + name + " and " + elementName(f.other) + " overlap: " + boxText(f.area);
+        case FindingKind::outsidePanel:
+            return text + "note: " + name + " reaches outside " + elementName(f.other) + ", " +
+                   pastText(f.past, "its") + ": " + boxText(f.box);
+    }
+    return text;
+}
+
+std::string summaryText(const CheckReport& report) {
+    std::string text = "summary: ";
+    const std::vector<Screen>& list = report.screens;
+    if (list.empty()) text += "no screen checked";
+    else if (report.cleanFrom == 0) text += "clean at every listed screen";
+    else if (report.cleanFrom == list.size()) text += "not clean at the last listed screen, " + screenName(list.back());
+    else text += "clean from " + screenName(list[report.cleanFrom]) + " up";
+    return text + "; " + counted(report.faults, "fault") + ", " + counted(report.notes, "note");
+}
+
+std::string reportText(const CheckReport& report) {
+    std::string text;
+    for (const Finding& finding : report.findings) text += findingText(finding) + "\n";
+    return text + summaryText(report) + "\n";
+}
+
+std::string reportJson(const CheckReport& report) {
+    std::string json = "{\n  \"format\": 1,\n  \"screens\": [";
+    for (size_t i = 0; i < report.screens.size(); ++i) json += (i > 0 ? ", " : "") + jsonScreen(report.screens[i]);
+    json += "],\n  \"states\": [";
+    for (size_t i = 0; i < report.states.size(); ++i) json += (i > 0 ? ", " : "") + jsonString(report.states[i]);
+    json += "],\n  \"findings\": [";
+    for (size_t i = 0; i < report.findings.size(); ++i) {
+        json += std::string(i > 0 ? "," : "") + "\n    " + jsonFinding(report.findings[i]);
+    }
+    json += report.findings.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"faults\": " + std::to_string(report.faults) + ",\n  \"notes\": " + std::to_string(report.notes) +
+            ",\n  \"clean\": " + (report.faults == 0 ? "true" : "false") + ",\n  \"cleanFrom\": ";
+    json += report.cleanFrom < report.screens.size() ? jsonScreen(report.screens[report.cleanFrom]) : "null";
+    return json + ",\n  \"summary\": " + jsonString(summaryText(report)) + "\n}\n";
+}
+
+std::string boxesJson(const ElementBoxes& boxes, Screen screen, const std::string& state) {
+    std::string json = "{\"screen\": " + jsonScreen(screen) + ", \"state\": " + jsonString(state) + ", \"elements\": {";
+    for (int e = 0; e < elementCount; ++e) {
+        json += (e > 0 ? ", " : "") + jsonString(elementName(e)) + ": " + (boxes[e].empty() ? "null" : jsonBox(boxes[e]));
+    }
+    return json + "}}\n";
+}
+
+}  // namespace check

@@ -1,0 +1,267 @@
+#include "runner/check_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "check/layout_check.h"
+#include "check/share_code.h"
+#include "host/windows_api.h"
+#include "runner/command_line.h"
+#include "runner/user_files.h"
+#include "scenario/run.h"
+#include "scenario/values.h"
+#include "scenario/verbs.h"
+#include "sim/host_state.h"
+
+namespace fs = std::filesystem;
+
+namespace runner {
+
+const char* const checkHelpText =
+    "usage: kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
+    "\n"
+    "Runs the plugin with a settings file and finds, at every screen and in three\n"
+    "game states (typical, widest, bare), the elements off the screen or partly\n"
+    "off it and the elements over one another, and notes the elements reaching\n"
+    "outside the shadow panel. One line a finding, then a summary: from which\n"
+    "listed screen up the layout is clean. With --settings, what the plugin said\n"
+    "in chat about the file goes to standard error.\n"
+    "\n"
+    "  --settings FILE  the settings file to check (default: the built-in layout)\n"
+    "  --screen WxH     a screen to check, each side from 1 to 16384; once for each\n"
+    "                   (default: 640x448 to 3840x2160, thirteen screens)\n"
+    "  --json           the findings as JSON (docs/check.md)\n"
+    "  --plugin PATH    the plugin module to load\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 when clean (notes allowed), 1 when a fault was found or the\n"
+    "run failed, 2 for a bad command line.\n";
+
+const char* const codeHelpText =
+    "usage: kelvo-sim code [--settings FILE] [--state NAME] [--plugin PATH]\n"
+    "       kelvo-sim code --decode CODE -o FILE [--plugin PATH]\n"
+    "\n"
+    "Prints the share code of a settings file's layout with a game state, or\n"
+    "writes the settings file of a code and prints its game state as scenario\n"
+    "steps. The code's format is in docs/check.md.\n"
+    "\n"
+    "  --settings FILE  the settings file (default: the built-in layout)\n"
+    "  --state NAME     typical, widest or bare (default: typical)\n"
+    "  --decode CODE    the code to read\n"
+    "  -o FILE          where the settings file of the code goes\n"
+    "  --plugin PATH    the plugin module to load\n"
+    "  --help           this text\n"
+    "\n"
+    "Exit status: 0 when done, 1 for a damaged code or a failed run, 2 for a bad\n"
+    "command line.\n";
+
+namespace {
+
+const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
+
+std::string valueOf(const std::vector<std::string>& args, size_t& i, const std::string& needs) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError{option + " needs " + needs};
+    return args[++i];
+}
+
+std::string pluginPathOf(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error) throw UsageError{"cannot resolve " + path + ": " + error.message()};
+    return absolute.string();
+}
+
+// One to five digits a side, as `preview --screen` takes them.
+check::Screen screenOf(const std::string& text) {
+    auto side = [](const std::string& digits) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return 0;
+        }
+        int v = std::stoi(digits);
+        return v <= largestScreenSide ? v : 0;
+    };
+    size_t x = text.find('x');
+    check::Screen screen;
+    if (x != std::string::npos) screen = {side(text.substr(0, x)), side(text.substr(x + 1))};
+    if (screen.width < 1 || screen.height < 1) {
+        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(largestScreenSide) +
+                         " (such as 1920x1080), not '" + text + "'"};
+    }
+    return screen;
+}
+
+Step stepOf(std::vector<Word> words) {
+    return Step{std::move(words), std::string()};
+}
+
+// A run of its own in a fresh game folder: the placeholder icons, the
+// settings file if one is given, and the plugin loaded and started by one
+// pass of the main loop, as in the game.
+class StartedPlugin {
+public:
+    StartedPlugin(const RunOptions& options, const std::string& settingsBytes, bool withSettings)
+        : run(quietOptions(options), quiet) {
+        if (withSettings) {
+            runStep(run, stepOf({{"write", false}, {settingsFile, true}, {settingsBytes, true}}));
+        }
+        runStep(run, stepOf({{"icons", false}}));
+        runStep(run, stepOf({{"load", false}}));
+        runStep(run, stepOf({{"mainloop", false}}));
+        if (run.plugin.layout() == nullptr || run.plugin.showTime() == nullptr) {
+            fail("the plugin's layout cannot be reached");
+        }
+    }
+    const HudLayout& layout() const { return *run.plugin.layout(); }
+    bool showTime() const { return *run.plugin.showTime(); }
+    PluginSession& plugin() { return run.plugin; }
+
+private:
+    static RunOptions quietOptions(const RunOptions& options) {
+        RunOptions mine;
+        mine.pluginPath = options.pluginPath;
+        return mine;
+    }
+    LineSink quiet = [](const std::string&) {};
+    Run run;
+};
+
+std::string settingsOf(const std::string& path) {
+    return path.empty() ? std::string() : readUserFile(path, "settings file");
+}
+
+// The run's failures: a plugin that cannot be loaded or watched.
+int runFailed(const char* command, const std::string& reason) {
+    std::cout.flush();
+    std::cerr << "kelvo-sim: " << command << ": " << reason << "\n";
+    return 1;
+}
+
+// The settings file of a shared layout, written as the plugin's own save
+// writes it: through the profile functions, in a game folder of its own.
+std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& options) {
+    LineSink quiet = [](const std::string&) {};
+    RunOptions mine;
+    mine.pluginPath = options.pluginPath;
+    Run run(mine, quiet);
+    std::error_code error;
+    fs::create_directories(run.gamePath("SAMPFUNCS"), error);
+    bool written = !error;
+    {
+        TraceMuted muted(quiet);
+        written = written && WritePrivateProfileStringA(clockSection, clockKey, shared.showTime ? "1" : "0",
+                                                        settingsFile) != FALSE;
+        for (const LayoutEntry& entry : layoutEntries) {
+            written = written && WritePrivateProfileStringA(entry.section, entry.key,
+                                                            std::to_string(shared.layout.*entry.field).c_str(),
+                                                            settingsFile) != FALSE;
+        }
+    }
+    if (!written) fail("cannot write the settings file in the game folder");
+    std::ifstream file(run.gamePath(settingsFile), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (!file) fail("cannot read the settings file back");
+    return bytes.str();
+}
+
+}  // namespace
+
+int checkCommand(const std::vector<std::string>& args, const RunOptions& given) {
+    RunOptions options = given;
+    std::string settings;
+    std::vector<check::Screen> screens;
+    bool json = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--settings") settings = valueOf(args, i, "a settings file");
+        else if (a == "--screen") screens.push_back(screenOf(valueOf(args, i, "WIDTHxHEIGHT, such as 1920x1080")));
+        else if (a == "--json") json = true;
+        else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
+        else if (a == "--help" || a == "-h") {
+            std::cout << checkHelpText;
+            return 0;
+        } else throw UsageError{"check: unknown option or word '" + a + "'"};
+    }
+    if (screens.empty()) screens = check::listedScreens();
+    std::string bytes = settingsOf(settings);
+    check::CheckReport report;
+    try {
+        StartedPlugin started(options, bytes, !settings.empty());
+        // What the plugin thought of the file: entries it could not use
+        // keep their built-in values, and those are what is checked.
+        if (!settings.empty()) {
+            for (const std::string& line : sim::state().chatLines) {
+                std::cerr << "kelvo-sim: check: chat: " << line << "\n";
+            }
+        }
+        check::ElementFinder finder(started.plugin());
+        report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
+    } catch (const StepError& e) {
+        return runFailed("check", e.reason);
+    } catch (const ScenarioError& e) {
+        return runFailed("check", e.reason());
+    } catch (const std::runtime_error& e) {
+        return runFailed("check", e.what());
+    }
+    std::cout << (json ? check::reportJson(report) : check::reportText(report));
+    return report.faults == 0 ? 0 : 1;
+}
+
+int codeCommand(const std::vector<std::string>& args, const RunOptions& given) {
+    RunOptions options = given;
+    std::string settings;
+    std::string code;
+    std::string output;
+    std::string stateName = "typical";
+    bool decode = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--settings") settings = valueOf(args, i, "a settings file");
+        else if (a == "--state") stateName = valueOf(args, i, "typical, widest or bare");
+        else if (a == "--decode") {
+            code = valueOf(args, i, "a code");
+            decode = true;
+        } else if (a == "-o") output = valueOf(args, i, "a file name for the settings");
+        else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
+        else if (a == "--help" || a == "-h") {
+            std::cout << codeHelpText;
+            return 0;
+        } else throw UsageError{"code: unknown option or word '" + a + "'"};
+    }
+    const check::GameState* state = check::stateNamed(stateName);
+    if (state == nullptr) throw UsageError{"--state takes typical, widest or bare, not '" + stateName + "'"};
+    if (decode && !settings.empty()) throw UsageError{"code: --decode and --settings do not go together"};
+    if (decode && output.empty()) throw UsageError{"code: --decode needs -o FILE for the settings file"};
+    if (!decode && !output.empty()) throw UsageError{"code: -o goes with --decode"};
+    try {
+        if (!decode) {
+            StartedPlugin started(options, settingsOf(settings), !settings.empty());
+            check::SharedLayout shared{started.layout(), started.showTime(), *state};
+            std::cout << check::encodeShareCode(shared) << "\n";
+            return 0;
+        }
+        needNoFolder(output, "-o");
+        check::SharedLayout shared = check::decodeShareCode(code);
+        std::string bytes = settingsBytes(shared, options);
+        std::ofstream file(output, std::ios::binary | std::ios::trunc);
+        file << bytes;
+        file.close();
+        if (!file) return runFailed("code", "cannot write " + output);
+        std::cout << "settings written to " << output << "\n"
+                  << "# the game state of the code, as scenario steps:\n"
+                  << check::stateSteps(shared.state);
+        return 0;
+    } catch (const check::BadShareCode& e) {
+        return runFailed("code", e.what());
+    } catch (const StepError& e) {
+        return runFailed("code", e.reason);
+    } catch (const ScenarioError& e) {
+        return runFailed("code", e.reason());
+    }
+}
+
+}  // namespace runner

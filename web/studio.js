@@ -165,9 +165,10 @@ function refresh() {
     studio.moveMode = values[27] === 1;
   }
   $('screen').classList.toggle('moving', studio.moveMode);
+  // The trace first: what the host said in it shows in the chat and the status.
+  showTrace();
   showLayout();
   showChat();
-  showTrace();
   showOutline();
   showStatus();
   showWorkState();
@@ -384,6 +385,7 @@ function startStudio() {
   wireMessage();
   wireDrawnGuard();
   wireView();
+  wireFields();
   wireWork();
   $('chat-form').addEventListener('submit', (event) => {
     event.preventDefault();

@@ -55,10 +55,10 @@ function readKeptWork() {
 // that begins here.
 function resumeWork(kept) {
   if (kept && studio.layout.length === 26) {
-    attempt(() => applyLayout(kept.layout, false));
     studio.history = kept.history;
     studio.future = kept.future;
     studio.saved = kept.saved;
+    attempt(() => applyLayout(kept.layout, false));
     updateHistoryButtons();
     showStatus(texts.restored);
   } else {
@@ -67,6 +67,7 @@ function resumeWork(kept) {
   showIcons();
   studio.keeping = true;
   keepWork();
+  showWorkState();
 }
 
 function store(key, value, what) {

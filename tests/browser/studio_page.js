@@ -86,6 +86,29 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// A point as the mouse reaches it: whole CSS pixels.
+function whole(point) {
+  return { x: Math.round(point.x), y: Math.round(point.y) };
+}
+
+// A real click in the middle of an element, at whole CSS pixels.
+async function clickOn(page, selector) {
+  const handle = await page.waitForSelector(selector, { visible: true });
+  await handle.scrollIntoView();
+  const box = await handle.boundingBox();
+  await page.mouse.click(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
+}
+
+// A press on one canvas pixel, a move in steps and a release on another.
+async function dragOnCanvas(page, from, to) {
+  const start = whole(await pagePoint(page, ...from));
+  const end = whole(await pagePoint(page, ...to));
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(end.x, end.y, { steps: 6 });
+  await page.mouse.up();
+}
+
 function crc32(bytes) {
   let crc = ~0;
   for (const byte of bytes) {
@@ -152,4 +175,5 @@ function runNative(scenarioText) {
 
 module.exports = {
   root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+  whole, clickOn, dragOnCanvas,
 };

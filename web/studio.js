@@ -289,13 +289,17 @@ function showMessage(text, error) {
   studio.message = text;
   $('message').classList.toggle('error', Boolean(error));
   $('message-text').textContent = text;
+  if (!$('message').hidden) return;
   $('message').hidden = false;
+  // The line it takes is the picture's.
+  fitView();
 }
 
 function clearMessage() {
   if (!studio.message) return;
   studio.message = '';
   $('message').hidden = true;
+  fitView();
 }
 
 // A message stays until the designer acts: changes a field, clicks a

@@ -156,6 +156,30 @@ test('unsaved changes are shown; Save clears them, Start over asks first and Und
   await page.close();
 });
 
+test('opening a kelvo.ini over unsaved changes asks first, and Undo brings them back', async (t) => {
+  const ini = path.join(folder(t), 'kelvo.ini');
+  fs.writeFileSync(ini, '[Bools]\r\ntime=1\r\n[Health]\r\nhealthBarX=420\r\n');
+  const page = await openStudio(session.browser);
+  const moved = await dragTwo(page);
+  const choose = async () => {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), clickOn(page, '#open-settings')]);
+    await chooser.accept([ini]);
+    await page.waitForSelector('#ask', { visible: true });
+  };
+  await choose();
+  await clickOn(page, '#ask-cancel');
+  assert.deepEqual(await layout(page), moved);
+  await choose();
+  await clickOn(page, '#ask-ok');
+  await page.waitForFunction(() => window.kelvo.layout().healthBarX === 420);
+  assert.equal((await layout(page)).moneyY, 41);
+  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  await clickOn(page, '#undo');
+  assert.deepEqual(await layout(page), moved);
+  assert.equal(await text(page, '#work-state'), 'Unsaved changes');
+  await page.close();
+});
+
 test('discarding the kept work asks, then the page opens as on a first visit', async () => {
   const page = await openStudio(session.browser);
   await dragTwo(page);

@@ -20,12 +20,14 @@ const startingState = {
   playerId: '7', weapon: '31', slot: '5', clip: '38', total: '288',
 };
 
+const startingScreen = [1920, 1080];
+
 const settingsPath = 'SAMPFUNCS\\kelvo.ini';
 const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
-  screen: [1920, 1080],
+  screen: startingScreen.slice(),
   game: { ...startingState },  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
   icons: new Map(),            // file name -> PNG bytes dropped by the designer

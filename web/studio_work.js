@@ -51,6 +51,18 @@ function readKeptWork() {
   return work;
 }
 
+// Whether a kept visit left anything of the designer's: the page keeps its
+// first state too, which needs no word when it comes back.
+function workChanged(kept) {
+  const game = Object.entries(studio.game);
+  const sameGame = game.length === Object.keys(startingState).length
+    && game.every(([name, value]) => startingState[name] === value);
+  const shipped = shippedSettings();
+  const sameSettings = shipped.length === studio.settings.length && shipped.every((b, i) => b === studio.settings[i]);
+  return kept.history.length > 1 || kept.future.length > 0 || studio.icons.size > 0 || !sameGame || !sameSettings
+    || studio.screen.join() !== startingScreen.join() || kept.layout.some((v, i) => v !== kept.saved[i]);
+}
+
 // After the first session: the kept layout and its history, or a history
 // that begins here.
 function resumeWork(kept) {
@@ -60,7 +72,7 @@ function resumeWork(kept) {
     studio.saved = kept.saved;
     attempt(() => applyLayout(kept.layout, false));
     updateHistoryButtons();
-    showStatus(texts.restored);
+    if (workChanged(kept)) showStatus(texts.restored);
   } else {
     beginHistory();
   }

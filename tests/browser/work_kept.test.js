@@ -194,6 +194,11 @@ test('discarding the kept work asks, then the page opens as on a first visit', a
   assert.equal(await text(page, '#work-state'), 'No unsaved changes');
   assert.equal(await page.$eval('#undo', (b) => b.disabled), true);
   assert.equal(await message(page), '');
+  // A visit that changed nothing comes back without a word.
+  await page.reload();
+  await page.evaluate(() => window.kelvo.ready);
+  assert.equal(await message(page), '');
+  assert.equal((await layout(page)).healthBarX, 550);
   await page.close();
 });
 

@@ -168,6 +168,9 @@ function weaponLabel(file) {
   return file.replace(/icon\.png$|\.png$/, '').replace(/_/g, ' ');
 }
 
+// A whole number as the host reads it: "+05" is 5.
+const wholeShown = (word) => (/^[+-]?\d+$/.test(word) ? String(BigInt(word)) : word);
+
 // The value a game-state control stands for: the designer's, else the
 // scenario language's built-in one.
 function gameValue(entry) {
@@ -222,7 +225,7 @@ function controlFor(entry, container) {
       box.checked = words[0] === 'none';
       inputs.forEach((input, i) => {
         input.disabled = box.checked;
-        if (!box.checked) input.value = words[i] ?? '0';
+        if (!box.checked) input.value = wholeShown(words[i] ?? '0');
       });
     };
     const send = () => apply(inputs.map((i) => i.value.trim()).join(' '));
@@ -267,7 +270,7 @@ function controlFor(entry, container) {
       field.inputMode = 'decimal';
       field.placeholder = 'a number, nan or inf';
     }
-    show = () => { field.value = gameValue(entry); };
+    show = () => { field.value = entry.parser === 'whole' ? wholeShown(gameValue(entry)) : gameValue(entry); };
     field.addEventListener('change', () => apply(field.value.trim()));
   }
   show();

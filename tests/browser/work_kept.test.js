@@ -228,6 +228,15 @@ test('a coordinate field takes a 32-bit whole number or says why not, and shows 
     assert.equal(await page.$eval(field, (i) => i.value), value);
   }
   assert.equal(settingsEntries(await bytesFrom(page, 'window.kelvo.settings()')).moneyX, '2147483647');
+  // A game-state field says what the host refuses, and shows what it took.
+  for (const [typed, reason, value] of [['12.7', /must be a whole number, not "12\.7"\.$/, '12850'],
+    ['3000000000', /must be from -2147483648 to 2147483647, not 3000000000\.$/, '12850'], ['+0500', null, '500']]) {
+    await selectAllAndType(page, '#set-money', typed);
+    await page.keyboard.press('Enter');
+    if (reason) assert.match(await message(page), reason, typed);
+    else assert.equal(await message(page), '', typed);
+    assert.equal(await page.$eval('#set-money', (i) => i.value), value, typed);
+  }
   await page.close();
 });
 

@@ -23,12 +23,14 @@ const startingState = {
   playerId: '7', weapon: '31', slot: '5', clip: '38', total: '288',
 };
 
+const startingScreen = [1920, 1080];
+
 const settingsPath = 'SAMPFUNCS\\kelvo.ini';
 const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
-  screen: [1920, 1080],
+  screen: startingScreen.slice(),
   game: /** @type {Record<string, string | null>} */ ({ ...startingState }),  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
   icons: new Map(),            // file name -> PNG bytes dropped by the designer
@@ -37,19 +39,34 @@ const studio = {
   moveMode: false,
   history: [],
   future: [],
+  saved: [],                   // the layout of the last kelvo.ini opened or saved
+  placeholders: new Map(),     // icon file name -> the placeholder's bytes
+  textureLoads: new Map(),     // icon file name -> whether the game's last load of it worked
+  chatAnswers: [],             // what the host answered to chat lines no command took
+  hudDrawn: true,              // whether the plugin drew anything in the last frame
+  shutDown: false,
+  message: '',                 // the message shown until the designer acts
+  keeping: false,              // whether changes go to the browser's storage yet
+  keptWork: '',                // what the storage holds of the work
+  storageRefused: false,
+  showWeaponPicture: null,     // shows the weapon's icon file beside its control
   selected: -1,
   hovered: -1,
   drag: null,
   trace: '',
-  chatShown: -1,
+  chatShown: '',
   layoutShown: '',
 };
 
 // A fresh game folder and game, then what the designer has chosen, then the
-// plugin's start-up as in the game.
+// plugin's start-up as in the game. The layout is the settings file's; the
+// history of the layout is the page's and stays.
 function startSession() {
   if (!Module._studioBegin() || !Module._studioLayIcons()) throw new Error(resultText());
-  studio.chatShown = -1;
+  studio.chatShown = '';
+  studio.chatAnswers = [];
+  studio.shutDown = false;
+  if (!studio.placeholders.size) keepPlaceholders();
   if (studio.settings) step('write', settingsPath, studio.settings);
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
@@ -57,8 +74,14 @@ function startSession() {
   step('load');
   step('mainloop');
   redraw();
+}
+
+// The first session of a visit with nothing kept: its layout is where the
+// history begins, and it is saved as the shipped file has it.
+function beginHistory() {
   studio.history = [studio.layout.slice()];
   studio.future = [];
+  studio.saved = studio.layout.slice();
   updateHistoryButtons();
 }
 
@@ -93,9 +116,32 @@ function keepSettings() {
   if (bytes) studio.settings = bytes;
 }
 
-function restart() {
+// The game starts again with what the designer has chosen (the clock given
+// back to the real time, a scenario run): the layout being edited stays.
+function restartGame() {
   keepSettings();
+  const layout = studio.layout.slice();
   startSession();
+  applyLayout(layout, false);
+}
+
+// Start over: the game starts again from its settings file and takes its
+// layout, one step of the history.
+async function startOver() {
+  if (hasUnsavedChanges() && !(await ask(texts.askStartOverTitle, texts.askStartOverText, texts.askStartOverOk))) return;
+  attempt(() => {
+    keepSettings();
+    startSession();
+    rememberLayout();
+  });
+}
+
+function shutDown() {
+  step('shutdown');
+  studio.shutDown = true;
+  studio.hovered = -1;
+  select(-1);
+  redraw();
 }
 
 function redraw() {
@@ -124,11 +170,14 @@ function refresh() {
     studio.moveMode = values[27] === 1;
   }
   showMoveMode();
+  // The trace first: what the host said in it shows in the chat and the status.
+  showTrace();
   showLayout();
   showChat();
-  showTrace();
   showOutline();
   showStatus();
+  showWorkState();
+  keepWork();
 }
 
 function colouredLine(line) {
@@ -148,22 +197,66 @@ function colouredLine(line) {
   return div;
 }
 
+function answerLine(line) {
+  const div = document.createElement('div');
+  div.className = 'host-answer';
+  div.textContent = line;
+  return div;
+}
+
 function showChat() {
   // The host only ever adds lines, and a new session starts from none.
   const count = Module._studioChatCount();
-  if (count === studio.chatShown) return;
-  studio.chatShown = count;
+  const shown = `${count} ${studio.chatAnswers.length}`;
+  if (shown === studio.chatShown) return;
+  studio.chatShown = shown;
   const text = cp1251.decode(resultBytesOf(() => Module._studioChat()));
+  const lines = [];
+  let next = 0;
+  text.split('\n').filter((l) => l !== '').forEach((line, index) => {
+    for (; next < studio.chatAnswers.length && studio.chatAnswers[next].after <= index; ++next) {
+      lines.push(answerLine(studio.chatAnswers[next].line));
+    }
+    lines.push(colouredLine(line));
+  });
+  for (; next < studio.chatAnswers.length; ++next) lines.push(answerLine(studio.chatAnswers[next].line));
   const box = $('chat-lines');
-  box.replaceChildren(...text.split('\n').filter((l) => l !== '').map(colouredLine));
+  box.replaceChildren(...lines);
   box.scrollTop = box.scrollHeight;
+}
+
+// The trace lines since the last call. What the host says in them reaches
+// the page too: its answer to a chat line no command took, which icon
+// files the game loaded, and whether the plugin drew in the last frame.
+function takeTrace() {
+  const lines = resultTextOf(() => Module._studioTakeTrace());
+  let frame = null;
+  for (const line of lines.split('\n')) {
+    if (line.startsWith('>> frame')) {
+      frame = false;
+    } else if (frame !== null && line.startsWith('<< ')) {
+      studio.hudDrawn = frame;
+      frame = null;
+    } else if (frame === false && /^(SFRender::Draw|stFontInfo::Print)/.test(line)) {
+      frame = true;
+    } else if (line.startsWith('## no command takes ')) {
+      studio.chatAnswers.push({ after: Module._studioChatCount(), line });
+    } else {
+      const load = /^SFRender::LoadTextureFromFile\("(.*)"\) -> (\S+)$/.exec(line);
+      if (load) {
+        const name = load[1].replace(/\\(.)/g, '$1').split('\\').pop().toLowerCase();
+        studio.textureLoads.set(name, load[2] !== 'null');
+      }
+    }
+  }
+  return lines;
 }
 
 // The trace panel keeps about the last 300 kB of lines.
 const traceLimit = 300000;
 
 function showTrace() {
-  const lines = resultTextOf(() => Module._studioTakeTrace());
+  const lines = takeTrace();
   if (!lines) return;
   studio.trace += lines;
   if (studio.trace.length > 2 * traceLimit) {
@@ -176,11 +269,11 @@ function showTrace() {
   }
 }
 
+// With a message, shows it until the designer acts; without, the state of
+// the game and of the element under the cursor.
 function showStatus(message, error) {
-  const status = $('status');
-  status.classList.toggle('error', Boolean(error));
   if (message) {
-    status.textContent = message;
+    showMessage(message, error);
     return;
   }
   const [w, h] = studio.screen;
@@ -192,14 +285,74 @@ function showStatus(message, error) {
     parts.push(`${e.name}: X ${studio.layout[e.entry]}, Y ${studio.layout[e.entry + 1]} (layout units)`);
   }
   if (!studio.showTime) parts.push('clock off');
-  status.textContent = parts.join('   ·   ');
+  if (studio.shutDown) parts.push(texts.shutDown);
+  else if (!studio.hudDrawn) parts.push(texts.notDrawn);
+  $('status').textContent = parts.join('   ·   ');
+}
+
+function showMessage(text, error) {
+  studio.message = text;
+  $('message').classList.toggle('error', Boolean(error));
+  $('message-text').textContent = text;
+  if (!$('message').hidden) return;
+  $('message').hidden = false;
+  // The line it takes is the picture's.
+  fitView();
+}
+
+function clearMessage() {
+  if (!studio.message) return;
+  studio.message = '';
+  $('message').hidden = true;
+  fitView();
+}
+
+// A message stays until the designer acts: changes a field, clicks a
+// button, types, presses on the picture, or dismisses it. The clock's
+// redraw is no act of the designer's.
+function wireMessage() {
+  $('message-close').setAttribute('aria-label', texts.dismiss);
+  $('message-close').title = texts.dismiss;
+  $('message-close').addEventListener('click', clearMessage);
+  for (const type of ['change', 'submit']) document.addEventListener(type, clearMessage, true);
+  document.addEventListener('click', (event) => {
+    if (event.target instanceof Element && event.target.closest('button')) clearMessage();
+  }, true);
+  document.addEventListener('mousedown', (event) => {
+    if (event.target === $('screen')) clearMessage();
+  }, true);
+  document.addEventListener('keydown', (event) => {
+    if (!['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'CapsLock'].includes(event.key)) clearMessage();
+  }, true);
+}
+
+// What the plugin did not draw cannot be picked: while it draws nothing,
+// the picture takes no presses and shows no outlines (move mode aside).
+function wireDrawnGuard() {
+  for (const type of ['mousedown', 'mousemove']) {
+    window.addEventListener(type, (event) => {
+      if (event.target !== $('screen') || studio.hudDrawn || studio.moveMode) return;
+      event.stopPropagation();
+      if (studio.hovered >= 0) {
+        studio.hovered = -1;
+        showOutline();
+        showStatus();
+      }
+    }, true);
+  }
+}
+
+// A reason as a sentence: a capital first and a full stop last.
+function sentence(text) {
+  const trimmed = String(text).trim();
+  return trimmed.charAt(0).toUpperCase() + trimmed.slice(1) + (/[.!?…]$/.test(trimmed) ? '' : '.');
 }
 
 function attempt(action) {
   try {
     action();
   } catch (e) {
-    showStatus(e instanceof Error ? e.message : String(e), true);
+    showStatus(sentence(e instanceof Error ? e.message : String(e)), true);
   }
 }
 
@@ -236,10 +389,16 @@ window.kelvo = {
 function startStudio() {
   readTables();
   studio.settings = shippedSettings();
+  const kept = readKeptWork();
   fillResolutions();
   buildControls();
   wireCanvas();
   wireFiles();
+  wireMessage();
+  wireDrawnGuard();
+  wireView();
+  wireFields();
+  wireWork();
   $('chat-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const input = $('chat-input');
@@ -255,10 +414,9 @@ function startStudio() {
   $('reset-layout').addEventListener('click', () => attempt(() => {
     applyLayout(studio.tables.entries.map((e) => e.builtIn), true);
   }));
-  $('restart').addEventListener('click', () => attempt(restart));
+  $('restart').addEventListener('click', startOver);
   $('main-loop').addEventListener('click', () => attempt(() => { step('mainloop'); redraw(); }));
-  $('shutdown').addEventListener('click', () => attempt(() => { step('shutdown'); redraw(); }));
-  $('actual-size').addEventListener('change', fitView);
+  $('shutdown').addEventListener('click', () => attempt(shutDown));
   $('trace-panel').addEventListener('toggle', () => {
     $('trace').textContent = studio.trace;
     $('trace').scrollTop = $('trace').scrollHeight;
@@ -266,6 +424,7 @@ function startStudio() {
   window.addEventListener('resize', fitView);
   window.addEventListener('keydown', nudge);
   attempt(startSession);
+  resumeWork(kept);
   fitView();
   // The real clock ticks on while no fixed time is set.
   setInterval(() => {

@@ -1,5 +1,6 @@
-// Kelvo Studio: the screen's size and the view, and the game-state
-// controls, one for each value the scenario language can set.
+// Kelvo Studio: the screen's size and the view, the game-state controls,
+// one for each value the scenario language can set, and what every field
+// shows: the value in use.
 
 // The game's presets, smallest to largest; "custom" takes any size.
 const resolutions = [
@@ -22,42 +23,162 @@ function fillResolutions() {
   const select = $('resolution');
   for (const [w, h] of resolutions) select.add(new Option(`${w} × ${h}`, `${w}x${h}`));
   select.add(new Option('Custom…', 'custom'));
-  select.value = '1920x1080';
+  showScreen();
   select.addEventListener('change', () => {
     $('custom-size').hidden = select.value !== 'custom';
     if (select.value === 'custom') return;
-    setScreen(...select.value.split('x').map(Number));
+    setScreen(...select.value.split('x'));
   });
   for (const id of ['custom-width', 'custom-height']) {
-    $(id).addEventListener('change', () => setScreen(Number($('custom-width').value), Number($('custom-height').value)));
+    $(id).addEventListener('change', () => setScreen($('custom-width').value, $('custom-height').value));
   }
 }
 
+// The screen in use: a preset's entry, or the custom sizes.
+function showScreen() {
+  const select = $('resolution');
+  const [width, height] = studio.screen;
+  const preset = `${width}x${height}`;
+  const custom = ![...select.options].some((o) => o.value === preset) || select.value === 'custom';
+  select.value = custom ? 'custom' : preset;
+  $('custom-size').hidden = !custom;
+  $('custom-width').value = String(width);
+  $('custom-height').value = String(height);
+}
+
+// The sizes go to the host as they are typed: it says what it refuses.
 function setScreen(width, height) {
   attempt(() => {
-    step('screen', String(Math.trunc(width)), String(Math.trunc(height)));
-    studio.screen = [Math.trunc(width), Math.trunc(height)];
-    redraw();
-    fitView();
+    try {
+      step('screen', String(width).trim(), String(height).trim());
+      studio.screen = [Number(width), Number(height)];
+      redraw();
+      fitView();
+      showHud();
+    } finally {
+      showScreen();
+    }
   });
+}
+
+// The views: fitted to the window, 100% (one canvas pixel per screen
+// pixel), or the HUD's region enlarged for fine work.
+function viewScale() {
+  const canvas = $('screen');
+  const view = $('view');
+  if ($('actual-size').checked) return 1;
+  if ($('hud-zoom').checked) {
+    const hud = hudRegion();
+    const fit = Math.min((view.clientWidth - 2) / (hud.w * 1.25), (view.clientHeight - 2) / (hud.h * 1.25));
+    // Whole steps keep every screen pixel the same size.
+    return Math.max(2, Math.floor(fit));
+  }
+  return Math.min((view.clientWidth - 2) / canvas.width, (view.clientHeight - 2) / canvas.height);
 }
 
 function fitView() {
   const canvas = $('screen');
-  const view = $('view');
-  const actual = $('actual-size').checked;
-  view.classList.toggle('actual', actual);
-  let scale = 1;
-  if (!actual) {
-    scale = Math.min((view.clientWidth - 2) / canvas.width, (view.clientHeight - 2) / canvas.height);
-  }
+  const scale = viewScale();
+  $('view').classList.toggle('actual', $('actual-size').checked || $('hud-zoom').checked);
   canvas.style.width = `${canvas.width * scale}px`;
   canvas.style.height = `${canvas.height * scale}px`;
   showOutline();
 }
 
+// The pixels the 13 elements cover together.
+function hudRegion() {
+  if (studio.layout.length < 26) return { x: 0, y: 0, w: studio.screen[0], h: studio.screen[1] };
+  const boxes = elements.map((e, index) => elementBox(index));
+  const left = Math.min(...boxes.map((b) => b.x));
+  const top = Math.min(...boxes.map((b) => b.y));
+  const right = Math.max(...boxes.map((b) => b.x + b.w));
+  const bottom = Math.max(...boxes.map((b) => b.y + b.h));
+  return { x: left, y: top, w: Math.max(right - left, 1), h: Math.max(bottom - top, 1) };
+}
+
+// A view larger than the window opens with the HUD in its middle.
+function showHud() {
+  if (!$('actual-size').checked && !$('hud-zoom').checked) return;
+  const view = $('view');
+  const canvas = $('screen');
+  const scale = canvas.getBoundingClientRect().width / canvas.width;
+  const hud = hudRegion();
+  view.scrollLeft = Math.round((hud.x + hud.w / 2) * scale - view.clientWidth / 2);
+  view.scrollTop = Math.round((hud.y + hud.h / 2) * scale - view.clientHeight / 2);
+}
+
+function wireView() {
+  $('hud-zoom-text').textContent = texts.hudZoom;
+  $('hud-zoom-label').title = texts.hudZoomTitle;
+  const actual = $('actual-size');
+  const zoom = $('hud-zoom');
+  for (const [box, other] of [[actual, zoom], [zoom, actual]]) {
+    box.addEventListener('change', () => {
+      if (box.checked) other.checked = false;
+      fitView();
+      showHud();
+    });
+  }
+}
+
+// A coordinate of the layout table: a whole number the plugin's entry can
+// hold, or a message why not; the field then shows the value in use.
+function takeCoordinate(input) {
+  const entry = Number(input.dataset.entry);
+  const field = input.getAttribute('aria-label');
+  const text = input.value.trim();
+  const value = Number(text);
+  let refusal = '';
+  if (input.validity.badInput) refusal = texts.coordinateNotNumber(field, text);
+  else if (text === '') refusal = texts.coordinateEmpty(field);
+  else if (!Number.isFinite(value)) refusal = texts.coordinateNotNumber(field, text);
+  else if (!Number.isInteger(value)) refusal = texts.coordinateNotWhole(field, text);
+  else if (value < -2147483648 || value > 2147483647) refusal = texts.coordinateOutOfRange(field, text);
+  if (refusal) {
+    showStatus(refusal, true);
+  } else {
+    const values = studio.layout.slice();
+    values[entry] = value;
+    attempt(() => applyLayout(values, true));
+  }
+  showCoordinate(input);
+}
+
+function showCoordinate(input) {
+  const value = studio.layout[Number(input.dataset.entry)];
+  input.value = value === undefined ? '' : String(value);
+}
+
+// One history, whatever has focus: Ctrl+Z and Ctrl+Y in a field undo and
+// redo the layout, as outside; what was typed and not taken yet goes.
+// The chat box keeps its own, for the line being written.
+function wireFields() {
+  window.addEventListener('keydown', (event) => {
+    const target = event.target;
+    const field = target instanceof HTMLInputElement || target instanceof HTMLSelectElement;
+    if (!field || target.id === 'chat-input' || !(event.ctrlKey || event.metaKey)) return;
+    const key = event.key.toLowerCase();
+    const back = key === 'z' && !event.shiftKey;
+    const forward = key === 'y' || (key === 'z' && event.shiftKey);
+    if (!back && !forward) return;
+    event.preventDefault();
+    attempt(back ? undo : redo);
+    if (target.dataset.entry !== undefined) showCoordinate(target);
+  }, true);
+}
+
 function weaponLabel(file) {
   return file.replace(/icon\.png$|\.png$/, '').replace(/_/g, ' ');
+}
+
+// A whole number as the host reads it: "+05" is 5.
+const wholeShown = (word) => (/^[+-]?\d+$/.test(word) ? String(BigInt(word)) : word);
+
+// The value a game-state control stands for: the designer's, else the
+// scenario language's built-in one.
+function gameValue(entry) {
+  const value = studio.game[entry.name];
+  return value === undefined ? entry.builtIn : value;
 }
 
 function controlFor(entry, container) {
@@ -67,42 +188,56 @@ function controlFor(entry, container) {
   const id = `set-${entry.name}`;
   label.htmlFor = id;
   let field;
-  const value = studio.game[entry.name] ?? entry.builtIn;
+  // Each control shows the value in use again after every change, taken
+  // or refused.
+  let show = () => {};
   const apply = (words) => attempt(() => {
-    setGameValue(entry.name, words);
-    studio.game[entry.name] = words;
-    redraw();
+    try {
+      setGameValue(entry.name, words);
+      studio.game[entry.name] = words;
+      redraw();
+    } finally {
+      show();
+    }
   });
   if (entry.parser === 'flag') {
     field = document.createElement('input');
     field.type = 'checkbox';
-    field.checked = value === '1';
+    show = () => { field.checked = gameValue(entry) === '1'; };
     field.addEventListener('change', () => apply(field.checked ? '1' : '0'));
   } else if (entry.name === 'time') {
     field = timeControl();
   } else if (entry.name === 'weapon') {
-    field = weaponControl(entry, value, apply);
+    const control = weaponControl(entry, apply);
+    field = control.box;
+    show = control.show;
   } else if (entry.parser === 'point' || entry.parser === 'pointOrNone') {
     field = document.createElement('span');
     field.className = 'pair';
-    const [x, y] = value.split(' ');
-    const inputs = [x, y].map((v, i) => {
+    const inputs = [0, 1].map((i) => {
       const input = document.createElement('input');
-      Object.assign(input, { type: 'number', min: entry.low, max: entry.high, step: 1, value: v ?? 0 });
+      Object.assign(input, { type: 'number', min: entry.low, max: entry.high, step: 1 });
       input.setAttribute('aria-label', `${entry.name} ${i ? 'y' : 'x'}`);
       return input;
     });
     field.append(...inputs);
-    const send = () => apply(inputs.map((i) => i.value || '0').join(' '));
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    show = () => {
+      const words = String(gameValue(entry)).split(' ');
+      box.checked = words[0] === 'none';
+      inputs.forEach((input, i) => {
+        input.disabled = box.checked;
+        if (!box.checked) input.value = wholeShown(words[i] ?? '0');
+      });
+    };
+    const send = () => apply(inputs.map((i) => i.value.trim()).join(' '));
     inputs.forEach((i) => i.addEventListener('change', send));
     if (entry.parser === 'pointOrNone') {
       const none = document.createElement('label');
-      const box = document.createElement('input');
-      box.type = 'checkbox';
       none.append(box, ' none');
       none.title = 'No game window: the cursor is taken on the screen';
       box.addEventListener('change', () => {
-        inputs.forEach((i) => { i.disabled = box.checked; });
         if (box.checked) apply('none');
         else send();
       });
@@ -113,21 +248,19 @@ function controlFor(entry, container) {
     field.className = 'pair';
     const input = document.createElement('input');
     input.type = 'text';
-    input.value = value.replace(/^"|"$/g, '');
     input.setAttribute('aria-label', entry.name);
     const none = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
     none.append(box, ' none');
     none.title = 'The client has no name for the player';
-    const send = () => {
+    show = () => {
+      const value = gameValue(entry);
+      box.checked = value === null;
       input.disabled = box.checked;
-      attempt(() => {
-        setGameValue(entry.name, box.checked ? null : input.value);
-        studio.game[entry.name] = box.checked ? null : input.value;
-        redraw();
-      });
+      if (value !== null) input.value = value.replace(/^"|"$/g, '');
     };
+    const send = () => apply(box.checked ? null : input.value);
     input.addEventListener('change', send);
     box.addEventListener('change', send);
     field.append(input, none);
@@ -140,9 +273,10 @@ function controlFor(entry, container) {
       field.inputMode = 'decimal';
       field.placeholder = 'a number, nan or inf';
     }
-    field.value = value;
-    field.addEventListener('change', () => apply(field.value));
+    show = () => { field.value = entry.parser === 'whole' ? wholeShown(gameValue(entry)) : gameValue(entry); };
+    field.addEventListener('change', () => apply(field.value.trim()));
   }
+  show();
   field.id = id;
   field.title = `${entry.meaning}${entry.parser === 'whole' ? ` (${entry.low} to ${entry.high})` : ''}`;
   container.append(label, field);
@@ -155,7 +289,9 @@ function controlFor(entry, container) {
   }
 }
 
-function weaponControl(entry, value, apply) {
+// The weapon by name, or any id; beside it the icon file the game loads
+// for it, the designer's or the placeholder.
+function weaponControl(entry, apply) {
   const box = document.createElement('span');
   box.className = 'weapon';
   const select = document.createElement('select');
@@ -163,11 +299,12 @@ function weaponControl(entry, value, apply) {
   for (const [id, file] of studio.tables.weapons) select.add(new Option(`${id} ${weaponLabel(file)}`, String(id)));
   select.add(new Option('other id…', 'other'));
   const other = document.createElement('input');
-  Object.assign(other, { type: 'number', min: entry.low, max: entry.high, step: 1, value });
+  Object.assign(other, { type: 'number', min: entry.low, max: entry.high, step: 1 });
   other.setAttribute('aria-label', 'weapon id');
   const picture = document.createElement('img');
   picture.alt = '';
-  const show = (id) => {
+  const show = () => {
+    const id = gameValue(entry);
     select.value = studio.tables.weapons.has(Number(id)) ? String(id) : 'other';
     other.hidden = select.value !== 'other';
     other.value = id;
@@ -180,12 +317,12 @@ function weaponControl(entry, value, apply) {
   select.addEventListener('change', () => {
     if (select.value === 'other') { other.hidden = false; return; }
     apply(select.value);
-    show(select.value);
   });
-  other.addEventListener('change', () => { apply(other.value); show(other.value); });
+  other.addEventListener('change', () => apply(other.value.trim()));
   box.append(picture, select, other);
-  queueMicrotask(() => show(value));
-  return box;
+  // The picture follows the icon files: a dropped or removed icon, a new game folder.
+  studio.showWeaponPicture = show;
+  return { box, show: () => queueMicrotask(show) };
 }
 
 function timeControl() {
@@ -197,6 +334,12 @@ function timeControl() {
   const time = document.createElement('input');
   Object.assign(time, { type: 'time', step: 1, value: '21:27:45' });
   time.setAttribute('aria-label', 'time of day');
+  if (studio.game.time !== undefined) {
+    const seconds = Number(studio.game.time) % 86400;
+    fixed.checked = true;
+    time.value = [seconds / 3600, (seconds / 60) % 60, seconds % 60]
+      .map((v) => String(Math.floor(v)).padStart(2, '0')).join(':');
+  }
   const send = () => attempt(() => {
     if (fixed.checked) {
       const [h, m, s] = time.value.split(':').map(Number);
@@ -204,9 +347,10 @@ function timeControl() {
       setGameValue('time', studio.game.time);
       redraw();
     } else {
-      // The clock cannot be given back to the real time: the game starts over.
+      // The clock cannot be given back to the real time: the game starts
+      // again, with the layout being edited.
       delete studio.game.time;
-      restart();
+      restartGame();
     }
   });
   fixed.addEventListener('change', send);

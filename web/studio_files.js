@@ -9,54 +9,162 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-function openSettings(bytes) {
+// A kelvo.ini opened: the game starts again from it and takes its layout,
+// one step of the history; that layout is the saved one.
+async function openSettings(bytes) {
+  if (hasUnsavedChanges() && !(await ask(texts.askOpenTitle, texts.askOpenText, texts.askOpenOk))) return;
   studio.settings = bytes;
-  attempt(startSession);
+  attempt(() => {
+    startSession();
+    rememberLayout();
+    studio.saved = studio.layout.slice();
+    showWorkState();
+  });
 }
 
 function iconNames() {
   return new Set([...studio.tables.weapons.values(), 'star.png']);
 }
 
-function addIcons(files) {
-  const known = iconNames();
-  const refused = files.filter((f) => !known.has(f.name.toLowerCase()));
-  return Promise.all(files.filter((f) => known.has(f.name.toLowerCase())).map(async (f) => {
-    studio.icons.set(f.name.toLowerCase(), new Uint8Array(await f.arrayBuffer()));
-  })).then(() => {
-    attempt(() => {
-      for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
-      step('chat', '/hudreload');
-      redraw();
-    });
-    showIcons();
-    if (refused.length) {
-      showStatus(`Not an icon file name of the game: ${refused.map((f) => f.name).join(', ')}`, true);
-    }
-  });
+// The placeholders as the first game folder holds them, to put back what
+// the designer removes.
+function keepPlaceholders() {
+  for (const name of iconNames()) {
+    const bytes = readGameFile(iconFolder + name);
+    if (bytes) studio.placeholders.set(name, bytes);
+  }
 }
 
+// The icon files the game loads again, then whether each of these loaded.
+function reloadIcons(names) {
+  for (const name of names) studio.textureLoads.delete(name);
+  step('chat', '/hudreload');
+  redraw();
+  return new Map(names.map((name) => [name, studio.textureLoads.get(name)]));
+}
+
+// Dropped or chosen icon files. The game decides what it can load: each
+// goes into the game folder and the plugin loads its icons again; what the
+// simulated host could not load is refused, and the file before it put back.
+async function addIcons(files) {
+  const known = iconNames();
+  const refusals = [];
+  const taken = new Map();
+  for (const file of files) {
+    const name = file.name.toLowerCase();
+    if (!name.endsWith('.png')) refusals.push(texts.iconNotPng(file.name));
+    else if (!known.has(name)) refusals.push(texts.iconUnknownName(file.name));
+    else taken.set(name, { shown: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  }
+  const loaded = [];
+  attempt(() => {
+    if (!taken.size) return;
+    for (const [name, icon] of taken) step('write', iconFolder + name, icon.bytes);
+    const results = reloadIcons([...taken.keys()]);
+    const back = [];
+    for (const [name, icon] of taken) {
+      if (results.get(name) === true) {
+        studio.icons.set(name, icon.bytes);
+        loaded.push(icon.shown);
+      } else {
+        refusals.push(results.get(name) === false ? texts.iconUndecodable(icon.shown) : texts.iconUnchecked(icon.shown));
+        back.push(name);
+      }
+    }
+    for (const name of back) putBack(name);
+    if (back.length) reloadIcons(back);
+  });
+  iconsChanged();
+  if (refusals.length) showStatus(refusals.join(' '), true);
+  else if (loaded.length) showStatus(texts.iconsTaken(loaded));
+}
+
+// The designer's icon of that name if there is one, else the placeholder.
+function putBack(name) {
+  const bytes = studio.icons.get(name) ?? studio.placeholders.get(name);
+  if (bytes) step('write', iconFolder + name, bytes);
+  else step('remove', iconFolder + name);
+}
+
+function removeIcon(name) {
+  attempt(() => {
+    studio.icons.delete(name);
+    putBack(name);
+    reloadIcons([name]);
+    showStatus(texts.iconRemoved(name));
+  });
+  iconsChanged();
+}
+
+function iconsChanged() {
+  keepIcons();
+  showIcons();
+  if (studio.showWeaponPicture) studio.showWeaponPicture();
+}
+
+// The game's icon files, the designer's first, each marked as theirs or a
+// placeholder; the designer's can be removed.
 function showIcons() {
   const list = $('icon-list');
-  list.replaceChildren(...[...studio.icons].map(([name, bytes]) => {
+  list.setAttribute('aria-label', texts.iconListLabel);
+  for (const img of list.querySelectorAll('img')) URL.revokeObjectURL(img.src);
+  const names = [...iconNames()].sort((a, b) => Number(studio.icons.has(b)) - Number(studio.icons.has(a))
+    || a.localeCompare(b));
+  list.replaceChildren(...names.map((name) => {
+    const own = studio.icons.has(name);
+    const bytes = own ? studio.icons.get(name) : studio.placeholders.get(name);
     const item = document.createElement('li');
+    item.className = own ? 'own' : 'placeholder';
     const img = document.createElement('img');
-    img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     img.alt = '';
-    item.append(img, name);
+    if (bytes) img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const label = document.createElement('span');
+    label.className = 'name';
+    label.textContent = name;
+    const kind = document.createElement('small');
+    kind.textContent = own ? texts.iconOwn : texts.iconPlaceholder;
+    item.append(img, label, kind);
+    if (own) {
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = texts.iconRemove;
+      remove.setAttribute('aria-label', texts.iconRemoveLabel(name));
+      remove.addEventListener('click', () => removeIcon(name));
+      item.append(remove);
+    }
     return item;
   }));
+}
+
+// The live frame as a PNG, named by its size.
+function downloadPng() {
+  const width = Module._studioFrameWidth() || studio.screen[0];
+  const height = Module._studioFrameHeight() || studio.screen[1];
+  download(snapshotPng(), texts.frameFile(width, height), 'image/png');
+}
+
+function saveSettings() {
+  download(settingsBytes(), 'kelvo.ini', 'text/plain');
+  studio.saved = studio.layout.slice();
+  showWorkState();
 }
 
 function wireFiles() {
   $('open-settings').addEventListener('click', () => $('settings-file').click());
   $('settings-file').addEventListener('change', async () => {
     const file = $('settings-file').files[0];
-    if (file) openSettings(new Uint8Array(await file.arrayBuffer()));
     $('settings-file').value = '';
+    if (file) await openSettings(new Uint8Array(await file.arrayBuffer()));
   });
-  $('save-settings').addEventListener('click', () => download(settingsBytes(), 'kelvo.ini', 'text/plain'));
-  $('download-png').addEventListener('click', () => download(snapshotPng(), 'kelvo-frame.png', 'image/png'));
+  $('add-icons').textContent = texts.addIcons;
+  $('add-icons').addEventListener('click', () => $('icon-files').click());
+  $('icon-files').addEventListener('change', async () => {
+    const files = [...$('icon-files').files];
+    $('icon-files').value = '';
+    if (files.length) await addIcons(files);
+  });
+  $('save-settings').addEventListener('click', saveSettings);
+  $('download-png').addEventListener('click', downloadPng);
   let depth = 0;
   window.addEventListener('dragenter', (event) => { event.preventDefault(); depth += 1; $('drop-cover').hidden = false; });
   window.addEventListener('dragleave', () => { depth -= 1; if (depth <= 0) { depth = 0; $('drop-cover').hidden = true; } });
@@ -66,10 +174,11 @@ function wireFiles() {
     depth = 0;
     $('drop-cover').hidden = true;
     const files = [...event.dataTransfer.files];
-    const ini = files.find((f) => f.name.toLowerCase().endsWith('.ini'));
-    if (ini) openSettings(new Uint8Array(await ini.arrayBuffer()));
-    const pngs = files.filter((f) => f.name.toLowerCase().endsWith('.png'));
-    if (pngs.length) await addIcons(pngs);
+    const settings = files.filter((f) => f.name.toLowerCase().endsWith('.ini'));
+    const icons = files.filter((f) => !f.name.toLowerCase().endsWith('.ini'));
+    if (settings.length) await openSettings(new Uint8Array(await settings[0].arrayBuffer()));
+    if (icons.length) await addIcons(icons);
+    if (settings.length > 1) showStatus(texts.oneSettingsFile(settings.slice(1).map((f) => f.name)), true);
   });
 }
 

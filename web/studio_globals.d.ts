@@ -56,6 +56,8 @@ interface StudioElements {
   'layout-table': HTMLTableElement;
   'trace-panel': HTMLDetailsElement;
   'keys-help': HTMLDialogElement;
+  'ask': HTMLDialogElement;
+  'hud-zoom': HTMLInputElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

@@ -177,13 +177,6 @@ function wireKeyboard() {
       announce(`${elements[index].name}: ${positionText(index)}`);
     });
   }
-  // Icon files without dragging them onto the page.
-  const iconFiles = $('icon-files');
-  $('add-icons').addEventListener('click', () => iconFiles.click());
-  iconFiles.addEventListener('change', async () => {
-    await addIcons([...iconFiles.files]);
-    iconFiles.value = '';
-  });
   const help = $('keys-help');
   $('show-keys').addEventListener('click', () => help.showModal());
   window.addEventListener('keydown', (event) => {

@@ -163,11 +163,8 @@ function showLayout() {
         const entry = studio.tables.entries[e.entry + axis];
         input.title = `[${entry.section}] ${entry.key}, built-in ${entry.builtIn}`;
         input.setAttribute('aria-label', `${e.name} ${axis ? 'Y' : 'X'}`);
-        input.addEventListener('change', () => {
-          const values = studio.layout.slice();
-          values[e.entry + axis] = Math.trunc(Number(input.value));
-          applyLayout(values, true);
-        });
+        input.dataset.entry = String(e.entry + axis);
+        input.addEventListener('change', () => takeCoordinate(input));
         row.insertCell().append(input);
       }
       row.addEventListener('click', () => select(index));

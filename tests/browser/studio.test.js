@@ -150,7 +150,8 @@ test('a dropped icon shows in place of the built-in one', async () => {
   // The weapon icon (503, 12) is 128 pixels square at (1509, 29).
   await page.waitForFunction(() => document.getElementById('chat-lines').textContent.includes('HUD Reloaded'));
   assert.equal(await canvasPixel(page, 1509 + 64, 29 + 64), 0xFF00FF);
-  assert.equal(await page.$$eval('#icon-list li', (items) => items.map((i) => i.textContent).join()), 'm4icon.png');
+  assert.equal(await page.$$eval('#icon-list li.own .name', (items) => items.map((i) => i.textContent).join()),
+    'm4icon.png');
   await page.close();
 });
 

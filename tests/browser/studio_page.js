@@ -12,9 +12,10 @@ const root = path.resolve(__dirname, '..', '..');
 const pagePath = process.env.KELVO_STUDIO_PAGE || path.join(root, 'build-web', 'kelvo-studio.html');
 const chromium = process.env.KELVO_CHROMIUM || '/usr/bin/chromium';
 
-// A browser of its own with a fresh profile, removed when it closes.
-async function openBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
+// A browser of its own with a fresh profile, removed when it closes; or
+// with the profile folder given, which stays for the next browser.
+async function openBrowser(keptProfile) {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
   // Chromium's sandbox refuses to run as root.
@@ -26,15 +27,19 @@ async function openBrowser() {
     browser,
     async close() {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
 
 // The page from file://, ready once it has shown its first picture. Any
 // request beyond the page's own file is refused and noted in page.requests.
-async function openStudio(browser, viewport = { width: 1600, height: 1000 }) {
-  const page = await browser.newPage();
+// The page keeps the designer's work in the browser's storage: each page
+// opens in a browser context of its own, with nothing kept, unless a
+// context is given (page.browserContext() of an earlier page, or the
+// browser's default one, which its profile keeps).
+async function openStudio(browser, viewport = { width: 1600, height: 1000 }, context = null) {
+  const page = await (context || await browser.createBrowserContext()).newPage();
   await page.setViewport(viewport);
   const errors = [];
   const requests = [];
@@ -51,6 +56,7 @@ async function openStudio(browser, viewport = { width: 1600, height: 1000 }) {
   });
   await page.goto('file://' + pagePath);
   await page.evaluate(() => window.kelvo.ready);
+  if (!context) page.once('close', () => page.browserContext().close().catch(() => {}));
   page.errors = errors;
   page.requests = requests;
   return page;
@@ -85,6 +91,29 @@ async function pagePoint(page, x, y) {
 async function pagePixel(page, x, y) {
   const point = await pagePoint(page, x, y);
   return { x: Math.floor(point.x), y: Math.floor(point.y) };
+}
+
+// A point as the mouse reaches it: whole CSS pixels.
+function whole(point) {
+  return { x: Math.round(point.x), y: Math.round(point.y) };
+}
+
+// A real click in the middle of an element, at whole CSS pixels.
+async function clickOn(page, selector) {
+  const handle = await page.waitForSelector(selector, { visible: true });
+  await handle.scrollIntoView();
+  const box = await handle.boundingBox();
+  await page.mouse.click(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
+}
+
+// A press on one canvas pixel, a move in steps and a release on another.
+async function dragOnCanvas(page, from, to) {
+  const start = whole(await pagePoint(page, ...from));
+  const end = whole(await pagePoint(page, ...to));
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(end.x, end.y, { steps: 6 });
+  await page.mouse.up();
 }
 
 function crc32(bytes) {
@@ -159,5 +188,5 @@ function runNative(scenarioText) {
 
 module.exports = {
   root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries, quotedBytes,
-  runNative,
+  runNative, whole, clickOn, dragOnCanvas,
 };

@@ -82,7 +82,7 @@ function drop() {
   showHint();
 }
 
-function putBack() {
+function putBackCarried() {
   const { index, layout } = carried;
   carried = null;
   attempt(() => applyLayout(layout, false));
@@ -114,7 +114,7 @@ function pictureKey(event) {
   if (event.ctrlKey || event.metaKey || event.altKey) {
     // Undo while an element is picked up takes back only its move.
     if (carried && event.key.toLowerCase() === 'z') {
-      putBack();
+      putBackCarried();
       event.preventDefault();
     }
     return;
@@ -129,7 +129,7 @@ function pictureKey(event) {
   if (carried) {
     if (event.key in arrowSteps) moveCarried(arrowSteps[event.key][0] * size, arrowSteps[event.key][1] * size);
     else if (pick) drop();
-    else if (event.key === 'Escape') putBack();
+    else if (event.key === 'Escape') putBackCarried();
     else return;
   } else if (event.key === 'ArrowDown' || event.key === 'ArrowRight') {
     choose(Math.min(studio.selected + 1, last));

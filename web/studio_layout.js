@@ -192,7 +192,8 @@ function select(index) {
 function showOutline() {
   const index = studio.hovered >= 0 ? studio.hovered : studio.selected;
   const outline = $('outline');
-  if (index < 0 || studio.layout.length < 26 || studio.moveMode) {
+  // What the plugin did not draw has no outline.
+  if (index < 0 || studio.layout.length < 26 || studio.moveMode || !studio.hudDrawn) {
     outline.hidden = true;
     return;
   }

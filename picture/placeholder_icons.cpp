@@ -497,6 +497,14 @@ Image makeStarIcon() {
     return img;
 }
 
+Image makePlaceholderIcon(const std::string& fileName) {
+    if (fileName == "star.png") return makeStarIcon();
+    for (const IconEntry& e : kIcons) {
+        if (fileName == e.file) return makeWeaponIcon(e.id);
+    }
+    return Image{};
+}
+
 bool writePlaceholderIcons(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -42,8 +42,9 @@ void runScenario(const std::string& text, const std::string& fileName, const Run
                  const LineSink& out);
 
 // Runs steps given as words: no text is split, so no escape applies to a
-// word. Errors are placed as ORIGIN:STEP, counting from 1.
+// word. Errors are placed as ORIGIN:STEP, counting from 1. atEnd, when
+// given, runs after the last step, while the run's game still stands.
 void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& origin, const RunOptions& options,
-              const LineSink& out);
+              const LineSink& out, const std::function<void()>& atEnd = nullptr);
 
 }  // namespace runner

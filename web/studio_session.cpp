@@ -10,6 +10,7 @@
 #include "layout/hud_layout.h"
 #include "picture/png_file.h"
 #include "platform/platform.h"
+#include "scenario/game_paths.h"
 #include "scenario/run.h"
 #include "scenario/scenario.h"
 #include "scenario/simulation.h"
@@ -62,9 +63,9 @@ bool layPlaceholderIcons(std::string& error) {
     std::error_code failed;
     if (!fs::exists(made)) {
         if (!runLiveStep({runner::Word{"icons", false}}, error)) return false;
-        fs::copy(live->gamePath("SAMPFUNCS\\weapons_icons"), made, failed);
+        fs::copy(runner::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons")), made, failed);
     } else {
-        fs::path icons = live->gamePath("SAMPFUNCS\\weapons_icons");
+        fs::path icons = runner::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons"));
         fs::create_directories(icons, failed);
         if (!failed) fs::copy(made, icons, fs::copy_options::overwrite_existing, failed);
     }
@@ -147,7 +148,7 @@ bool readGameFile(const std::string& path, std::string& bytes) {
     if (!live) return false;
     try {
         bool read = false;
-        bytes = fileBytes(live->gamePath(path), read);
+        bytes = fileBytes(runner::joinedPath(live->gamePath(path)), read);
         return read;
     } catch (const runner::StepError&) {
         return false;

@@ -90,4 +90,5 @@ set(KELVO_PLATFORM_POSIX_SOURCES
 )
 set(KELVO_PLATFORM_WIN32_SOURCES
   platform/platform_win32.cpp
+  platform/beneath_win32.cpp
 )

@@ -191,14 +191,4 @@ BeneathResult setWritableBeneath(const PathBeneath& path, bool writable) {
     return fchmod(entry.get(), mode) == 0 ? done() : failure(errno);
 }
 
-BeneathResult checkBeneath(const PathBeneath& path) {
-    Descriptor holder;
-    BeneathResult reached = openHolder(path, false, holder);
-    if (reached.outcome == BeneathResult::absent) return done();
-    if (reached.outcome != BeneathResult::done) return reached;
-    struct stat info {};
-    BeneathResult kind = kindOf(holder.get(), path.names.back(), info);
-    return kind.outcome == BeneathResult::link || kind.outcome == BeneathResult::failed ? kind : done();
-}
-
 }  // namespace runner

@@ -69,7 +69,5 @@ BeneathResult readBeneath(const PathBeneath& path, std::string& bytes);
 // Clears or sets the read-only attribute: the write permission bits on
 // POSIX systems, FILE_ATTRIBUTE_READONLY on Windows.
 BeneathResult setWritableBeneath(const PathBeneath& path, bool writable);
-// Done when no link lies on the way, as far as the path exists.
-BeneathResult checkBeneath(const PathBeneath& path);
 
 }  // namespace runner

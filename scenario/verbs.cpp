@@ -131,16 +131,14 @@ void snapshot(Run& run, const Step& step) {
 }
 
 // The process's own profile functions, called directly rather than through
-// the plugin: they stay out of the trace. The settings file must lie inside
-// the game folder, as any path a step names; what they find with another
-// case of its names they check themselves.
-std::string sectionAndKey(Run& run, const Step& step) {
-    expectDone(checkBeneath(run.gamePath(settingsFile)), "reach", settingsFile);
+// the plugin: they stay out of the trace. They find the settings file
+// beneath the game folder or fail, as for the plugin.
+std::string sectionAndKey(const Step& step) {
     return sim::quotedBytes(value(step, 2)) + " " + sim::quotedBytes(value(step, 3));
 }
 
 void profileRead(Run& run, const Step& step) {
-    std::string shown = sectionAndKey(run, step);
+    std::string shown = sectionAndKey(step);
     char buffer[256] = {};
     DWORD length;
     {
@@ -152,7 +150,7 @@ void profileRead(Run& run, const Step& step) {
 }
 
 void profileWrite(Run& run, const Step& step) {
-    std::string shown = sectionAndKey(run, step);
+    std::string shown = sectionAndKey(step);
     const Word& text = step.words[4];
     // A bare null passes a null pointer, which deletes the key.
     bool isNull = text.text == "null" && !text.quoted;
@@ -187,7 +185,8 @@ const std::vector<Verb> table = {
     {"set", nullptr, 2, 3, set, "set NAME VALUE...", "one value of the game or client, below"},
     {"write", nullptr, 2, 2, write, "write PATH \"TEXT\"",
      "writes a file of the game folder with exactly these bytes, creating its folders"},
-    {"remove", nullptr, 1, 1, remove, "remove PATH", "removes a file or folder of the game folder"},
+    {"remove", nullptr, 1, 1, remove, "remove PATH",
+     "removes a file or folder of the game folder; a link itself, never what it leads to"},
     {"dump", nullptr, 1, 1, dump, "dump PATH",
      "prints the file's bytes, escaped, or that it is absent; a folder is an error"},
     {"readonly", nullptr, 1, 1, readonly, "readonly PATH",
@@ -210,7 +209,8 @@ const std::vector<Verb> table = {
     {"shutdown", nullptr, 0, 0, shutdown, "shutdown",
      "the game is destroyed: the game-destructor callbacks run, then `GAME` is null"},
     {"snapshot", nullptr, 1, 1, snapshot, "snapshot FILE.png",
-     "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up"},
+     "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up, "
+     "named `.png` in any case"},
     {"profile", "read", 2, 2, profileRead, "profile read SECTION KEY",
      "calls the process's own `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
      "\"SAMPFUNCS\\\\kelvo.ini\")` directly and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},

@@ -167,7 +167,6 @@ TEST_F(GamePaths, AFolderOfLinksOutStopsTheStepsThatUseIt) {
     fs::create_directory_symlink(folder.path() / "outside", game / "SAMPFUNCS");
     const Refused cases[] = {
         {"icons", "test.scn:1: \"SAMPFUNCS\\\\weapons_icons\\\\fist.png\" passes through a link, which paths never follow"},
-        {"profile write Bools time 1", "test.scn:1: \"SAMPFUNCS\\\\kelvo.ini\" passes through a link, which paths never follow"},
     };
     expectRefused(cases);
 }
@@ -204,6 +203,11 @@ TEST_F(GamePaths, TheSettingsFileIsNeverReachedThroughALinkInAnyCase) {
              fs::remove(g / "SAMPFUNCS");
              fs::create_directory_symlink(o, g / "sampfuncs");
          }},
+        {"folder link of the exact name",
+         [](const fs::path& g, const fs::path& o) {
+             fs::remove(g / "SAMPFUNCS");
+             fs::create_directory_symlink(o, g / "SAMPFUNCS");
+         }},
         {"file link of the exact name, through the plugin",
          [](const fs::path& g, const fs::path& o) { fs::create_symlink(o / "sentinel", g / "SAMPFUNCS" / "kelvo.ini"); }},
     };
@@ -215,8 +219,8 @@ TEST_F(GamePaths, TheSettingsFileIsNeverReachedThroughALinkInAnyCase) {
         std::vector<std::string> lines;
         runner::RunOptions options;
         options.gameDir = game.string();
-        bool exact = std::string(layout.name).find("exact") != std::string::npos;
-        std::string scenario = exact ? "load\nmainloop\nchat /hudtime\n"
+        bool throughPlugin = std::string(layout.name).find("through the plugin") != std::string::npos;
+        std::string scenario = throughPlugin ? "load\nmainloop\nchat /hudtime\n"
                                      : "profile write Bools time 0\nprofile read Bools time\nload\nmainloop\nchat /hudtime\n";
         runner::runScenario(scenario, "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
         std::vector<std::string> writes;
@@ -225,7 +229,7 @@ TEST_F(GamePaths, TheSettingsFileIsNeverReachedThroughALinkInAnyCase) {
         }
         std::vector<std::string> expected = {
             "WritePrivateProfileStringA(\"Bools\", \"time\", \"0\", \"SAMPFUNCS\\\\kelvo.ini\") -> false"};
-        if (!exact) {
+        if (!throughPlugin) {
             expected.insert(expected.begin(), {"## profile write \"Bools\" \"time\" \"0\" -> false",
                                                "## profile read \"Bools\" \"time\" -> 0 \"\""});
         }

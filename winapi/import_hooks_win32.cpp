@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/beneath_win32.h"
 
 #include "winapi/bindings.h"
 #include "winapi/clock.h"

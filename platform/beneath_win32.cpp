@@ -28,6 +28,7 @@ const NTSTATUS pathNotFound = static_cast<NTSTATUS>(0xC000003A);
 const NTSTATUS noSuchFile = static_cast<NTSTATUS>(0xC000000F);
 const NTSTATUS nameCollision = static_cast<NTSTATUS>(0xC0000035);
 const NTSTATUS isAFolder = static_cast<NTSTATUS>(0xC00000BA);
+const NTSTATUS accessDenied = static_cast<NTSTATUS>(0xC0000022);
 const ULONG everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 const ULONG asItself = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT;
 
@@ -135,44 +136,60 @@ bool missing(NTSTATUS status) {
     return status == nameNotFound || status == pathNotFound || status == noSuchFile;
 }
 
-// The names a folder lists, read through its handle.
-std::vector<std::wstring> namesIn(HANDLE folder) {
-    std::vector<std::wstring> names;
+struct Listed {
+    std::wstring name;
+    LONGLONG id;
+    DWORD attributes;
+};
+
+// What a folder lists, read through its handle: each name with the number
+// of the file it names.
+std::vector<Listed> entriesOf(HANDLE folder) {
+    std::vector<Listed> entries;
     std::vector<unsigned char> buffer(64 * 1024);
-    FILE_INFO_BY_HANDLE_CLASS listing = FileFullDirectoryRestartInfo;
+    FILE_INFO_BY_HANDLE_CLASS listing = FileIdBothDirectoryRestartInfo;
     while (GetFileInformationByHandleEx(folder, listing, buffer.data(), static_cast<DWORD>(buffer.size()))) {
-        listing = FileFullDirectoryInfo;
+        listing = FileIdBothDirectoryInfo;
         for (size_t at = 0;;) {
-            auto* item = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer.data() + at);
+            auto* item = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
             std::wstring name(item->FileName, item->FileNameLength / sizeof(WCHAR));
-            if (name != L"." && name != L"..") names.push_back(name);
+            if (name != L"." && name != L"..") entries.push_back({name, item->FileId.QuadPart, item->FileAttributes});
             if (item->NextEntryOffset == 0) break;
             at += item->NextEntryOffset;
         }
     }
-    return names;
+    return entries;
+}
+
+bool sameName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 // A name the folder lists but that cannot be opened is a link that leads
 // nowhere, as Wine shows a dangling Unix link.
 BeneathResult absentOrLink(const Folder& folder, const std::wstring& name) {
-    for (const std::wstring& listed : namesIn(folder.handle.get())) {
-        if (CompareStringOrdinal(listed.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) {
-            return {BeneathResult::link, ""};
-        }
+    for (const Listed& listed : entriesOf(folder.handle.get())) {
+        if (sameName(listed.name, name)) return {BeneathResult::link, ""};
     }
     return {BeneathResult::absent, ""};
 }
 
 // Whether the handle is the entry name of folder itself, and not a reparse
-// point unless allowed (to remove it).
+// point unless allowed (to remove it): by the path the system gives it and
+// by its file number and attributes, which the folder's own listing must
+// give the name.
 bool entryItself(const Folder& folder, const std::wstring& name, HANDLE handle, bool reparsePointAllowed) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information)) return false;
     if (!reparsePointAllowed && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
-    std::wstring expected = within(folder.path, name);
-    std::wstring actual = pathOf(handle);
-    return CompareStringOrdinal(actual.c_str(), -1, expected.c_str(), -1, TRUE) == CSTR_EQUAL;
+    if (!sameName(pathOf(handle), within(folder.path, name))) return false;
+    LONGLONG id = static_cast<LONGLONG>((static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) |
+                                        information.nFileIndexLow);
+    for (const Listed& listed : entriesOf(folder.handle.get())) {
+        if (!sameName(listed.name, name)) continue;
+        return listed.id == id && (reparsePointAllowed || (listed.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0);
+    }
+    return false;
 }
 
 const ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -231,9 +248,8 @@ BeneathResult removeEntry(const Folder& holder, const std::wstring& name) {
                   (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     if (folder) {
         entry.path = pathOf(entry.handle.get());
-        std::vector<std::wstring> names = namesIn(entry.handle.get());
-        for (const std::wstring& inner : names) {
-            BeneathResult removed = removeEntry(entry, inner);
+        for (const Listed& inner : entriesOf(entry.handle.get())) {
+            BeneathResult removed = removeEntry(entry, inner.name);
             if (removed.outcome != BeneathResult::done) return removed;
         }
     }
@@ -250,11 +266,17 @@ BeneathResult writeBeneath(const PathBeneath& path, const std::string& bytes) {
     Handle file;
     NTSTATUS status = openIn(holder, name, GENERIC_WRITE, FILE_OPEN, FILE_NON_DIRECTORY_FILE, file);
     // Made anew, never through a link: a dangling one collides.
-    if (missing(status)) status = openIn(holder, name, GENERIC_WRITE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, file);
+    bool made = missing(status);
+    if (made) status = openIn(holder, name, GENERIC_WRITE | DELETE, FILE_CREATE, FILE_NON_DIRECTORY_FILE, file);
     if (status == nameCollision) return {BeneathResult::link, ""};
     if (status == isAFolder) return {BeneathResult::folder, ""};
     if (status < 0) return failure(status);
-    if (!entryItself(holder, name, file.get(), false)) return {BeneathResult::link, ""};
+    if (!entryItself(holder, name, file.get(), false)) {
+        // Wine resolves a name by its path, so a folder swapped for a link
+        // meanwhile can have had the file made elsewhere: it goes again.
+        if (made) deleteItself(file.get());
+        return {BeneathResult::link, ""};
+    }
     if (!SetEndOfFile(file.get()) || !writeAll(file.get(), bytes)) return failure(GetLastError());
     return done();
 }
@@ -296,6 +318,9 @@ BeneathResult setWritableBeneath(const PathBeneath& path, bool writable) {
     std::wstring name = wide(path.names.back());
     Handle entry;
     NTSTATUS status = openIn(holder, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_OPEN, 0, entry);
+    // Wine refuses that access to a read-only file, and sets the
+    // attributes without it.
+    if (status == accessDenied) status = openIn(holder, name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0, entry);
     if (missing(status)) return absentOrLink(holder, name);
     if (status < 0) return failure(status);
     if (!entryItself(holder, name, entry.get(), false)) return {BeneathResult::link, ""};

@@ -12,7 +12,7 @@
 #include "scenario/values.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
-#include "winapi/functions.h"
+#include "winapi/bindings.h"
 
 namespace runner {
 
@@ -130,9 +130,9 @@ void snapshot(Run& run, const Step& step) {
     run.print("## snapshot " + sim::quotedBytes(name));
 }
 
-// The process's own profile functions, called directly rather than through
-// the plugin: they stay out of the trace. They find the settings file
-// beneath the game folder or fail, as for the plugin.
+// The profile functions as the plugin reaches them, called directly rather
+// than through the plugin: they stay out of the trace. They find the
+// settings file beneath the game folder or fail, as for the plugin.
 std::string sectionAndKey(const Step& step) {
     return sim::quotedBytes(value(step, 2)) + " " + sim::quotedBytes(value(step, 3));
 }
@@ -143,8 +143,8 @@ void profileRead(Run& run, const Step& step) {
     DWORD length;
     {
         TraceMuted muted(run.out);
-        length = GetPrivateProfileStringA(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
-                                          settingsFile);
+        length = sim::boundProfileRead(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
+                                       settingsFile);
     }
     run.print("## profile read " + shown + " -> " + std::to_string(length) + " " + sim::quoted(buffer));
 }
@@ -157,8 +157,8 @@ void profileWrite(Run& run, const Step& step) {
     BOOL written;
     {
         TraceMuted muted(run.out);
-        written = WritePrivateProfileStringA(value(step, 2).c_str(), value(step, 3).c_str(),
-                                             isNull ? nullptr : text.text.c_str(), settingsFile);
+        written = sim::boundProfileWrite(value(step, 2).c_str(), value(step, 3).c_str(),
+                                         isNull ? nullptr : text.text.c_str(), settingsFile);
     }
     run.print("## profile write " + shown + " " + (isNull ? std::string("null") : sim::quotedBytes(text.text)) +
               " -> " + sim::boolean(written != FALSE));
@@ -212,8 +212,8 @@ const std::vector<Verb> table = {
      "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up, "
      "named `.png` in any case"},
     {"profile", "read", 2, 2, profileRead, "profile read SECTION KEY",
-     "calls the process's own `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
-     "\"SAMPFUNCS\\\\kelvo.ini\")` directly and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},
+     "calls `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
+     "\"SAMPFUNCS\\\\kelvo.ini\")` directly, as the plugin reaches it, and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},
     {"profile", "write", 3, 3, profileWrite, "profile write SECTION KEY VALUE",
      "calls `WritePrivateProfileStringA` the same way (a bare `null` passes a null pointer) and prints "
      "`## profile write ... -> true` or `false`"},

@@ -21,8 +21,8 @@ namespace {
 typedef __time64_t(__cdecl* TimeFunction)(__time64_t*);
 
 // What the loader had bound the plugin's slots to: the system's own.
-ProfileReader systemProfileRead = nullptr;
-ProfileWriter systemProfileWrite = nullptr;
+ProfileReader systemProfileRead = GetPrivateProfileStringA;
+ProfileWriter systemProfileWrite = WritePrivateProfileStringA;
 TimeFunction systemTime = nullptr;
 
 // The settings file lies beneath the game folder, the current one, and is
@@ -113,6 +113,14 @@ bool writeSlot(IMAGE_THUNK_DATA* slot, const void* function) {
 }
 
 }  // namespace
+
+DWORD boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName) {
+    return hookedProfileRead(section, key, defaultText, buffer, size, fileName);
+}
+
+BOOL boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    return hookedProfileWrite(section, key, value, fileName);
+}
 
 // Functions the module does not import are left alone.
 bool bindPluginImports(void* module) {

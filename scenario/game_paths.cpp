@@ -55,10 +55,12 @@ std::vector<std::string> relativeNames(const std::string& path, const std::strin
     }
     if (goesUp(path)) fail("a " + what + " cannot go up with \"..\": " + shown);
     std::vector<std::string> names;
+    bool device = false;
     for (const std::string& part : components(path)) {
-        if (namesDevice(part)) fail("a " + what + " cannot name a device: " + shown);
+        device = device || namesDevice(part);
         if (!part.empty() && part != ".") names.push_back(part);
     }
+    if (device) fail("a " + what + " cannot name a device: " + shown);
     if (names.empty()) fail(shown + " names the " + root + " itself");
     return names;
 }

@@ -1,5 +1,6 @@
 // What differs between the systems the simulator runs on. Each system has
-// one file, platform/platform_<system>.cpp, that supplies exactly these;
+// one file, platform/platform_<system>.cpp, that supplies exactly these,
+// with the files beneath a folder in platform/beneath_<system>.cpp;
 // the loader, the game's memory and everything above them are written once.
 // No system's types appear here, so nothing above can come to depend on one.
 // How the plugin's calls of Windows functions and of the clock reach the

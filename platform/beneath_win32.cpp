@@ -238,7 +238,10 @@ BeneathResult deleteItself(HANDLE handle) {
 // a reparse point included, and nothing reached through one.
 BeneathResult removeEntry(const Folder& holder, const std::wstring& name) {
     Folder entry;
-    NTSTATUS status = openIn(holder, name, DELETE | folderAccess, FILE_OPEN, 0, entry.handle);
+    NTSTATUS status = openIn(holder, name, DELETE | folderAccess | FILE_WRITE_ATTRIBUTES, FILE_OPEN, 0, entry.handle);
+    // Wine refuses the attributes' access to a read-only file, and sets
+    // them without it.
+    if (status == accessDenied) status = openIn(holder, name, DELETE | folderAccess, FILE_OPEN, 0, entry.handle);
     if (missing(status)) return done();
     if (status < 0) return failure(status);
     if (!entryItself(holder, name, entry.handle.get(), true)) return {BeneathResult::link, ""};
@@ -252,6 +255,13 @@ BeneathResult removeEntry(const Folder& holder, const std::wstring& name) {
             BeneathResult removed = removeEntry(entry, inner.name);
             if (removed.outcome != BeneathResult::done) return removed;
         }
+    }
+    // A read-only file goes as on POSIX systems, where its folder decides.
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = information.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        SetFileInformationByHandle(entry.handle.get(), FileBasicInfo, &basic, sizeof basic);
     }
     return deleteItself(entry.handle.get());
 }

@@ -187,6 +187,7 @@ linkCase settings-folder-link-in-another-case 0 0 'rmdir game/SAMPFUNCS && ln -s
   "$(printf 'profile write Bools time 0\nprofile read Bools time')"
 linkCase settings-link-saved-by-the-plugin 0 0 'ln -s ../../outside/sentinel game/SAMPFUNCS/kelvo.ini' \
   "$(printf 'load\nmainloop\nchat /hudtime\nunload')"
+linkCase remove-read-only-file 0 0 '' "$(printf 'write x "1"\nreadonly x\nremove x\ndump x')"
 linkCase device-name-superscript-one 1 1 '' 'write "COM\xB9" "x"'
 linkCase device-name-conout 1 1 '' 'write SAMPFUNCS\CONOUT$.ini "x"'
 

@@ -107,12 +107,13 @@ BeneathResult removeFolder(int holder, const std::string& name) {
         std::string inner = entry->d_name;
         if (inner == "." || inner == "..") continue;
         struct stat info {};
-        BeneathResult kind = kindOf(dirfd(folder), inner, info);
-        if (kind.outcome == BeneathResult::folder) kind = removeFolder(dirfd(folder), inner);
-        else if (kind.outcome != BeneathResult::failed && unlinkat(dirfd(folder), inner.c_str(), 0) != 0) {
-            kind = failure(errno);
+        BeneathResult removed = kindOf(dirfd(folder), inner, info);
+        if (removed.outcome == BeneathResult::folder) {
+            removed = removeFolder(dirfd(folder), inner);
+        } else if (removed.outcome != BeneathResult::failed) {
+            removed = unlinkat(dirfd(folder), inner.c_str(), 0) == 0 || errno == ENOENT ? done() : failure(errno);
         }
-        if (kind.outcome == BeneathResult::failed || kind.outcome == BeneathResult::link) result = kind;
+        if (removed.outcome != BeneathResult::done) result = removed;
     }
     closedir(folder);
     if (result.outcome != BeneathResult::done) return result;

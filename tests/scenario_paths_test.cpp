@@ -144,7 +144,8 @@ TEST_F(GamePaths, NoStepFollowsALink) {
     expectRefused(cases);
 }
 
-// `remove` of a link removes the link, never what it leads to.
+// `remove` of a link removes the link, never what it leads to, and so does
+// `remove` of a folder that holds links.
 TEST_F(GamePaths, RemoveOfALinkRemovesTheLinkItself) {
     fs::create_directories(game / "inside");
     std::ofstream(game / "inside" / "f") << "in";
@@ -152,9 +153,11 @@ TEST_F(GamePaths, RemoveOfALinkRemovesTheLinkItself) {
     fs::create_directory_symlink(folder.path() / "outside", game / "out");
     fs::create_symlink(folder.path() / "outside" / "sentinel", game / "file");
     fs::create_symlink(folder.path() / "outside" / "made", game / "nowhere");
-    std::string before = outside();
-    EXPECT_EQ(run("remove inl\nremove out\nremove file\nremove nowhere\n"), "");
-    for (const char* link : {"inl", "out", "file", "nowhere"}) {
+    fs::create_directories(game / "holder" / "deeper");
+    fs::create_directory_symlink(folder.path() / "outside", game / "holder" / "out");
+    fs::create_symlink(folder.path() / "outside" / "sentinel", game / "holder" / "deeper" / "file");
+    EXPECT_EQ(run("remove inl\nremove out\nremove file\nremove nowhere\nremove holder\n"), "");
+    for (const char* link : {"inl", "out", "file", "nowhere", "holder"}) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(game / link))) << link;
     }
     EXPECT_EQ(fileBytes(game / "inside" / "f"), "in");
@@ -180,6 +183,7 @@ TEST_F(GamePaths, IconsAreNeverWrittenThroughALink) {
     fs::create_symlink(folder.path() / "outside" / "made.png", icons / "star.png");
     std::string before = outside();
     EXPECT_EQ(run("icons\n"), "test.scn:1: \"SAMPFUNCS\\\\weapons_icons\\\\fist.png\" passes through a link, which paths never follow");
+    EXPECT_EQ(outside(), before);
     fs::remove(icons / "fist.png");
     EXPECT_EQ(run("icons\n"), "test.scn:1: \"SAMPFUNCS\\\\weapons_icons\\\\star.png\" passes through a link, which paths never follow");
     EXPECT_EQ(fileBytes(folder.path() / "outside" / "sentinel"), "keep");

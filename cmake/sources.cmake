@@ -91,9 +91,15 @@ set(KELVO_PLATFORM_SOURCES
   platform/plugin_module.cpp
   platform/game_memory.cpp
 )
+# Files beneath a folder by descriptors, for POSIX systems and emscripten.
+set(KELVO_BENEATH_POSIX_SOURCES
+  platform/beneath_posix.cpp
+)
 set(KELVO_PLATFORM_POSIX_SOURCES
   platform/platform_posix.cpp
+  ${KELVO_BENEATH_POSIX_SOURCES}
 )
 set(KELVO_PLATFORM_WIN32_SOURCES
   platform/platform_win32.cpp
+  platform/beneath_win32.cpp
 )

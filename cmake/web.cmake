@@ -60,7 +60,8 @@ function(kelvo_web_main target pluginPath)
     VERBATIM)
   add_custom_target(${target}-exports DEPENDS ${exports})
   add_dependencies(${target} ${target}-exports)
-  target_sources(${target} PRIVATE platform/platform_web.cpp $<TARGET_OBJECTS:kelvo-web-host>)
+  target_sources(${target} PRIVATE platform/platform_web.cpp ${KELVO_BENEATH_POSIX_SOURCES}
+    $<TARGET_OBJECTS:kelvo-web-host>)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE KELVO_PLUGIN_PATH="${pluginPath}"
     KELVO_GAME_IMAGE_END=${KELVO_GAME_IMAGE_END})

@@ -55,10 +55,12 @@ file(CONFIGURE OUTPUT ${KELVO_EXE_SCRIPT} CONTENT "${KELVO_LD_SCRIPT}\n" @ONLY)
 # The simulated framework. The sim's own functions (sim::state() and the
 # rest) are exported along with the host classes, so that the runner and the
 # plugin share its one state. It loads the plugin and routes the plugin's
-# imports of Windows functions to the simulation; the Linux stand-ins of
+# imports of Windows functions to the simulation (the profile model answers
+# the calls it refuses); the Linux stand-ins of
 # those functions are not needed, the system has them.
 add_library(kelvo-sim-host SHARED ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
-  ${KELVO_WINAPI_WIN32_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_PLATFORM_WIN32_SOURCES})
+  ${KELVO_WINAPI_WIN32_SOURCES} ${KELVO_PROFILE_MODEL_SOURCES} ${KELVO_PLATFORM_SOURCES}
+  ${KELVO_PLATFORM_WIN32_SOURCES})
 set_target_properties(kelvo-sim-host PROPERTIES OUTPUT_NAME SAMPFUNCS PREFIX "" SUFFIX ".asi")
 target_include_directories(kelvo-sim-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo-sim-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})

@@ -497,18 +497,22 @@ Image makeStarIcon() {
     return img;
 }
 
+Image makePlaceholderIcon(const std::string& fileName) {
+    if (fileName == "star.png") return makeStarIcon();
+    for (const IconEntry& e : kIcons) {
+        if (fileName == e.file) return makeWeaponIcon(e.id);
+    }
+    return Image{};
+}
+
 bool writePlaceholderIcons(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) return false;
-    const std::filesystem::path base(dir);
-    std::vector<std::string> written;
-    for (const IconEntry& e : kIcons) {
-        if (std::find(written.begin(), written.end(), e.file) != written.end()) continue;
-        if (!savePng(makeWeaponIcon(e.id), (base / e.file).string())) return false;
-        written.push_back(e.file);
+    for (const std::string& name : placeholderIconFileNames()) {
+        if (!savePng(makePlaceholderIcon(name), (std::filesystem::path(dir) / name).string())) return false;
     }
-    return savePng(makeStarIcon(), (base / "star.png").string());
+    return true;
 }
 
 }  // namespace sim

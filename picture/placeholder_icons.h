@@ -24,6 +24,9 @@ Image makeWeaponIcon(int weaponId);
 // 128x128 RGBA yellow five-pointed star with a white rim.
 Image makeStarIcon();
 
+// The icon of one file of placeholderIconFileNames(); empty for another name.
+Image makePlaceholderIcon(const std::string& fileName);
+
 // Writes every file of placeholderIconFileNames() into dir, creating it if
 // needed. False if the folder cannot be made or a file cannot be written.
 bool writePlaceholderIcons(const std::string& dir);

@@ -53,4 +53,16 @@ bool savePng(const Image& image, const std::string& path) {
                           image.width * 4) != 0;
 }
 
+std::string pngBytes(const Image& image) {
+    std::string bytes;
+    if (!validImage(image)) return bytes;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
 }  // namespace sim

@@ -15,5 +15,7 @@ bool loadPng(const std::string& path, Image& out);
 bool decodePicture(const std::string& bytes, Image& out);
 // False for an empty or inconsistent image or a write failure.
 bool savePng(const Image& image, const std::string& path);
+// The bytes of the PNG file; empty for an empty or inconsistent image.
+std::string pngBytes(const Image& image);
 
 }  // namespace sim

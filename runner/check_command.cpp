@@ -11,6 +11,7 @@
 #include "host/windows_api.h"
 #include "runner/command_line.h"
 #include "runner/user_files.h"
+#include "scenario/game_paths.h"
 #include "scenario/run.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
@@ -148,7 +149,7 @@ std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& o
     mine.pluginPath = options.pluginPath;
     Run run(mine, quiet);
     std::error_code error;
-    fs::create_directories(run.gamePath("SAMPFUNCS"), error);
+    fs::create_directories(joinedPath(run.gamePath("SAMPFUNCS")), error);
     bool written = !error;
     {
         TraceMuted muted(quiet);
@@ -161,7 +162,7 @@ std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& o
         }
     }
     if (!written) fail("cannot write the settings file in the game folder");
-    std::ifstream file(run.gamePath(settingsFile), std::ios::binary);
+    std::ifstream file(joinedPath(run.gamePath(settingsFile)), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     if (!file) fail("cannot read the settings file back");

@@ -8,10 +8,8 @@
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
 #include "runner/user_files.h"
-#include "scenario/run.h"
-#include "scenario/values.h"
-#include "scenario/verbs.h"
 #include "sim/host_state.h"
+#include "sim/trace.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +45,7 @@ void addIcons(Steps& steps, const std::string& folder) {
 
 // A typical game state: health 76, armour 42, an M4 with 38 of 288, two
 // stars, 21:27:45 on the clock.
-Steps previewSteps(const PreviewRequest& request, const std::string& picture) {
+Steps previewSteps(const PreviewRequest& request) {
     Steps steps;
     if (!request.settings.empty()) {
         add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(readUserFile(request.settings, "settings file"))});
@@ -62,45 +60,45 @@ Steps previewSteps(const PreviewRequest& request, const std::string& picture) {
     };
     for (const auto& [name, value] : state) add(steps, {bare("set"), bare(name), exact(value)});
     for (const char* verb : {"load", "mainloop", "frame"}) add(steps, {bare(verb)});
-    add(steps, {bare("snapshot"), exact(picture)});
     return steps;
 }
 
 }  // namespace
 
+// The picture goes exactly where -o names it, whatever bytes the name
+// holds: the user's own command line, not a scenario's path.
 int preview(const PreviewRequest& request, const RunOptions& options) {
     needNoFolder(request.output, "-o");
     std::error_code error;
-    std::string picture = fs::absolute(request.output, error).string();
+    std::string shown = fs::absolute(request.output, error).string();
     if (error) throw UsageError{"-o: cannot resolve " + request.output + ": " + error.message()};
-    // The snapshot goes below the output folder: the picture's own folder.
-    RunOptions here = options;
-    here.outputDir = fs::path(picture).parent_path().string();
-    Steps steps = previewSteps(request, fs::path(picture).filename().string());
     sim::Image backdrop;
     if (!request.background.empty() &&
         !sim::decodePicture(readUserFile(request.background, "background picture"), backdrop)) {
         throw UsageError{"--background: " + request.background + " is not a PNG or JPEG picture"};
     }
     std::vector<std::string> chat;
-    // The chat shows what the plugin thought of the settings file.
-    const LineSink keepChat = [&](const std::string& line) {
-        if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
-    };
+    sim::Image picture;
     try {
-        Run run(here, keepChat);
-        sim::setBackdrop(std::move(backdrop));
-        for (std::vector<Word>& words : steps) runStep(run, Step{std::move(words), std::string()});
-    } catch (const StepError& e) {
-        std::cerr << "kelvo-sim: preview: " << e.reason << "\n";
-        return 1;
+        runSteps(
+            previewSteps(request), "preview", options,
+            [&](const std::string& line) {
+                // The chat shows what the plugin thought of the settings file.
+                if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
+            },
+            // The backdrop goes in once the run has reset the game.
+            [&] { sim::setBackdrop(std::move(backdrop)); }, [&] { picture = sim::state().presented; });
     } catch (const ScenarioError& e) {
         // The steps are ours: only the reason speaks of the user's input.
         std::cerr << "kelvo-sim: preview: " << e.reason() << "\n";
         return 1;
     }
+    if (!sim::savePng(picture, request.output)) {
+        std::cerr << "kelvo-sim: preview: cannot write " << sim::quotedBytes(request.output) << "\n";
+        return 1;
+    }
     for (const std::string& line : chat) std::cout << line << "\n";
-    std::cout << "preview written to " << picture << "\n";
+    std::cout << "preview written to " << shown << "\n";
     return 0;
 }
 

@@ -48,9 +48,11 @@ GameFolder::GameFolder(const std::string& dir) {
 GameFolder::~GameFolder() {
     if (!temporary) return;
     std::error_code ignored;
-    // Files a scenario made read-only must not stop the clean-up.
+    // Files a scenario made read-only must not stop the clean-up; what a
+    // link leads to is left as it is.
     for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                        ignored);
     }
     fs::remove_all(folder, ignored);
 }

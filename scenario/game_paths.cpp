@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
 #include <vector>
 
 #include "scenario/values.h"
@@ -31,31 +30,39 @@ bool componentGoesUp(const std::string& component) {
 }
 
 // Windows opens these devices under any folder and with any extension:
-// `SAMPFUNCS\con.ini` is the console.
+// `SAMPFUNCS\con.ini` is the console. The numbered ones take the
+// superscript digits ¹ ² ³ too, bytes B9, B2 and B3 in the ANSI code pages.
 bool namesDevice(const std::string& component) {
     std::string base = component.substr(0, component.find('.'));
     base.erase(base.find_last_not_of(' ') + 1);
     for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    bool numbered = base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
-    return numbered && base[3] >= '1' && base[3] <= '9';
-}
-
-bool below(const fs::path& root, const fs::path& path) {
-    auto [rootEnd, pathEnd] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
-}
-
-// A resolved path still holds a link only where the link leads nowhere; a
-// file made through it would appear wherever its target names.
-bool holdsLink(const fs::path& root, const fs::path& resolved) {
-    fs::path prefix = root;
-    std::error_code error;
-    for (const fs::path& part : resolved.lexically_relative(root)) {
-        prefix /= part;
-        if (fs::is_symlink(fs::symlink_status(prefix, error))) return true;
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"}) {
+        if (base == device) return true;
     }
-    return false;
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) return false;
+    unsigned char digit = static_cast<unsigned char>(base[3]);
+    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+// The names of a relative path, checked as Windows would read them; what
+// names the path in errors.
+std::vector<std::string> relativeNames(const std::string& path, const std::string& what, const std::string& root) {
+    std::string shown = sim::quotedBytes(path);
+    if (path.empty()) fail("a " + what + " cannot be empty");
+    if (path.find('\0') != std::string::npos) fail("a " + what + " cannot hold a NUL byte: " + shown);
+    if (path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos) {
+        fail(what + "s are relative to the " + root + ": " + shown);
+    }
+    if (goesUp(path)) fail("a " + what + " cannot go up with \"..\": " + shown);
+    std::vector<std::string> names;
+    bool device = false;
+    for (const std::string& part : components(path)) {
+        device = device || namesDevice(part);
+        if (!part.empty() && part != ".") names.push_back(part);
+    }
+    if (device) fail("a " + what + " cannot name a device: " + shown);
+    if (names.empty()) fail(shown + " names the " + root + " itself");
+    return names;
 }
 
 }  // namespace
@@ -67,29 +74,35 @@ bool goesUp(const std::string& path) {
     return false;
 }
 
-bool staysInside(const fs::path& root, const fs::path& resolved) {
-    return below(root, resolved) && !holdsLink(root, resolved);
+PathBeneath gamePath(const fs::path& root, const std::string& path) {
+    return {root.string(), relativeNames(path, "game path", "game folder")};
 }
 
-fs::path gamePath(const fs::path& root, const std::string& path) {
+PathBeneath snapshotPath(const fs::path& root, const std::string& path) {
+    PathBeneath beneath{root.string(), relativeNames(path, "snapshot path", "output folder")};
+    std::string name = beneath.names.back();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) {
+        fail("a snapshot's name ends in .png: " + sim::quotedBytes(path));
+    }
+    return beneath;
+}
+
+fs::path joinedPath(const PathBeneath& path) {
+    fs::path joined = path.folder;
+    for (const std::string& name : path.names) joined /= name;
+    return joined;
+}
+
+void expectDone(const BeneathResult& result, const std::string& action, const std::string& path) {
     std::string shown = sim::quotedBytes(path);
-    if (path.empty()) fail("a game path cannot be empty");
-    if (path.find('\0') != std::string::npos) fail("a game path cannot hold a NUL byte: " + shown);
-    if (path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos) {
-        fail("game paths are relative to the game folder: " + shown);
+    switch (result.outcome) {
+        case BeneathResult::done: return;
+        case BeneathResult::link: fail(shown + " passes through a link, which paths never follow");
+        case BeneathResult::absent: fail("no such file: " + shown);
+        case BeneathResult::folder: fail("cannot " + action + " " + shown + ": it is a folder");
+        case BeneathResult::failed: fail("cannot " + action + " " + shown + ": " + result.reason);
     }
-    if (goesUp(path)) fail("a game path cannot go up with \"..\": " + shown);
-    fs::path relative;
-    for (const std::string& part : components(path)) {
-        if (namesDevice(part)) fail("a game path cannot name a device: " + shown);
-        if (!part.empty()) relative /= part;
-    }
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(root / relative, error);
-    if (error) fail("cannot resolve " + shown + ": " + error.message());
-    if (!staysInside(root, resolved)) fail(shown + " leads outside the game folder");
-    if (resolved == root) fail(shown + " names the game folder itself");
-    return resolved;
 }
 
 }  // namespace runner

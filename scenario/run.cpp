@@ -42,28 +42,14 @@ ScenarioError::ScenarioError(const std::string& place, const std::string& reason
 Run::Run(const RunOptions& options, const LineSink& out)
     : options(options), out(out), folder(options.gameDir), simulation(out), current(folder.root()) {}
 
-fs::path Run::gamePath(const std::string& path) const {
+PathBeneath Run::gamePath(const std::string& path) const {
     return runner::gamePath(folder.root(), path);
 }
 
 // Scenario files travel, so a snapshot may only write below the output
-// folder: relative, never up, never through a link that leads out. The
-// name is otherwise taken as given.
-fs::path Run::outputPath(const std::string& path) const {
-    std::string shown = sim::quotedBytes(path);
-    if (path.empty()) fail("a snapshot needs a file name");
-    if (path.find('\0') != std::string::npos) fail("a snapshot path cannot hold a NUL byte: " + shown);
-    if (fs::path(path).is_absolute() || path[0] == '/' || path[0] == '\\' ||
-        (path.size() > 1 && path[1] == ':')) {
-        fail("snapshot paths are relative to the output folder: " + shown);
-    }
-    if (goesUp(path)) fail("a snapshot path cannot go up with \"..\": " + shown);
-    std::error_code error;
-    fs::path root = fs::weakly_canonical(options.outputDir.empty() ? current.previous() : fs::path(options.outputDir), error);
-    fs::path resolved = fs::weakly_canonical(root / path, error);
-    if (error) fail("cannot resolve " + shown + ": " + error.message());
-    if (!staysInside(root, resolved) || resolved == root) fail(shown + " leads outside the output folder");
-    return root / path;
+// folder, and only a picture.
+PathBeneath Run::outputPath(const std::string& path) const {
+    return snapshotPath(options.outputDir.empty() ? current.previous() : fs::path(options.outputDir), path);
 }
 
 void runScenario(const std::string& text, const std::string& fileName, const RunOptions& options,
@@ -89,14 +75,17 @@ void runScenario(const std::string& text, const std::string& fileName, const Run
 }
 
 void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& origin, const RunOptions& options,
-              const LineSink& out) {
+              const LineSink& out, const std::function<void()>& atStart,
+              const std::function<void()>& atEnd) {
     Run run(options, out);
+    if (atStart) atStart();
     int number = 0;
     for (const std::vector<Word>& words : steps) {
         ++number;
         if (words.empty()) continue;
         runOne(run, Step{words, joinedAfterVerb(words)}, origin + ":" + std::to_string(number));
     }
+    if (atEnd) atEnd();
 }
 
 }  // namespace runner

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "scenario/game_folder.h"
 #include "scenario/plugin_session.h"
 #include "scenario/scenario.h"
@@ -24,9 +25,9 @@ struct Run {
 
     void print(const std::string& line) const { out(line); }
     // A scenario's path inside the game folder; fails the step otherwise.
-    std::filesystem::path gamePath(const std::string& path) const;
-    // Where a picture goes: relative to the output folder.
-    std::filesystem::path outputPath(const std::string& path) const;
+    PathBeneath gamePath(const std::string& path) const;
+    // Where a picture goes: beneath the output folder.
+    PathBeneath outputPath(const std::string& path) const;
 
     RunOptions options;
     const LineSink& out;

@@ -45,8 +45,11 @@ void runScenario(const std::string& text, const std::string& fileName, const Run
                  const LineSink& out);
 
 // Runs steps given as words: no text is split, so no escape applies to a
-// word. Errors are placed as ORIGIN:STEP, counting from 1.
+// word. Errors are placed as ORIGIN:STEP, counting from 1. atStart, when
+// given, runs once the run's game is set up, before the first step; atEnd
+// after the last step, while the run's game still stands.
 void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& origin, const RunOptions& options,
-              const LineSink& out);
+              const LineSink& out, const std::function<void()>& atStart = nullptr,
+              const std::function<void()>& atEnd = nullptr);
 
 }  // namespace runner

@@ -1,25 +1,18 @@
 #include "scenario/verbs.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
-#include <system_error>
 
 #include "layout/hud_layout.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
+#include "scenario/game_paths.h"
 #include "scenario/run.h"
 #include "scenario/set_table.h"
 #include "scenario/values.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
-#include "winapi/functions.h"
-
-namespace fs = std::filesystem;
+#include "winapi/bindings.h"
 
 namespace runner {
 
@@ -47,56 +40,41 @@ void set(Run&, const Step& step) {
 }
 
 void write(Run& run, const Step& step) {
-    fs::path path = run.gamePath(value(step, 1));
-    std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << value(step, 2);
-    if (!file) fail("cannot write " + sim::quotedBytes(value(step, 1)));
+    expectDone(writeBeneath(run.gamePath(value(step, 1)), value(step, 2)), "write", value(step, 1));
 }
 
+// A link goes itself; what it leads to stays.
 void remove(Run& run, const Step& step) {
-    std::error_code ignored;
-    fs::remove_all(run.gamePath(value(step, 1)), ignored);
+    expectDone(removeBeneath(run.gamePath(value(step, 1))), "remove", value(step, 1));
 }
 
 void dump(Run& run, const Step& step) {
     const std::string& name = value(step, 1);
-    fs::path path = run.gamePath(name);
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
+    std::string bytes;
+    BeneathResult read = readBeneath(run.gamePath(name), bytes);
+    if (read.outcome == BeneathResult::absent) {
         run.print("## dump " + sim::quotedBytes(name) + " absent");
         return;
     }
-    if (status.type() == fs::file_type::directory) fail("cannot dump " + sim::quotedBytes(name) + ": it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (file) bytes << file.rdbuf();
-    if (!file) fail("cannot read " + sim::quotedBytes(name));
-    run.print("## dump " + sim::quotedBytes(name) + " " + sim::quotedBytes(bytes.str()));
-}
-
-// The read-only attribute as the platform's C library keeps it.
-void changeWriting(Run& run, const Step& step, bool writable) {
-    std::string path = run.gamePath(value(step, 1)).string();
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) fail("no such file: " + sim::quotedBytes(value(step, 1)));
-    mode_t mode = writable ? (info.st_mode | 0200) : (info.st_mode & ~mode_t{0222});
-    if (chmod(path.c_str(), mode) != 0) fail("cannot change " + sim::quotedBytes(value(step, 1)));
+    expectDone(read, "dump", name);
+    run.print("## dump " + sim::quotedBytes(name) + " " + sim::quotedBytes(bytes));
 }
 
 void readonly(Run& run, const Step& step) {
-    changeWriting(run, step, false);
+    expectDone(setWritableBeneath(run.gamePath(value(step, 1)), false), "change", value(step, 1));
 }
 
 void writable(Run& run, const Step& step) {
-    changeWriting(run, step, true);
+    expectDone(setWritableBeneath(run.gamePath(value(step, 1)), true), "change", value(step, 1));
 }
 
+// Each file on its own: a link in the folder is refused, never written through.
 void icons(Run& run, const Step&) {
-    if (!sim::writePlaceholderIcons(run.gamePath("SAMPFUNCS\\weapons_icons").string())) {
-        fail("cannot write the placeholder icons");
+    for (const std::string& name : sim::placeholderIconFileNames()) {
+        std::string path = "SAMPFUNCS\\weapons_icons\\" + name;
+        std::string bytes = sim::pngBytes(sim::makePlaceholderIcon(name));
+        if (bytes.empty()) fail("cannot make the placeholder icon " + name);
+        expectDone(writeBeneath(run.gamePath(path), bytes), "write", path);
     }
 }
 
@@ -144,43 +122,43 @@ void shutdown(Run&, const Step&) {
 void snapshot(Run& run, const Step& step) {
     const sim::HostState& s = sim::state();
     if (s.framesPresented == 0) fail("no frame has been presented yet");
-    fs::path path = run.outputPath(value(step, 1));
-    std::error_code ignored;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ignored);
-    if (!sim::savePng(s.presented, path.string())) fail("cannot write " + sim::quotedBytes(path.string()));
-    run.print("## snapshot " + sim::quotedBytes(value(step, 1)));
+    const std::string& name = value(step, 1);
+    PathBeneath path = run.outputPath(name);
+    std::string bytes = sim::pngBytes(s.presented);
+    if (bytes.empty()) fail("cannot make the picture of the last frame");
+    expectDone(writeBeneath(path, bytes), "write", name);
+    run.print("## snapshot " + sim::quotedBytes(name));
 }
 
-// The process's own profile functions, called directly rather than through
-// the plugin: they stay out of the trace. The settings file must lie inside
-// the game folder, as any path a step names.
-std::string sectionAndKey(Run& run, const Step& step) {
-    static_cast<void>(run.gamePath(settingsFile));
+// The profile functions as the plugin reaches them, called directly rather
+// than through the plugin: they stay out of the trace. They find the
+// settings file beneath the game folder or fail, as for the plugin.
+std::string sectionAndKey(const Step& step) {
     return sim::quotedBytes(value(step, 2)) + " " + sim::quotedBytes(value(step, 3));
 }
 
 void profileRead(Run& run, const Step& step) {
-    std::string shown = sectionAndKey(run, step);
+    std::string shown = sectionAndKey(step);
     char buffer[256] = {};
     DWORD length;
     {
         TraceMuted muted(run.out);
-        length = GetPrivateProfileStringA(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
-                                          settingsFile);
+        length = sim::boundProfileRead(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
+                                       settingsFile);
     }
     run.print("## profile read " + shown + " -> " + std::to_string(length) + " " + sim::quoted(buffer));
 }
 
 void profileWrite(Run& run, const Step& step) {
-    std::string shown = sectionAndKey(run, step);
+    std::string shown = sectionAndKey(step);
     const Word& text = step.words[4];
     // A bare null passes a null pointer, which deletes the key.
     bool isNull = text.text == "null" && !text.quoted;
     BOOL written;
     {
         TraceMuted muted(run.out);
-        written = WritePrivateProfileStringA(value(step, 2).c_str(), value(step, 3).c_str(),
-                                             isNull ? nullptr : text.text.c_str(), settingsFile);
+        written = sim::boundProfileWrite(value(step, 2).c_str(), value(step, 3).c_str(),
+                                         isNull ? nullptr : text.text.c_str(), settingsFile);
     }
     run.print("## profile write " + shown + " " + (isNull ? std::string("null") : sim::quotedBytes(text.text)) +
               " -> " + sim::boolean(written != FALSE));
@@ -207,7 +185,8 @@ const std::vector<Verb> table = {
     {"set", nullptr, 2, 3, set, "set NAME VALUE...", "one value of the game or client, below"},
     {"write", nullptr, 2, 2, write, "write PATH \"TEXT\"",
      "writes a file of the game folder with exactly these bytes, creating its folders"},
-    {"remove", nullptr, 1, 1, remove, "remove PATH", "removes a file or folder of the game folder"},
+    {"remove", nullptr, 1, 1, remove, "remove PATH",
+     "removes a file or folder of the game folder; a link itself, never what it leads to"},
     {"dump", nullptr, 1, 1, dump, "dump PATH",
      "prints the file's bytes, escaped, or that it is absent; a folder is an error"},
     {"readonly", nullptr, 1, 1, readonly, "readonly PATH",
@@ -230,10 +209,11 @@ const std::vector<Verb> table = {
     {"shutdown", nullptr, 0, 0, shutdown, "shutdown",
      "the game is destroyed: the game-destructor callbacks run, then `GAME` is null"},
     {"snapshot", nullptr, 1, 1, snapshot, "snapshot FILE.png",
-     "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up"},
+     "writes the last presented frame below the folder `kelvo-sim` was started in: a relative path that never goes up, "
+     "named `.png` in any case"},
     {"profile", "read", 2, 2, profileRead, "profile read SECTION KEY",
-     "calls the process's own `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
-     "\"SAMPFUNCS\\\\kelvo.ini\")` directly and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},
+     "calls `GetPrivateProfileStringA(SECTION, KEY, NULL, buffer, 256, "
+     "\"SAMPFUNCS\\\\kelvo.ini\")` directly, as the plugin reaches it, and prints `## profile read \"SECTION\" \"KEY\" -> N \"VALUE\"`"},
     {"profile", "write", 3, 3, profileWrite, "profile write SECTION KEY VALUE",
      "calls `WritePrivateProfileStringA` the same way (a bare `null` passes a null pointer) and prints "
      "`## profile write ... -> true` or `false`"},

@@ -151,5 +151,110 @@ for args in "check --json" "check --json --settings $work/moved.ini --screen 800
   fi
   rm -rf "$work/checker"
 done
+
+# Unix links in the game folder (and in the folder kelvo-sim starts in, for
+# snapshots), which Wine shows to kelvo-sim.exe as links: each case runs
+# natively and under Wine, each side gives its exit status, and nothing
+# beside the game folder changes. Where both sides run through, their
+# traces must be the same.
+echo "== links in the game folder, native and under Wine"
+linkCase() {
+  local name=$1 nativeWant=$2 wineWant=$3 setup=$4 steps=$5 side place status want problem=""
+  for side in native wine; do
+    place="$work/links/$side/$name"
+    mkdir -p "$place/game/SAMPFUNCS" "$place/outside"
+    echo keep >"$place/outside/sentinel"
+    echo keep >"$place/sentinel"
+    (cd "$place" && eval "$setup")
+    printf '%s\n' "$steps" >"$place/case.scn"
+    [ ${#asUser[@]} -eq 0 ] || chown -R -h 65534:65534 "$place"
+    status=0
+    if [ "$side" = native ]; then
+      (cd "$place" && "$root/build/kelvo-sim" --dir game case.scn >trace 2>errors) || status=$?
+      want=$nativeWant
+    else
+      (cd "$place" && runWine wine "$work/bin/kelvo-sim.exe" --dir game case.scn >trace 2>errors) || status=$?
+      want=$wineWant
+    fi
+    [ "$status" = "$want" ] || problem="${problem:+$problem; }exit status $status $side, not $want ($(head -c 200 "$place/errors"))"
+    local beside
+    beside=$(cd "$place" && find outside sentinel -printf '%p %y %m\n' | sort | md5sum)
+    [ "$beside" = "$(printf 'outside d 755\noutside/sentinel f 644\nsentinel f 644\n' | sort | md5sum)" ] ||
+      problem="${problem:+$problem; }$side changed what lies beside the game folder"
+    grep -qx keep "$place/outside/sentinel" && grep -qx keep "$place/sentinel" ||
+      problem="${problem:+$problem; }$side changed a sentinel"
+  done
+  if [ "$nativeWant" = 0 ] && [ "$wineWant" = 0 ] && ! cmp -s "$work/links/native/$name/trace" "$work/links/wine/$name/trace"; then
+    problem="${problem:+$problem; }traces differ"
+  fi
+  count=$((count + 1))
+  if [ -z "$problem" ]; then
+    echo "  ok    $name"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  $name: $problem"
+  fi
+}
+umask 022
+linkCase write-through-folder-link 1 1 'ln -s ../outside game/out' 'write out\x.txt "escaped"'
+linkCase remove-through-folder-link 1 1 'ln -s ../outside game/out' 'remove out\sentinel'
+linkCase dump-through-folder-link 1 1 'ln -s ../outside game/out' 'dump out\sentinel'
+linkCase readonly-through-folder-link 1 1 'ln -s ../outside game/out' 'readonly out\sentinel'
+linkCase write-file-link 1 1 'ln -s ../outside/sentinel game/file' 'write file "escaped"'
+linkCase write-dangling-link 1 1 'ln -s ../outside/made game/nowhere' 'write nowhere "escaped"'
+linkCase readonly-file-link 1 1 'ln -s ../outside/sentinel game/file' 'readonly file'
+# Natively the link goes; Wine opens its target, so there it is refused.
+linkCase remove-link-itself 0 1 'ln -s ../outside game/out' 'remove out'
+linkCase remove-file-link-itself 0 1 'ln -s ../outside/sentinel game/file' 'remove file'
+linkCase snapshot-through-folder-link 1 1 'ln -s outside shots' "$(printf 'frame\nsnapshot shots\\x.png')"
+linkCase snapshot-dangling-link 1 1 'ln -s outside/made.png made.png' "$(printf 'frame\nsnapshot made.png')"
+linkCase icons-file-link 1 1 'mkdir -p game/SAMPFUNCS/weapons_icons && ln -s ../../../outside/sentinel game/SAMPFUNCS/weapons_icons/fist.png' 'icons'
+linkCase icons-dangling-link 1 1 'mkdir -p game/SAMPFUNCS/weapons_icons && ln -s ../../../outside/star.png game/SAMPFUNCS/weapons_icons/star.png' 'icons'
+linkCase settings-file-link-in-another-case 0 0 'ln -s ../../outside/sentinel game/SAMPFUNCS/KELVO.INI' \
+  "$(printf 'profile write Bools time 0\nprofile read Bools time')"
+linkCase settings-folder-link-in-another-case 0 0 'rmdir game/SAMPFUNCS && ln -s ../outside game/sampfuncs' \
+  "$(printf 'profile write Bools time 0\nprofile read Bools time')"
+linkCase settings-link-saved-by-the-plugin 0 0 'ln -s ../../outside/sentinel game/SAMPFUNCS/kelvo.ini' \
+  "$(printf 'load\nmainloop\nchat /hudtime\nunload')"
+linkCase remove-read-only-file 0 0 '' "$(printf 'write x "1"\nreadonly x\nremove x\ndump x')"
+linkCase device-name-superscript-one 1 1 '' 'write "COM\xB9" "x"'
+linkCase device-name-conout 1 1 '' 'write SAMPFUNCS\CONOUT$.ini "x"'
+
+# A folder of the path swapped for a link out, again and again, while
+# kelvo-sim.exe writes, reads and changes files through it: bounded in runs
+# and time. Not remove: Wine deletes a file by its path when the handle
+# closes, so a swap at that moment leads its deletion out (docs/scenarios.md).
+echo "== a folder swapped for a link while kelvo-sim.exe runs"
+race="$work/links/race"
+mkdir -p "$race/game/d" "$race/outside"
+echo keep >"$race/outside/b"
+ln -s ../outside "$race/game/l"
+printf 'write d\\b "x"\nreadonly d\\b\nwritable d\\b\ndump d\\b\nwrite d\\c "y"\n' >"$race/case.scn"
+[ ${#asUser[@]} -eq 0 ] || chown -R -h 65534:65534 "$race"
+python3 - "$race/game/d" "$race/game/l" "$race/stop" <<'PYTHON' &
+import ctypes, os, sys, time
+libc = ctypes.CDLL(None, use_errno=True)
+a, b, stop = (p.encode() for p in sys.argv[1:])
+until = time.monotonic() + 60
+while not os.path.exists(stop) and time.monotonic() < until:
+    libc.renameat2(-100, a, -100, b, 2)
+PYTHON
+swapper=$!
+started=$SECONDS
+runs=0
+while [ "$runs" -lt 12 ] && [ $((SECONDS - started)) -lt 30 ]; do
+  (cd "$race" && runWine wine "$work/bin/kelvo-sim.exe" --dir game case.scn >/dev/null 2>&1) || true
+  runs=$((runs + 1))
+done
+touch "$race/stop"
+wait "$swapper"
+count=$((count + 1))
+if grep -qx keep "$race/outside/b" && [ "$(ls "$race/outside")" = b ] && [ "$(stat -c %a "$race/outside/b")" = 644 ]; then
+  echo "  ok    $runs runs, the file outside untouched"
+else
+  failed=$((failed + 1))
+  echo "  FAIL  after $runs runs the folder outside changed: $(ls "$race/outside")"
+fi
+
 echo "wine-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

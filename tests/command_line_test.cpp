@@ -268,3 +268,18 @@ TEST(Preview, AnErrorOfTheRunSpeaksOfTheUsersInput) {
 }
 
 }  // namespace
+
+// -o takes the name exactly as given: names Linux allows that a scenario's
+// snapshot path would refuse, a backslash kept as a byte of the name.
+TEST(Preview, ThePictureGoesExactlyWhereTheNameSays) {
+    TemporaryFolder folder;
+    for (const char* name : {"x:y.png", "...", " ..", "a\\b.png", "notes.txt"}) {
+        std::string picture = folder / name;
+        Outcome outcome = runSim(folder, {"preview", "--screen", "64x48", "-o", picture});
+        EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+        sim::Image image;
+        EXPECT_TRUE(sim::loadPng(picture, image)) << name;
+        EXPECT_EQ(image.width, 64) << name;
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "a"));
+}

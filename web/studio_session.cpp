@@ -13,6 +13,7 @@
 #include "layout/hud_layout.h"
 #include "picture/png_file.h"
 #include "platform/platform.h"
+#include "scenario/game_paths.h"
 #include "scenario/run.h"
 #include "scenario/scenario.h"
 #include "scenario/simulation.h"
@@ -68,7 +69,7 @@ bool layPlaceholderIcons(std::string& error) {
         return false;
     }
     const fs::path made = "/kelvo/placeholder-icons";
-    const fs::path icons = live->gamePath("SAMPFUNCS\\weapons_icons");
+    const fs::path icons = runner::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons"));
     // A folder's entries are copied only with recursive: with any other
     // option alone the copy does nothing.
     const fs::copy_options everything = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
@@ -163,7 +164,7 @@ bool readGameFile(const std::string& path, std::string& bytes) {
     if (!live) return false;
     try {
         bool read = false;
-        bytes = fileBytes(live->gamePath(path), read);
+        bytes = fileBytes(runner::joinedPath(live->gamePath(path)), read);
         return read;
     } catch (const runner::StepError&) {
         return false;

@@ -6,10 +6,18 @@
 // frameworks do.
 #pragma once
 
+#include "host/windows_api.h"
+
 namespace sim {
 
 // The loader calls this once the module is in memory, before its entry
 // function runs. False when the module's imports cannot be routed.
 bool bindPluginImports(void* module);
+
+// The profile functions as the plugin's calls reach them, traced, for the
+// runner's own calls: on Windows the system's behind the check of the
+// file's path.
+DWORD boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName);
+BOOL boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
 }  // namespace sim

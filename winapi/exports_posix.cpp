@@ -50,6 +50,15 @@ extern "C" __attribute__((visibility("default"))) time_t time(time_t* out) noexc
     return sim::simulatedTime(out, systemClock);
 }
 
+DWORD sim::boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                            LPCSTR fileName) {
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, size, fileName);
+}
+
+BOOL sim::boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    return WritePrivateProfileStringA(section, key, value, fileName);
+}
+
 // The plugin finds the functions above by name: there is nothing to rewrite.
 bool sim::bindPluginImports(void*) {
     return true;

@@ -4,10 +4,15 @@
 // and clock.h write once; the table says which import becomes which.
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/beneath_win32.h"
 
 #include "winapi/bindings.h"
 #include "winapi/clock.h"
 #include "winapi/functions.h"
+#include "winapi/profile_model.h"
 
 namespace sim {
 
@@ -16,17 +21,55 @@ namespace {
 typedef __time64_t(__cdecl* TimeFunction)(__time64_t*);
 
 // What the loader had bound the plugin's slots to: the system's own.
-ProfileReader systemProfileRead = nullptr;
-ProfileWriter systemProfileWrite = nullptr;
+ProfileReader systemProfileRead = GetPrivateProfileStringA;
+ProfileWriter systemProfileWrite = WritePrivateProfileStringA;
 TimeFunction systemTime = nullptr;
+
+// The settings file lies beneath the game folder, the current one, and is
+// reached through no link: the system's profile functions would follow
+// one out. Names are compared ignoring case by the system itself.
+bool insideGameFolder(LPCSTR fileName) {
+    if (fileName == nullptr) return true;
+    std::string name(fileName);
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) return false;
+    runner::PathBeneath path{".", {}};
+    std::string part;
+    for (size_t at = 0; at <= name.size(); ++at) {
+        if (at < name.size() && name[at] != '\\' && name[at] != '/') {
+            part += name[at];
+            continue;
+        }
+        if (part == "..") {
+            if (path.names.empty()) return false;
+            path.names.pop_back();
+        } else if (!part.empty() && part != ".") {
+            path.names.push_back(part);
+        }
+        part.clear();
+    }
+    return !path.names.empty() && runner::checkBeneath(path).outcome == runner::BeneathResult::done;
+}
+
+// What the system gives for a file it cannot open: the default, as read
+// from no file at all.
+DWORD WINAPI refusedProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR) {
+    return profile::readString(std::nullopt, section, key, defaultText, buffer, size);
+}
+
+BOOL WINAPI refusedProfileWrite(LPCSTR, LPCSTR, LPCSTR, LPCSTR) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
 
 DWORD WINAPI hookedProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
-    return tracedProfileRead(systemProfileRead, section, key, defaultText, buffer, size, fileName);
+    ProfileReader reader = insideGameFolder(fileName) ? systemProfileRead : refusedProfileRead;
+    return tracedProfileRead(reader, section, key, defaultText, buffer, size, fileName);
 }
 
 BOOL WINAPI hookedProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    return tracedProfileWrite(systemProfileWrite, section, key, value, fileName);
+    ProfileWriter writer = insideGameFolder(fileName) ? systemProfileWrite : refusedProfileWrite;
+    return tracedProfileWrite(writer, section, key, value, fileName);
 }
 
 __time64_t __cdecl hookedTime(__time64_t* out) {
@@ -70,6 +113,14 @@ bool writeSlot(IMAGE_THUNK_DATA* slot, const void* function) {
 }
 
 }  // namespace
+
+DWORD boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName) {
+    return hookedProfileRead(section, key, defaultText, buffer, size, fileName);
+}
+
+BOOL boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    return hookedProfileWrite(section, key, value, fileName);
+}
 
 // Functions the module does not import are left alone.
 bool bindPluginImports(void* module) {

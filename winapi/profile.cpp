@@ -53,7 +53,7 @@ bool writeAll(int fd, const std::string& data) {
 std::optional<std::string> bytesForReading(const char* fileName) {
     auto where = profile::resolvePath(fileName);
     if (!where || !where->exists) return std::nullopt;
-    int fd = open(where->path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openat(where->folder, where->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string bytes;
     const bool ok = readAll(fd, bytes);
@@ -81,9 +81,10 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     std::optional<std::string> bytes;
     if (where->exists) {
         struct stat st;
-        if (stat(where->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (fstatat(where->folder, where->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return false;
         if ((st.st_mode & 0222) == 0) return false;  // read-only, whoever we are
-        fd = open(where->path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = openat(where->folder, where->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return false;
         bytes.emplace();
         if (!readAll(fd, *bytes)) {
@@ -96,7 +97,7 @@ bool profileWriteString(const char* section, const char* key, const char* value,
         bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, section, key, value);
     bool ok = result.ok;
     if (ok && result.bytes) {
-        if (fd < 0) fd = open(where->path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) fd = openat(where->folder, where->name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         ok = fd >= 0 && ftruncate(fd, 0) == 0 && writeAll(fd, *result.bytes);
     }
     if (fd >= 0) close(fd);

@@ -7,6 +7,7 @@
 
 #include "picture/placeholder_icons.h"
 #include "runner/user_files.h"
+#include "scenario/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ void addIcons(Steps& steps, const std::string& folder) {
         fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(file, error)) continue;
-        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(readUserFile(file.string(), "icon"))});
+        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(readUserFile(file.string(), "icon", largestIconBytes))});
     }
 }
 
@@ -45,7 +46,7 @@ void addIcons(Steps& steps, const std::string& folder) {
 Steps previewSteps(const PreviewRequest& request, const std::string& picture) {
     Steps steps;
     if (!request.settings.empty()) {
-        add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(readUserFile(request.settings, "settings file"))});
+        add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(readUserFile(request.settings, "settings file", largestSettingsBytes))});
     }
     if (request.icons.empty()) add(steps, {bare("icons")});
     else addIcons(steps, request.icons);

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "layout/hud_layout.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
+#include "scenario/regular_file.h"
 #include "scenario/run.h"
 #include "scenario/set_table.h"
 #include "scenario/values.h"
@@ -56,8 +56,9 @@ void write(Run& run, const Step& step) {
 }
 
 void remove(Run& run, const Step& step) {
-    std::error_code ignored;
-    fs::remove_all(run.gamePath(value(step, 1)), ignored);
+    std::error_code error;
+    fs::remove_all(run.gamePath(value(step, 1)), error);
+    if (error) fail("cannot remove " + sim::quotedBytes(value(step, 1)) + ": " + error.message());
 }
 
 void dump(Run& run, const Step& step) {
@@ -70,11 +71,10 @@ void dump(Run& run, const Step& step) {
         return;
     }
     if (status.type() == fs::file_type::directory) fail("cannot dump " + sim::quotedBytes(name) + ": it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (file) bytes << file.rdbuf();
-    if (!file) fail("cannot read " + sim::quotedBytes(name));
-    run.print("## dump " + sim::quotedBytes(name) + " " + sim::quotedBytes(bytes.str()));
+    std::string bytes;
+    std::string reason = readRegularFile(path.string(), std::numeric_limits<size_t>::max(), bytes);
+    if (!reason.empty()) fail("cannot dump " + sim::quotedBytes(name) + ": " + reason);
+    run.print("## dump " + sim::quotedBytes(name) + " " + sim::quotedBytes(bytes));
 }
 
 // The read-only attribute as the platform's C library keeps it.
@@ -126,11 +126,17 @@ void unload(Run& run, const Step&) {
 }
 
 void mainloop(Run&, const Step& step) {
-    for (int i = count(step); i > 0; --i) sim::runMainLoop();
+    for (int i = count(step); i > 0; --i) {
+        stopIfAsked();
+        sim::runMainLoop();
+    }
 }
 
 void frame(Run&, const Step& step) {
-    for (int i = count(step); i > 0; --i) sim::presentFrame();
+    for (int i = count(step); i > 0; --i) {
+        stopIfAsked();
+        sim::presentFrame();
+    }
 }
 
 void chat(Run& run, const Step& step) {
@@ -203,7 +209,7 @@ void layout(Run& run, const Step&) {
 }
 
 const std::vector<Verb> table = {
-    {"screen", nullptr, 2, 2, screen, "screen W H", "the resolution the host reports, each side 1 to 16384"},
+    {"screen", nullptr, 2, 2, screen, "screen W H", "the resolution the host reports, each side 1 to 8192"},
     {"set", nullptr, 2, 3, set, "set NAME VALUE...", "one value of the game or client, below"},
     {"write", nullptr, 2, 2, write, "write PATH \"TEXT\"",
      "writes a file of the game folder with exactly these bytes, creating its folders"},

@@ -2,10 +2,15 @@
 // file handling around it.
 // - No file name, or a folder on the way that is missing, reads as a missing file and
 //   gives false for every write.
+// - What is not a regular file (a folder, a FIFO, a device) reads as a missing file, as
+//   Windows reads a path it cannot open as a file, and gives false for every write. It
+//   is opened without blocking and looked at through what was opened.
 // - A read-only file (no write permission bit at all, even for root) gives false for
 //   every write, even one that would change nothing.
-// - A file is rewritten in place (same file, same permissions); a new one is created
-//   (mode 0666 less umask) only when something is to be written.
+// - A file is replaced whole: the new bytes go to a new file beside it, which then takes
+//   its name, its permissions and, where allowed, its owner; so a write that fails (a
+//   full disk) leaves the old file as it was. A file is created (mode 0666 less umask)
+//   only when something is to be written.
 
 #include "winapi/profile.h"
 
@@ -14,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -40,7 +46,7 @@ bool readAll(int fd, std::string& out) {
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t put = pwrite(fd, data.data() + done, data.size() - done, off_t(done));
+        ssize_t put = write(fd, data.data() + done, data.size() - done);
         if (put < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -50,16 +56,54 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-std::optional<std::string> bytesForReading(const char* fileName) {
-    auto where = profile::resolvePath(fileName);
-    if (!where || !where->exists) return std::nullopt;
-    int fd = open(where->path.c_str(), O_RDONLY | O_CLOEXEC);
+// The file's bytes and status, read through one descriptor opened without
+// blocking; nothing for what cannot be read or is not a regular file.
+std::optional<std::string> readRegular(const std::string& path, struct stat& status) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     std::string bytes;
-    const bool ok = readAll(fd, bytes);
+    const bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && readAll(fd, bytes);
     close(fd);
     if (!ok) return std::nullopt;
     return bytes;
+}
+
+std::optional<std::string> bytesForReading(const char* fileName) {
+    auto where = profile::resolvePath(fileName);
+    if (!where || !where->exists) return std::nullopt;
+    struct stat status;
+    return readRegular(where->path, status);
+}
+
+// Puts bytes in place of the file at path (through a link, in place of its
+// target): written to a new file in the same folder, then renamed over it.
+// old is the replaced file's status, or null for a new file.
+bool replaceFile(const std::string& path, const std::string& bytes, const struct stat* old) {
+    std::string target = path;
+    if (old != nullptr) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real == nullptr) return false;
+        target = real;
+        std::free(real);
+    }
+    std::string beside = target + ".kelvo-XXXXXX";
+    int fd = mkstemp(beside.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes);
+    if (old != nullptr) {
+        // Root may hand the file back to its owner; anyone else keeps it.
+        if (ok && fchown(fd, old->st_uid, old->st_gid) != 0 && geteuid() == 0) ok = false;
+        ok = ok && fchmod(fd, old->st_mode & 07777) == 0;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        ok = ok && fchmod(fd, 0666 & ~mask) == 0;
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(beside.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(beside.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -77,30 +121,18 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     auto where = profile::resolvePath(fileName);
     if (!where) return false;
 
-    int fd = -1;
+    struct stat status;
     std::optional<std::string> bytes;
     if (where->exists) {
-        struct stat st;
-        if (stat(where->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        if ((st.st_mode & 0222) == 0) return false;  // read-only, whoever we are
-        fd = open(where->path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) return false;
-        bytes.emplace();
-        if (!readAll(fd, *bytes)) {
-            close(fd);
-            return false;
-        }
+        bytes = readRegular(where->path, status);
+        if (!bytes) return false;
+        if ((status.st_mode & 0222) == 0) return false;  // read-only, whoever we are
     }
 
     const profile::WriteResult result = profile::writeString(
         bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, section, key, value);
-    bool ok = result.ok;
-    if (ok && result.bytes) {
-        if (fd < 0) fd = open(where->path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        ok = fd >= 0 && ftruncate(fd, 0) == 0 && writeAll(fd, *result.bytes);
-    }
-    if (fd >= 0) close(fd);
-    return ok;
+    if (!result.ok) return false;
+    return !result.bytes || replaceFile(where->path, *result.bytes, bytes ? &status : nullptr);
 }
 
 }  // namespace sim

@@ -52,6 +52,8 @@ void write(Run& run, const Step& step) {
     fs::create_directories(path.parent_path(), ignored);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << value(step, 2);
+    // Closed here, so that an error of the last buffered bytes counts.
+    file.close();
     if (!file) fail("cannot write " + sim::quotedBytes(value(step, 1)));
 }
 

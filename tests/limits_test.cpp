@@ -50,6 +50,7 @@ struct Launch {
     std::string out;        // where standard output goes; a file of the folder when empty
     std::string tempDir;    // TMPDIR, where a temporary game folder is made
     rlim_t addressSpace = 0;  // a limit on the address space, none when 0
+    rlim_t fileSize = 0;      // a limit on the size of a file written, none when 0
     bool asNobody = false;  // the ordinary user 65534, when run as root
 };
 
@@ -76,6 +77,11 @@ pid_t start(const Launch& launch, const std::string& errPath) {
     if (launch.addressSpace != 0) {
         struct rlimit limit = {launch.addressSpace, launch.addressSpace};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(121);
+    }
+    if (launch.fileSize != 0) {
+        struct rlimit limit = {launch.fileSize, launch.fileSize};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+        signal(SIGXFSZ, SIG_IGN);
     }
     if (launch.asNobody && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(122);
@@ -220,6 +226,22 @@ TEST(Limits, ARemoveThatFailsStopsTheRun) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "kelvo-sim: " + scenario + ":1: cannot remove \"locked\\\\file.txt\": Permission denied\n");
     EXPECT_EQ(fileBytes(game / "locked" / "file.txt"), "kept");
+    EXPECT_FALSE(fs::exists(game / "after.txt"));
+}
+
+// A write that does not reach the disk, to its last byte, stops the run;
+// the file size limit stands in for a full disk.
+TEST(Limits, AWriteThatFailsStopsTheRun) {
+    TemporaryFolder folder;
+    fs::path game = folder.path() / "game";
+    std::string scenario = write(folder, "write.scn", "write small.txt \"x\"\nwrite big.txt \"" +
+                                                          std::string(6000, 'y') + "\"\nwrite after.txt \"x\"\n");
+    Launch launch{{"--dir", game.string(), scenario}};
+    launch.fileSize = 4096;
+    Outcome outcome = run(folder, launch);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "kelvo-sim: " + scenario + ":2: cannot write \"big.txt\"\n");
+    EXPECT_EQ(fileBytes(game / "small.txt"), "x");
     EXPECT_FALSE(fs::exists(game / "after.txt"));
 }
 

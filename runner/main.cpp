@@ -52,8 +52,11 @@ int finishOutput(int status) {
 }
 
 // Held from the start and given back when memory runs out, so that the
-// last words and the clean-up have room.
-char* reserve = nullptr;
+// last words and the clean-up have room. In small blocks: the heap keeps
+// those for the small allocations to come, where a large block would go
+// back to the system (the Windows heap then wants a new segment, which a
+// full 32-bit address space does not have).
+char* reserve[256] = {};
 bool previewing = false;
 
 // Out of memory in any module the runner controls: the message, the
@@ -63,8 +66,10 @@ bool previewing = false;
     static bool leaving = false;
     if (leaving) std::_Exit(1);
     leaving = true;
-    delete[] reserve;
-    reserve = nullptr;
+    for (char*& block : reserve) {
+        delete[] block;
+        block = nullptr;
+    }
     std::fflush(stdout);
     const runner::RunInProgress& run = runner::runInProgress();
     const char* place = previewing ? "preview" : run.place.c_str();
@@ -75,6 +80,11 @@ bool previewing = false;
     }
     std::fputs("out of memory\n", stderr);
     if (!run.temporaryFolder.empty()) {
+#if defined(_WIN32)
+        // Windows removes no file that is open, and memory may have run out
+        // while a picture was read: every module's streams are msvcrt's.
+        _fcloseall();
+#endif
         std::error_code ignored;
         fs::path folder = run.temporaryFolder;
         // Windows cannot remove the current folder.
@@ -153,7 +163,7 @@ int main(int argc, char** argv) {
     // Lines end in \n as they do elsewhere, so that traces compare byte for byte.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    reserve = new char[1 << 20];
+    for (char*& block : reserve) block = new char[4096];
     std::set_new_handler(outOfMemory);
     sim::setHostNewHandler(outOfMemory);
     catchStopSignals();

@@ -154,7 +154,7 @@ before=$(find "$temp" -maxdepth 4 -name 'kelvo-game-*' | wc -l)
 reload=0
 (cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" reload.scn >/dev/null 2>errors) || reload=$?
 check "2000 /hudreload exit with" "$reload" 1
-check "and say" "$(sed -E 's/:[0-9]+:/:LINE:/' "$limits/errors")" "kelvo-sim: reload.scn:LINE: out of memory"
+check "and say" "$(tr -d '\r' <"$limits/errors" | sed -E 's/:[0-9]+:/:LINE:/')" "kelvo-sim: reload.scn:LINE: out of memory"
 check "and leave no temporary game folder" "$(find "$temp" -maxdepth 4 -name 'kelvo-game-*' | wc -l)" "$before"
 
 echo "wine-leg: $((count - failed)) passed, $failed failed"

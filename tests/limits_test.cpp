@@ -235,9 +235,10 @@ TEST(Limits, AWriteThatFailsStopsTheRun) {
     TemporaryFolder folder;
     fs::path game = folder.path() / "game";
     std::string scenario = write(folder, "write.scn", "write small.txt \"x\"\nwrite big.txt \"" +
-                                                          std::string(6000, 'y') + "\"\nwrite after.txt \"x\"\n");
+                                                          std::string(800, 'y') + "\"\nwrite after.txt \"x\"\n");
     Launch launch{{"--dir", game.string(), scenario}};
-    launch.fileSize = 4096;
+    // Less than the file stream's buffer: the bytes go out when it is closed.
+    launch.fileSize = 512;
     Outcome outcome = run(folder, launch);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "kelvo-sim: " + scenario + ":2: cannot write \"big.txt\"\n");

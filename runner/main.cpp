@@ -101,8 +101,8 @@ extern "C" void askToStop(int signal) {
     runner::stopSignal = signal;
 }
 
-// SIGINT, SIGTERM and SIGHUP end the run between two steps (or two passes
-// of one), so that it gives back its game folder on the way out.
+// SIGINT, SIGTERM and SIGHUP fail the run's next step (or the next pass of
+// one), so that it gives back its game folder on the way out.
 void catchStopSignals() {
 #if defined(_WIN32)
     std::signal(SIGINT, askToStop);
@@ -147,8 +147,6 @@ int carryOutCommandLine(int argc, char** argv) {
     } catch (const runner::UsageError& e) {
         std::cerr << "kelvo-sim: " << e.reason << "\n" << runner::usageText;
         return 2;
-    } catch (const runner::Stopped&) {
-        return 0;
     } catch (const std::exception& e) {
         // Whatever else goes wrong ends with a message, never an abort.
         std::cerr << "kelvo-sim: " << e.what() << "\n";

@@ -31,9 +31,9 @@ std::string joinedAfterVerb(const std::vector<Word>& words) {
 }
 
 void runOne(Run& run, const Step& step, const std::string& place) {
-    stopIfAsked();
     inProgress.place = place;
     try {
+        stopIfAsked();
         runStep(run, step);
     } catch (const StepError& e) {
         throw ScenarioError(place, e.reason);
@@ -47,7 +47,7 @@ const RunInProgress& runInProgress() {
 }
 
 void stopIfAsked() {
-    if (stopSignal != 0) throw Stopped{stopSignal};
+    if (stopSignal != 0) fail("stopped by signal " + std::to_string(stopSignal));
 }
 
 ScenarioError::ScenarioError(const std::string& place, const std::string& reason)

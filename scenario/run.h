@@ -40,7 +40,7 @@ struct Run {
     PluginSession plugin;
 };
 
-// Throws Stopped when a signal asked the run to stop.
+// Fails the step when a signal asked the run to stop.
 void stopIfAsked();
 
 }  // namespace runner

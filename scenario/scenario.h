@@ -42,12 +42,8 @@ private:
 
 // A signal that asks the run to stop, set by the runner's signal handler;
 // 0 while the run may go on. The run looks at it before each step and each
-// pass of a counted step, and then throws Stopped.
+// pass of a counted step, and then fails that step ("stopped by signal N").
 extern volatile std::sig_atomic_t stopSignal;
-
-struct Stopped {
-    int signal;
-};
 
 // What a run that cannot unwind (out of memory) needs to end cleanly: the
 // place of the step being carried out ("FILE:LINE", empty before the

@@ -265,6 +265,8 @@ TEST(Limits, AStoppedRunRemovesItsTemporaryGameFolder) {
         EXPECT_FALSE(fs::is_empty(temp));
         kill(pid, signal);
         EXPECT_EQ(finish(pid), 128 + signal);
+        EXPECT_EQ(fileBytes(folder / "stderr").rfind("kelvo-sim: " + scenario + ":4: stopped by signal " +
+                                                        std::to_string(signal) + "\n", 0), 0u);
         EXPECT_TRUE(fs::is_empty(temp));
     }
 }

@@ -37,7 +37,8 @@ void addIcons(Steps& steps, const std::string& folder) {
         fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(file, error)) continue;
-        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(readUserFile(file.string(), "icon", largestIconBytes))});
+        std::string icon = readUserFile(file.string(), "icon", largestIconBytes);
+        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(icon)});
     }
 }
 
@@ -46,7 +47,8 @@ void addIcons(Steps& steps, const std::string& folder) {
 Steps previewSteps(const PreviewRequest& request, const std::string& picture) {
     Steps steps;
     if (!request.settings.empty()) {
-        add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(readUserFile(request.settings, "settings file", largestSettingsBytes))});
+        std::string settings = readUserFile(request.settings, "settings file", largestSettingsBytes);
+        add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(settings)});
     }
     if (request.icons.empty()) add(steps, {bare("icons")});
     else addIcons(steps, request.icons);

@@ -19,6 +19,7 @@ set(KELVO_SIM_SOURCES
   sim/host_classes.cpp
   sim/host_state.cpp
   sim/trace.cpp
+  sim/memory.cpp
 )
 
 # The picture: canvas, text, PNG files and the placeholder icons.
@@ -65,6 +66,7 @@ set(KELVO_SCENARIO_SOURCES
   scenario/set_table.cpp
   scenario/verbs.cpp
   scenario/run.cpp
+  scenario/regular_file.cpp
 )
 
 # kelvo-sim's command line and its preview; main.cpp stays with the program.

@@ -92,8 +92,10 @@ add_executable(kelvo-sim
 set_target_properties(kelvo-sim PROPERTIES LINK_DEPENDS ${KELVO_EXE_SCRIPT})
 kelvo_target_options(kelvo-sim)
 target_link_libraries(kelvo-sim PRIVATE kelvo-sim-host)
+# Large-address-aware: a 32-bit process may then use up to 4 GB where the
+# system gives it (64-bit Windows, Wine), room for the largest screen.
 target_link_options(kelvo-sim PRIVATE -Wl,-T,${KELVO_EXE_SCRIPT} -Wl,--image-base,${KELVO_EXE_BASE}
-  -Wl,--disable-dynamicbase -Wl,--disable-reloc-section)
+  -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,--large-address-aware)
 add_dependencies(kelvo-sim kelvo)
 
 # The version resource Windows shows in the plugin's and the runner's

@@ -74,14 +74,12 @@ bool expectedSetting(std::string_view file, const char* section, const char* key
 }
 
 void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
-    // A missing or empty clock entry is not noted; with nothing usable the
-    // note says so.
+    // Only an entry that holds something unusable is noted: missing and
+    // empty ones keep their built-in values without a word.
     int problems = 0;
-    int usable = 0;
     int32_t time = 0;
     bool empty = false;
     if (expectedSetting(file, clockSection, clockKey, time, empty)) {
-        ++usable;
         if (showTime != (time == 1)) broken("the clock flag does not follow Bools/time");
     } else {
         if (!empty) ++problems;
@@ -90,10 +88,9 @@ void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
     for (const LayoutEntry& entry : layoutEntries) {
         int32_t value = 0;
         if (expectedSetting(file, entry.section, entry.key, value, empty)) {
-            ++usable;
             if (hudLayout.*entry.field != value) broken("a coordinate differs from its entry");
         } else {
-            ++problems;
+            if (!empty) ++problems;
             if (hudLayout.*entry.field != builtIn.*entry.field) broken("an unusable entry changed a coordinate");
         }
     }
@@ -101,8 +98,8 @@ void checkLoadedLayout(std::string_view file, const HudLayout& builtIn) {
     size_t expectedLines = problems == 0 ? 0 : 1;
     const std::vector<std::string>& chat = sim::state().chatLines;
     if (chat.size() != expectedLines) broken("the problem note does not match the entries");
-    bool saysNothingUsable = !chat.empty() && chat[0].find("has no usable entry") != std::string::npos;
-    if (!chat.empty() && saysNothingUsable != (usable == 0)) broken("the note is wrong about usable entries");
+    bool counted = !chat.empty() && chat[0].find(" unusable entries") != std::string::npos;
+    if (!chat.empty() && counted != (problems > 4)) broken("the note names or counts the wrong number of entries");
 }
 
 }  // namespace

@@ -91,13 +91,11 @@ extern bool showTime;
 extern bool moveMode;
 extern const char* const settingsPath;
 
-// Throws std::invalid_argument when the entry holds no decimal number and
-// std::out_of_range when it lies outside the signed 32-bit range.
-int32_t readSetting(const char* section, const char* key);
 // True when the platform reports the entry written.
 bool writeSetting(const char* section, const char* key, const char* value);
 void loadLayout();
 // True when all 26 entries were written.
 bool saveLayout();
-// Tells the player in chat which entries the last loadLayout could not use.
+// Tells the player in chat which entries the last loadLayout found holding
+// a value it could not use; missing and empty entries are not noted.
 void reportSettingsProblems();

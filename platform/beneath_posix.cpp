@@ -163,7 +163,7 @@ BeneathResult readBeneath(const PathBeneath& path, std::string& bytes) {
     if (file.get() < 0) return openFailure(errno);
     if (fstat(file.get(), &info) != 0) return failure(errno);
     if (S_ISDIR(info.st_mode)) return {BeneathResult::folder, ""};
-    if (!S_ISREG(info.st_mode)) return {BeneathResult::failed, "not a regular file"};
+    if (!S_ISREG(info.st_mode)) return {BeneathResult::failed, "it is not a regular file"};
     bytes.clear();
     char chunk[65536];
     for (;;) {

@@ -310,7 +310,7 @@ BeneathResult readBeneath(const PathBeneath& path, std::string& bytes) {
     if (status == isAFolder) return {BeneathResult::folder, ""};
     if (status < 0) return failure(status);
     if (!entryItself(holder, name, file.get(), false)) return {BeneathResult::link, ""};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {BeneathResult::failed, "not a regular file"};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {BeneathResult::failed, "it is not a regular file"};
     bytes.clear();
     char chunk[65536];
     for (;;) {

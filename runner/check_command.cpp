@@ -12,6 +12,7 @@
 #include "runner/command_line.h"
 #include "runner/user_files.h"
 #include "scenario/game_paths.h"
+#include "scenario/regular_file.h"
 #include "scenario/run.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
@@ -32,7 +33,7 @@ const char* const checkHelpText =
     "in chat about the file goes to standard error.\n"
     "\n"
     "  --settings FILE  the settings file to check (default: the built-in layout)\n"
-    "  --screen WxH     a screen to check, each side from 1 to 16384; once for each\n"
+    "  --screen WxH     a screen to check, each side from 1 to 8192; once for each\n"
     "                   (default: 640x448 to 3840x2160, thirteen screens)\n"
     "  --json           the findings as JSON (docs/check.md)\n"
     "  --plugin PATH    the plugin module to load\n"
@@ -131,7 +132,7 @@ private:
 };
 
 std::string settingsOf(const std::string& path) {
-    return path.empty() ? std::string() : readUserFile(path, "settings file");
+    return path.empty() ? std::string() : readUserFile(path, "settings file", largestSettingsBytes);
 }
 
 // The run's failures: a plugin that cannot be loaded or watched.

@@ -40,7 +40,7 @@ const char* const previewHelpText =
     "                   (default: none, so the built-in layout)\n"
     "  --icons DIR      a folder of icons named as the plugin loads them (fist.png...)\n"
     "                   (default: the placeholder icons)\n"
-    "  --screen WxH     the resolution, each side from 1 to 16384 (default: 1920x1080)\n"
+    "  --screen WxH     the resolution, each side from 1 to 8192 (default: 1920x1080)\n"
     "  --background FILE  a PNG or JPEG picture behind the HUD, scaled to cover the\n"
     "                   screen (default: the sky and ground)\n"
     "  -o FILE.png      where the picture goes (default: kelvo-preview.png)\n"

@@ -1,9 +1,16 @@
 // kelvo-sim: runs the plugin in the simulated game from a scenario file,
 // or makes a preview picture of a settings file.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #if defined(_WIN32)
@@ -15,17 +22,104 @@
 #include "runner/command_line.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
+#include "scenario/regular_file.h"
 #include "scenario/scenario.h"
+#include "sim/memory.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
+// The first error writing the trace; 0 while every line went out. Once
+// one is lost the rest are not tried.
+int traceError = 0;
+
 void printLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    if (traceError != 0) return;
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fputc('\n', stdout) == EOF) {
+        traceError = errno != 0 ? errno : EIO;
+    }
+}
+
+// Standard output written out and closed: a trace that did not reach its
+// file (a full disk, /dev/full) is an error of the run.
+int finishOutput(int status) {
+    if (std::fflush(stdout) != 0 && traceError == 0) traceError = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) && traceError == 0) traceError = EIO;
+    if (std::fclose(stdout) != 0 && traceError == 0) traceError = errno != 0 ? errno : EIO;
+    if (traceError == 0) return status;
+    std::cerr << "kelvo-sim: cannot write the output: " << std::strerror(traceError) << "\n";
+    return status == 0 ? 1 : status;
+}
+
+// Held from the start and given back when memory runs out, so that the
+// last words and the clean-up have room. In small blocks: the heap keeps
+// those for the small allocations to come, where a large block would go
+// back to the system (the Windows heap then wants a new segment, which a
+// full 32-bit address space does not have).
+char* reserve[256] = {};
+bool previewing = false;
+
+// Out of memory in any module the runner controls: the message, the
+// temporary game folder removed, exit status 1. Nothing unwinds, since an
+// exception cannot cross from one module's run-time into another's.
+[[noreturn]] void outOfMemory() {
+    static bool leaving = false;
+    if (leaving) std::_Exit(1);
+    leaving = true;
+    for (char*& block : reserve) {
+        delete[] block;
+        block = nullptr;
+    }
+    std::fflush(stdout);
+    const runner::RunInProgress& run = runner::runInProgress();
+    const char* place = previewing ? "preview" : run.place.c_str();
+    std::fputs("kelvo-sim: ", stderr);
+    if (place[0] != '\0') {
+        std::fputs(place, stderr);
+        std::fputs(": ", stderr);
+    }
+    std::fputs("out of memory\n", stderr);
+    if (!run.temporaryFolder.empty()) {
+#if defined(_WIN32)
+        // Windows removes no file that is open, and memory may have run out
+        // while a picture was read: every module's streams are msvcrt's.
+        _fcloseall();
+#endif
+        std::error_code ignored;
+        fs::path folder = run.temporaryFolder;
+        // Windows cannot remove the current folder.
+        fs::current_path(folder.parent_path(), ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(folder, ignored);
+    }
+    std::_Exit(1);
+}
+
+extern "C" void askToStop(int signal) {
+    runner::stopSignal = signal;
+}
+
+// SIGINT, SIGTERM and SIGHUP fail the run's next step (or the next pass of
+// one), so that it gives back its game folder on the way out.
+void catchStopSignals() {
+#if defined(_WIN32)
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+#else
+    struct sigaction action {};
+    action.sa_handler = askToStop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a write blocked on a full pipe gives up at once.
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
 }
 
 int runFile(const runner::Invocation& invocation) {
-    std::string text = runner::readUserFile(invocation.scenario, "scenario");
+    std::string text = runner::readUserFile(invocation.scenario, "scenario", runner::largestScenarioBytes);
     if (!invocation.options.gameDir.empty()) runner::makeUserFolder(invocation.options.gameDir, "--dir");
     try {
         runner::runScenario(text, invocation.scenario, invocation.options, printLine);
@@ -42,7 +136,7 @@ int carryOut(const runner::Invocation& invocation) {
         case runner::Action::help: std::cout << runner::usageText << "\n" << runner::helpText; return 0;
         case runner::Action::previewHelp: std::cout << runner::previewHelpText; return 0;
         case runner::Action::version: std::cout << "kelvo-sim " << KELVO_VERSION << "\n"; return 0;
-        case runner::Action::preview: return runner::preview(invocation.preview, invocation.options);
+        case runner::Action::preview: previewing = true; return runner::preview(invocation.preview, invocation.options);
         case runner::Action::check: return runner::checkCommand(invocation.commandWords, invocation.options);
         case runner::Action::code: return runner::codeCommand(invocation.commandWords, invocation.options);
         case runner::Action::run: break;
@@ -50,13 +144,7 @@ int carryOut(const runner::Invocation& invocation) {
     return runFile(invocation);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#if defined(_WIN32)
-    // Lines end in \n as they do elsewhere, so that traces compare byte for byte.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+int carryOutCommandLine(int argc, char** argv) {
     try {
         return carryOut(runner::readCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const runner::UsageError& e) {
@@ -67,4 +155,21 @@ int main(int argc, char** argv) {
         std::cerr << "kelvo-sim: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // Lines end in \n as they do elsewhere, so that traces compare byte for byte.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    for (char*& block : reserve) block = new char[4096];
+    std::set_new_handler(outOfMemory);
+    sim::setHostNewHandler(outOfMemory);
+    catchStopSignals();
+    int status = carryOutCommandLine(argc, argv);
+    // Stopped by a signal: the conventional status, whatever the run had come to.
+    if (runner::stopSignal != 0) status = 128 + runner::stopSignal;
+    return finishOutput(status);
 }

@@ -1,24 +1,22 @@
 #include "runner/user_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "runner/command_line.h"
+#include "scenario/regular_file.h"
 
 namespace fs = std::filesystem;
 
 namespace runner {
 
-std::string readUserFile(const std::string& path, const std::string& what) {
+std::string readUserFile(const std::string& path, const std::string& what, size_t largest) {
     std::error_code error;
     if (fs::is_directory(path, error)) throw UsageError{"the " + what + " " + path + " is a folder"};
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (file) bytes << file.rdbuf();
-    if (!file || bytes.bad()) throw UsageError{"cannot read the " + what + " " + path};
-    return bytes.str();
+    std::string bytes;
+    std::string reason = readRegularFile(path, largest, bytes);
+    if (!reason.empty()) throw UsageError{"cannot read the " + what + " " + path + ": " + reason};
+    return bytes;
 }
 
 void makeUserFolder(const std::string& path, const std::string& option) {

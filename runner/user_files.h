@@ -2,13 +2,15 @@
 // any run starts, so that a wrong name is a usage error.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace runner {
 
 // The file's bytes. Throws UsageError for a folder, a missing or an
-// unreadable file; `what` names it ("scenario", "settings file").
-std::string readUserFile(const std::string& path, const std::string& what);
+// unreadable file, one that is not a regular file (a FIFO, a device) and
+// one larger than `largest` bytes; `what` names it ("scenario", "settings file").
+std::string readUserFile(const std::string& path, const std::string& what, size_t largest);
 
 // Makes the folder if needed. Throws UsageError when it is a file or
 // cannot be made.

@@ -12,7 +12,11 @@ namespace fs = std::filesystem;
 
 namespace runner {
 
+volatile std::sig_atomic_t stopSignal = 0;
+
 namespace {
+
+RunInProgress inProgress;
 
 // The text after the first word of the line.
 std::string restOfLine(const std::string& line, const std::string& verb) {
@@ -27,7 +31,9 @@ std::string joinedAfterVerb(const std::vector<Word>& words) {
 }
 
 void runOne(Run& run, const Step& step, const std::string& place) {
+    inProgress.place = place;
     try {
+        stopIfAsked();
         runStep(run, step);
     } catch (const StepError& e) {
         throw ScenarioError(place, e.reason);
@@ -36,11 +42,25 @@ void runOne(Run& run, const Step& step, const std::string& place) {
 
 }  // namespace
 
+const RunInProgress& runInProgress() {
+    return inProgress;
+}
+
+void stopIfAsked() {
+    if (stopSignal != 0) fail("stopped by signal " + std::to_string(stopSignal));
+}
+
 ScenarioError::ScenarioError(const std::string& place, const std::string& reason)
     : std::runtime_error(place.empty() ? reason : place + ": " + reason), why(reason) {}
 
 Run::Run(const RunOptions& options, const LineSink& out)
-    : options(options), out(out), folder(options.gameDir), simulation(out), current(folder.root()) {}
+    : options(options), out(out), folder(options.gameDir), simulation(out), current(folder.root()) {
+    inProgress = RunInProgress{"", options.gameDir.empty() ? folder.root().string() : ""};
+}
+
+Run::~Run() {
+    inProgress = RunInProgress();
+}
 
 PathBeneath Run::gamePath(const std::string& path) const {
     return runner::gamePath(folder.root(), path);
@@ -60,6 +80,8 @@ void runScenario(const std::string& text, const std::string& fileName, const Run
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        // A file saved with CRLF line ends: the CR is no part of the step.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string place = fileName + ":" + std::to_string(number);
         Step step;
         try {

@@ -22,6 +22,9 @@ struct Step {
 
 struct Run {
     Run(const RunOptions& options, const LineSink& out);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     void print(const std::string& line) const { out(line); }
     // A scenario's path inside the game folder; fails the step otherwise.
@@ -37,5 +40,8 @@ struct Run {
     CurrentFolder current;
     PluginSession plugin;
 };
+
+// Fails the step when a signal asked the run to stop.
+void stopIfAsked();
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 // files of one step a line or as word lists built by a program.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,8 +12,11 @@
 
 namespace runner {
 
-// The largest side of the screen a run takes, in pixels.
-constexpr int largestScreenSide = 16384;
+// The largest side of the screen a run takes, in pixels. A frame is held
+// three times over (the background, the frame drawn, the last presented),
+// and a snapshot encodes one more: at 8192 x 8192 some 1.3 GB, which the
+// 32-bit Windows runner and the WebAssembly one both have room for.
+constexpr int largestScreenSide = 8192;
 
 struct RunOptions {
     // The game folder; a fresh temporary one when empty.
@@ -38,6 +42,21 @@ public:
 private:
     std::string why;
 };
+
+// A signal that asks the run to stop, set by the runner's signal handler;
+// 0 while the run may go on. The run looks at it before each step and each
+// pass of a counted step, and then fails that step ("stopped by signal N").
+extern volatile std::sig_atomic_t stopSignal;
+
+// What a run that cannot unwind (out of memory) needs to end cleanly: the
+// place of the step being carried out ("FILE:LINE", empty before the
+// first) and its temporary game folder (empty for one it keeps). Set while
+// a run lasts.
+struct RunInProgress {
+    std::string place;
+    std::string temporaryFolder;
+};
+const RunInProgress& runInProgress();
 
 // Runs the scenario text; every trace line goes to out. Errors are placed
 // as FILE:LINE. Throws ScenarioError.

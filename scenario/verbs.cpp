@@ -104,11 +104,17 @@ void unload(Run& run, const Step&) {
 }
 
 void mainloop(Run&, const Step& step) {
-    for (int i = count(step); i > 0; --i) sim::runMainLoop();
+    for (int i = count(step); i > 0; --i) {
+        stopIfAsked();
+        sim::runMainLoop();
+    }
 }
 
 void frame(Run&, const Step& step) {
-    for (int i = count(step); i > 0; --i) sim::presentFrame();
+    for (int i = count(step); i > 0; --i) {
+        stopIfAsked();
+        sim::presentFrame();
+    }
 }
 
 void chat(Run& run, const Step& step) {
@@ -181,7 +187,7 @@ void layout(Run& run, const Step&) {
 }
 
 const std::vector<Verb> table = {
-    {"screen", nullptr, 2, 2, screen, "screen W H", "the resolution the host reports, each side 1 to 16384"},
+    {"screen", nullptr, 2, 2, screen, "screen W H", "the resolution the host reports, each side 1 to 8192"},
     {"set", nullptr, 2, 3, set, "set NAME VALUE...", "one value of the game or client, below"},
     {"write", nullptr, 2, 2, write, "write PATH \"TEXT\"",
      "writes a file of the game folder with exactly these bytes, creating its folders"},

@@ -19,7 +19,7 @@ command -v wine >/dev/null || skip "no wine (bash scripts/setup.sh --all install
 
 echo "== build (native and MinGW)"
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DKELVO_WERROR=ON >/dev/null
-cmake --build build -j "$jobs" --target kelvo-sim >/dev/null
+cmake --build build -j "$jobs" --target kelvo-sim kelvo-png-pixel >/dev/null
 cmake -S . -B build-mingw -DKELVO_WERROR=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF >/dev/null
 cmake --build build-mingw -j "$jobs" >/dev/null
 
@@ -255,6 +255,40 @@ else
   failed=$((failed + 1))
   echo "  FAIL  after $runs runs the folder outside changed: $(ls "$race/outside")"
 fi
+
+# The largest documented screen fits the 32-bit runner, made
+# large-address-aware; running out of memory is a message and exit status
+# 1, with the temporary game folder removed, never an abort.
+echo "== limits under Wine"
+limits="$work/wine/limits"
+mkdir -p "$limits"
+[ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$limits"
+check() {
+  count=$((count + 1))
+  if [ "$2" = "$3" ]; then
+    echo "  ok    $1"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  $1: $2, not $3"
+  fi
+}
+exeFlags=$(i686-w64-mingw32-objdump -p build-mingw/kelvo-sim.exe | awk '/^Characteristics/ { print $2; exit }')
+check "kelvo-sim.exe is large-address-aware" "$(( (16#${exeFlags#0x} & 0x20) != 0 ))" 1
+largest=0
+(cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" preview --screen 8192x8192 -o largest.png >/dev/null 2>errors) || largest=$?
+check "preview at 8192x8192 exits with" "$largest" 0
+check "its picture is" "$(build/kelvo-png-pixel "$limits/largest.png" 2>&1)" 8192x8192
+beyond=0
+(cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" preview --screen 8193x8192 -o beyond.png >/dev/null 2>&1) || beyond=$?
+check "preview at 8193x8192 exits with" "$beyond" 2
+{ printf 'icons\nload\nmainloop\n'; for _ in $(seq 2000); do echo "chat /hudreload"; done; } >"$limits/reload.scn"
+temp="$WINEPREFIX/drive_c/users"
+before=$(find "$temp" -maxdepth 4 -name 'kelvo-game-*' | wc -l)
+reload=0
+(cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" reload.scn >/dev/null 2>errors) || reload=$?
+check "2000 /hudreload exit with" "$reload" 1
+check "and say" "$(tr -d '\r' <"$limits/errors" | sed -E 's/:[0-9]+:/:LINE:/')" "kelvo-sim: reload.scn:LINE: out of memory"
+check "and leave no temporary game folder" "$(find "$temp" -maxdepth 4 -name 'kelvo-game-*' | wc -l)" "$before"
 
 echo "wine-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

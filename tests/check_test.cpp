@@ -396,7 +396,7 @@ TEST(LayoutCheck, TouchingEdgesDoNotOverlap) {
 TEST(KelvoSimCheck, ExitsWithZeroWhenCleanOneWhenNotAndTwoOnMisuse) {
     TemporaryFolder folder;
     std::string overlapping = folder / "overlapping.ini";
-    std::ofstream(overlapping, std::ios::binary) << std::string("[Other]\r\nmoneyX=550\r\nmoneyY=52\r\n");
+    std::ofstream(overlapping, std::ios::binary) << std::string("[Other]\r\nmoneyX=550\r\nmoneyY=52\r\nstarX=x\r\n");
     std::string notesOnly = folder / "notes.ini";
     std::ofstream(notesOnly, std::ios::binary) << std::string("[Panels]\r\nshadowPanelY=12\r\n");
     struct Case {
@@ -409,9 +409,9 @@ TEST(KelvoSimCheck, ExitsWithZeroWhenCleanOneWhenNotAndTwoOnMisuse) {
         {{"check", "--screen", "1920x1080", "--screen", "640x448"}, 1, "not clean at the last listed screen, 640x448"},
         {{"check"}, 1, "summary: clean from 3840x2160 up"},
         {{"check", "--settings", overlapping, "--screen", "1920x1080"}, 1, "money and star overlap"},
-        // What the plugin said of the file: the entries it lacks are built-in.
+        // What the plugin said of the file: the entry it could not use is built-in.
         {{"check", "--settings", overlapping, "--screen", "1920x1080"}, 1,
-         "kelvo-sim: check: chat: {99ff33}Kelvo: {3399ff}SAMPFUNCS\\kelvo.ini: 24 entries missing or invalid"},
+         "kelvo-sim: check: chat: {99ff33}Kelvo: {3399ff}SAMPFUNCS\\kelvo.ini: unusable Other/starX; built-in values used"},
         // Notes alone leave the layout clean.
         {{"check", "--settings", notesOnly, "--screen", "1920x1080"}, 0, "note: oxygenLabel reaches outside shadowPanel"},
         {{"check", "--screen", "12"}, 2, "--screen takes WIDTHxHEIGHT"},

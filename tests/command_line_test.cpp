@@ -70,11 +70,11 @@ TEST(CommandLine, ReadsEachOptionWithItsValue) {
     EXPECT_EQ(run.scenario, "-odd.scn");
 
     runner::Invocation preview = runner::readCommandLine(
-        {"preview", "--settings", "a\\n\"b\".ini", "--icons", "c\nd", "--screen", "16384x1", "-o", "e\\x41.png"});
+        {"preview", "--settings", "a\\n\"b\".ini", "--icons", "c\nd", "--screen", "8192x1", "-o", "e\\x41.png"});
     EXPECT_EQ(preview.action, runner::Action::preview);
     EXPECT_EQ(preview.preview.settings, "a\\n\"b\".ini");
     EXPECT_EQ(preview.preview.icons, "c\nd");
-    EXPECT_EQ(preview.preview.width, 16384);
+    EXPECT_EQ(preview.preview.width, 8192);
     EXPECT_EQ(preview.preview.height, 1);
     EXPECT_EQ(preview.preview.output, "e\\x41.png");
 
@@ -90,7 +90,7 @@ TEST(CommandLine, ReadsEachOptionWithItsValue) {
 }
 
 TEST(CommandLine, EachMisuseSaysWhatIsWrong) {
-    const std::string screen = "--screen takes WIDTHxHEIGHT, each from 1 to 16384 (such as 1920x1080), not ";
+    const std::string screen = "--screen takes WIDTHxHEIGHT, each from 1 to 8192 (such as 1920x1080), not ";
     struct Case {
         std::vector<std::string> args;
         std::string reason;
@@ -112,7 +112,8 @@ TEST(CommandLine, EachMisuseSaysWhatIsWrong) {
         {{"preview", "--screen", "1920x1080junk"}, screen + "'1920x1080junk'"},
         {{"preview", "--screen", "12by3"}, screen + "'12by3'"},
         {{"preview", "--screen", "0x10"}, screen + "'0x10'"},
-        {{"preview", "--screen", "16385x10"}, screen + "'16385x10'"},
+        {{"preview", "--screen", "8193x10"}, screen + "'8193x10'"},
+        {{"preview", "--screen", "16384x16384"}, screen + "'16384x16384'"},
         {{"preview", "--screen", "+640x448"}, screen + "'+640x448'"},
         {{"preview", "--screen", " 640x448"}, screen + "' 640x448'"},
         {{"preview", "--screen", "640x"}, screen + "'640x'"},
@@ -173,7 +174,7 @@ TEST(KelvoSim, EveryMisuseExitsWithTwoAndAMessage) {
          "kelvo-sim: the settings file " + folder.path().string() + " is a folder"},
         {{"preview", "--icons", file}, "kelvo-sim: --icons: " + file + " is not a folder"},
         {{"preview", "--screen", "1920x1080x3"},
-         "kelvo-sim: --screen takes WIDTHxHEIGHT, each from 1 to 16384 (such as 1920x1080), not '1920x1080x3'"},
+         "kelvo-sim: --screen takes WIDTHxHEIGHT, each from 1 to 8192 (such as 1920x1080), not '1920x1080x3'"},
     };
     for (const Case& c : cases) {
         Outcome outcome = runSim(folder, c.args);
@@ -206,7 +207,8 @@ TEST(KelvoSim, RunsInTheGameFolderItIsGiven) {
 TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
     TemporaryFolder folder;
     std::string settings = folder / "mine.ini";
-    std::ofstream(settings, std::ios::binary) << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
+    std::ofstream(settings, std::ios::binary)
+        << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n[Other]\r\ntimeX=left\r\n";
     std::string png = folder / "mine.png";
     Outcome outcome = runSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -219,8 +221,11 @@ TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
     uint32_t expected = 0xFF000000;
     for (int shift : {16, 8, 0}) expected |= ((((sky >> shift) & 0xFF) * 105 + 127) / 255) << shift;
     EXPECT_EQ(sim::pixelAt(image, 1, 1), expected);
-    // It says what the plugin said of the file: 24 entries missing.
-    EXPECT_NE(outcome.out.find("24 entries missing or invalid"), std::string::npos) << outcome.out;
+    // It says what the plugin said of the file: the entries it lacks keep
+    // their built-in values without a word, the unusable one is named.
+    EXPECT_NE(outcome.out.find("Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: unusable Other/timeX; built-in values used"),
+              std::string::npos)
+        << outcome.out;
     EXPECT_NE(outcome.out.find("preview written to " + png + "\n"), std::string::npos) << outcome.out;
 }
 

@@ -9,8 +9,11 @@
 #include "winapi/profile_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
@@ -749,17 +752,61 @@ TEST_F(ProfileFile, NoBufferGivesZero) {
     EXPECT_EQ(sim::profileGetString("S", "A", "d", nullptr, 0, kPath), 0u);
 }
 
-// The host writes the same file again in place: same inode, same permissions.
-TEST_F(ProfileFile, RewriteKeepsTheFileAndItsMode) {
+// A write replaces the file whole: a new file in its place with the old
+// one's permissions, and nothing left beside it.
+TEST_F(ProfileFile, RewriteReplacesTheFileAndKeepsItsMode) {
     writeFile(kPath, "[S]\nA=1\n", 0640);
     struct stat before {};
     ASSERT_EQ(stat(onDisk(kPath).c_str(), &before), 0);
     ASSERT_TRUE(sim::profileWriteString("S", "B", "2", kPath));
     struct stat after {};
     ASSERT_EQ(stat(onDisk(kPath).c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_EQ(readFile(kPath), "[S]\r\nA=1\r\nB=2\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("SAMPFUNCS")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kelvo.ini"});
+}
+
+// A write that cannot be completed (here the file size limit stands in for
+// a full disk) leaves the old file as it was, the player's notes included.
+TEST_F(ProfileFile, AFailedWriteLeavesTheOldFileWhole) {
+    std::string notes;
+    for (int i = 0; notes.size() < 20000; ++i) notes += "; the player's own note number " + std::to_string(i) + "\r\n";
+    const std::string old = "[Panels]\r\n" + notes + "shadowPanelX=500\r\n";
+    writeFile(kPath, old);
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = sim::profileWriteString("Panels", "shadowPanelX", "123", kPath);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(kPath), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("SAMPFUNCS")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kelvo.ini"});
+    // The same write with room goes through.
+    EXPECT_TRUE(sim::profileWriteString("Panels", "shadowPanelX", "123", kPath));
+    EXPECT_EQ(readFile(kPath), "[Panels]\r\n" + notes + "shadowPanelX=123\r\n");
+}
+
+// What is not a regular file reads as no file and is never written, at
+// once: a FIFO in the settings file's place does not wait for a writer.
+TEST_F(ProfileFile, AFifoReadsAsNoFileAndRefusesWrites) {
+    fs::create_directory("SAMPFUNCS");
+    ASSERT_EQ(mkfifo(onDisk(kPath).c_str(), 0644), 0);
+    Buffer buf(64);
+    EXPECT_EQ(sim::profileGetString("S", "A", "d", buf.bytes.data(), 64, kPath), 1u);
+    EXPECT_EQ(buf.written(2), std::string("d\0", 2));
+    EXPECT_FALSE(sim::profileWriteString("S", "A", "1", kPath));
+    struct stat st {};
+    ASSERT_EQ(lstat(onDisk(kPath).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A new file gets 0666 less the umask, as the host creates it.

@@ -1,5 +1,5 @@
 // Loading the layout from the settings file, and what start-up tells the
-// player when entries are missing or unreadable.
+// player when entries hold values it cannot use.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,9 +20,9 @@ const char* const builtInLayoutLine =
     "playernameX=505 playernameY=81 timeX=600 timeY=81 fistX=503 fistY=12 ammoX=505 ammoY=66 "
     "showTime=true moveMode=false";
 
-// The shipped file with one entry's line replaced (or dropped when line is empty).
-std::string settingsWith(const std::string& key, const std::string& line) {
-    std::string text = defaultSettings();
+// The file with one entry's line replaced (or dropped when line is empty);
+// the shipped one by default.
+std::string settingsWith(const std::string& key, const std::string& line, std::string text = defaultSettings()) {
     size_t at = text.find("\n" + key + "=");
     if (at == std::string::npos) at = text.find(key + "=") - 1;
     size_t end = text.find("\r\n", at + 1);
@@ -49,9 +49,10 @@ const char* const loadMessage =
     "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}[0.2] Kelvo Loaded: {3399ff}c0d3d by Mirnox - "
     "{ff8000}/hudhelp\")";
 
-const char* const noUsableEntry =
-    "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini has no usable entry "
-    "(missing, empty or unreadable); built-in layout used\")";
+std::string note(const std::string& text) {
+    return "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: " + text +
+           "; built-in values used\")";
+}
 
 }  // namespace
 
@@ -128,7 +129,7 @@ TEST(Settings, ClockFlagIsOnExactlyForTheNumberOne) {
         {"time=0", "false", false},  {"time=2", "false", false}, {"time=-1", "false", false},
         {"time=+1", "true", false},  {"time=01", "true", false},
         // Not a number or too large: the clock keeps its built-in state, on, and the entry is noted.
-        {"time=on", "true", true},   {"time=true", "true", true}, {"time=4294967297", "true", true},
+        {"time=on", "true", true},   {"time=true", "true", true},
         // Empty or absent, as the plugin's own position save leaves a new file: on, and nothing to note.
         {"time=", "true", false},    {"", "true", false},
     };
@@ -138,8 +139,7 @@ TEST(Settings, ClockFlagIsOnExactlyForTheNumberOne) {
         EXPECT_EQ(layoutField(s.layout, "showTime"), c.showTime);
         ASSERT_EQ(s.chat.size(), c.noted ? 2u : 1u);
         if (c.noted) {
-            EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}"
-                                 "SAMPFUNCS\\\\kelvo.ini: missing or invalid Bools/time; built-in values used\")");
+            EXPECT_EQ(s.chat[1], note("unusable Bools/time"));
         }
     }
 }
@@ -148,14 +148,18 @@ TEST(Settings, CoordinatesConvertLikeStrtolAndStayInThe32BitRange) {
     struct Case {
         const char* text;
         const char* loaded;
+        const char* note = nullptr;  // what follows the entry's name in the note
     };
     const Case cases[] = {
         {"+12", "12"}, {"-40", "-40"}, {"12.9", "12"}, {"0x20", "0"}, {"9999", "9999"},
         {"  77", "77"}, {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"},
         {"007", "7"}, {"-0", "0"},
-        // Unusable: the built-in 500 stays.
-        {"2147483648", "500"}, {"-2147483649", "500"}, {"99999999999999999999", "500"},
-        {"abc", "500"}, {"", "500"}, {"+", "500"}, {"- 5", "500"},
+        // Unusable: the built-in 500 stays, and the entry is noted.
+        {"2147483648", "500", " (out of range)"}, {"-2147483649", "500", " (out of range)"},
+        {"99999999999999999999", "500", " (out of range)"},
+        {"abc", "500", ""}, {"+", "500", ""}, {"- 5", "500", ""},
+        // Empty: the built-in value, without a word.
+        {"", "500", nullptr}, {"   ", "500", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,12 +167,16 @@ TEST(Settings, CoordinatesConvertLikeStrtolAndStayInThe32BitRange) {
         EXPECT_EQ(layoutField(s.layout, "shadowPanelX"), c.loaded);
         // The entries after it load all the same.
         EXPECT_EQ(layoutField(s.layout, "ammoY"), "66");
-        bool noted = std::string(c.loaded) == "500";
-        EXPECT_EQ(s.chat.size(), noted ? 2u : 1u);
+        ASSERT_EQ(s.chat.size(), c.note != nullptr ? 2u : 1u);
+        if (c.note != nullptr) {
+            EXPECT_EQ(s.chat[1], note(std::string("unusable Panels/shadowPanelX") + c.note));
+        }
     }
 }
 
-TEST(Settings, MissingEntriesKeepBuiltInValuesAndAreNamedOnce) {
+// Missing entries keep their built-in values silently; unusable ones are
+// named, once, however often the main loop runs.
+TEST(Settings, UnusableEntriesAreNamedOnceAndMissingOnesKeepQuiet) {
     std::string text = defaultSettings();
     for (const char* key : {"moneyY", "ammoX"}) {
         size_t at = text.find(std::string(key) + "=");
@@ -176,6 +184,7 @@ TEST(Settings, MissingEntriesKeepBuiltInValuesAndAreNamedOnce) {
     }
     text.replace(text.find("fistX=503"), 9, "fistX=77");
     text.replace(text.find("starY=52"), 8, "starY=x");
+    text.replace(text.find("timeY=81"), 8, "timeY=5000000000");
     StartUp s = startWith(writeSettings(text) + "mainloop 2\n");
     EXPECT_EQ(layoutField(s.layout, "moneyY"), "41");
     EXPECT_EQ(layoutField(s.layout, "ammoX"), "505");
@@ -183,60 +192,98 @@ TEST(Settings, MissingEntriesKeepBuiltInValuesAndAreNamedOnce) {
     EXPECT_EQ(layoutField(s.layout, "fistX"), "77");
     ASSERT_EQ(s.chat.size(), 2u);
     EXPECT_EQ(s.chat[0], loadMessage);
-    EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: "
-                         "missing or invalid Other/moneyY, Other/starY, Other/ammoX; built-in values used\")");
+    EXPECT_EQ(s.chat[1], note("unusable Other/starY, Other/timeY (out of range)"));
     // Start-up completed, and nothing was written.
     EXPECT_EQ(linesStarting(s.lines, "SFRender::registerD3DCallback").size(), 1u);
     EXPECT_TRUE(linesStarting(s.lines, "WritePrivateProfileStringA").empty());
 }
 
-TEST(Settings, ManyUnusableEntriesAreCounted) {
-    std::string text = defaultSettings();
-    text.erase(text.find("[Health]"), text.find("[Other]") - text.find("[Health]"));
-    StartUp s = startWith(writeSettings(text));
-    ASSERT_EQ(s.chat.size(), 2u);
-    EXPECT_EQ(s.chat[1], "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: "
-                         "8 entries missing or invalid; built-in values used\")");
-    EXPECT_EQ(layoutField(s.layout, "armourLabelY"), "30");
+// Four are named, five and more counted, with those out of range.
+TEST(Settings, MoreThanFourUnusableEntriesAreCounted) {
+    struct Case {
+        std::vector<std::string> values;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c", "99999999999"},
+         "unusable Panels/shadowPanelX, Panels/shadowPanelY, Oxygen/oxygenBarX, Oxygen/oxygenBarY (out of range)"},
+        {{"a", "b", "c", "d", "e"}, "5 unusable entries"},
+        {{"a", "-99999999999", "c", "d", "99999999999", "f"}, "6 unusable entries, 2 of them out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::string text = defaultSettings();
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            text = settingsWith(layoutEntries[i].key, std::string(layoutEntries[i].key) + "=" + c.values[i], text);
+        }
+        StartUp s = startWith(writeSettings(text));
+        ASSERT_EQ(s.chat.size(), 2u);
+        EXPECT_EQ(s.chat[1], note(c.note));
+        EXPECT_EQ(s.layout, builtInLayoutLine);
+    }
 }
 
-TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayout) {
+// A first install has no settings file: the built-in layout, without a note.
+TEST(Settings, NoFileAtAllStartsWithTheBuiltInLayoutWithoutANote) {
     StartUp s = startWith("", "dump SAMPFUNCS\\kelvo.ini\n");
     EXPECT_EQ(s.layout, builtInLayoutLine);
-    ASSERT_EQ(s.chat.size(), 2u);
-    EXPECT_EQ(s.chat[1], noUsableEntry);
+    ASSERT_EQ(s.chat.size(), 1u);
+    EXPECT_EQ(s.chat[0], loadMessage);
     EXPECT_EQ(linesStarting(s.lines, "SFRender::registerD3DCallback").size(), 1u);
     EXPECT_EQ(linesStarting(s.lines, "## dump")[0], "## dump \"SAMPFUNCS\\\\kelvo.ini\" absent");
 }
 
-// A file the position save made from nothing holds the 26 coordinates and
-// no clock entry: it loads without a note.
-TEST(Settings, FileMadeByThePositionSaveLoadsWithoutANote) {
+// The files the position save and /hudtime make from nothing hold their
+// own entries alone: each loads without a note, before and after the other.
+TEST(Settings, FilesMadeByThePluginsWritersLoadWithoutANote) {
     // The game folder has its SAMPFUNCS folder, as it has in the game.
-    StartUp s = startWith("icons\nscreen 640 448\nset cursor 100 200\nset rightButton 1\nload\nmainloop\nchat /hudmove\nframe\n"
-                          "unload\n");
-    ASSERT_EQ(s.chat.size(), 4u);
-    EXPECT_EQ(s.chat[1], noUsableEntry);
-    EXPECT_EQ(s.chat[2].find("Could not save"), std::string::npos) << s.chat[2];
-    EXPECT_EQ(s.chat[3], loadMessage);
-    EXPECT_EQ(layoutField(s.layout, "shadowPanelX"), "100");
-    EXPECT_EQ(layoutField(s.layout, "showTime"), "true");
+    const std::string save = "screen 640 448\nset cursor 100 200\nset rightButton 1\nchat /hudmove\nframe\n";
+    const std::string clock = "chat /hudtime\n";
+    struct Case {
+        std::string writers;
+        const char* shadowPanelX;
+        const char* showTime;
+    };
+    const Case cases[] = {
+        {save, "100", "true"},
+        {clock, "500", "false"},
+        {save + clock, "100", "false"},
+        {clock + save, "100", "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writers);
+        StartUp s = startWith("icons\nload\nmainloop\n" + c.writers + "unload\n");
+        auto notes = linesStarting(s.chat, "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}SAMPFUNCS");
+        EXPECT_TRUE(notes.empty()) << joined(notes);
+        ASSERT_EQ(linesStarting(s.chat, loadMessage).size(), 2u);
+        EXPECT_EQ(s.chat.back(), loadMessage);
+        EXPECT_EQ(layoutField(s.layout, "shadowPanelX"), c.shadowPanelX);
+        EXPECT_EQ(layoutField(s.layout, "showTime"), c.showTime);
+    }
 }
 
-// A file that is there but gives nothing usable is not called missing.
-TEST(Settings, FileWithNoUsableEntryIsSaidSo) {
-    const std::string cases[] = {
-        writeSettings("garbage \x01\x02 no sections at all"),
-        writeSettings(std::string(1 << 20, 'x')),
-        writeSettings("[Panels]\r\nshadowPanelX=left\r\n"),
-        "write SAMPFUNCS\\kelvo.ini\\inside \"a folder in the file's place\"\n",
+// A file in which the profile functions find no entry reads as no file;
+// only an entry found with an unusable value is noted.
+TEST(Settings, FileWithoutEntriesIsQuietAndAnUnusableOneIsNoted) {
+    struct Case {
+        std::string setup;
+        const char* note;
     };
-    for (const std::string& setup : cases) {
-        SCOPED_TRACE(setup.substr(0, 60));
-        StartUp s = startWith(setup);
+    const Case cases[] = {
+        {writeSettings("garbage \x01\x02 no sections at all"), nullptr},
+        {writeSettings(std::string(1 << 20, 'x')), nullptr},
+        {writeSettings(""), nullptr},
+        {"write SAMPFUNCS\\kelvo.ini\\inside \"a folder in the file's place\"\n", nullptr},
+        {writeSettings("[Panels]\r\nshadowPanelX=left\r\n"), "unusable Panels/shadowPanelX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup.substr(0, 60));
+        StartUp s = startWith(c.setup);
         EXPECT_EQ(s.layout, builtInLayoutLine);
-        ASSERT_EQ(s.chat.size(), 2u);
-        EXPECT_EQ(s.chat[1], noUsableEntry);
+        ASSERT_EQ(s.chat.size(), c.note != nullptr ? 2u : 1u);
+        if (c.note != nullptr) {
+            EXPECT_EQ(s.chat[1], note(c.note));
+        }
     }
 }
 

@@ -86,7 +86,7 @@ bool liveLayout(HudLayout& layout, bool& showTime) {
 }
 
 // "640x448 1920x1080 ...": the screens; empty text, the listed ones.
-// False for a word that is not WIDTHxHEIGHT with sides 1 to 16384.
+// False for a word that is not WIDTHxHEIGHT with sides 1 to the largest screen side.
 bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
     std::istringstream words(text);
     std::string word;

@@ -124,7 +124,7 @@ test('a hand-edited settings file opens and saves as the game leaves it', async 
   await page.waitForFunction(() => window.kelvo.layout().shadowPanelX === 480);
   const layout = await page.evaluate(() => window.kelvo.layout());
   assert.deepEqual(layout, { ...builtIn, shadowPanelX: 480, shadowPanelY: 7, oxygenBarX: 530, moneyX: 0 });
-  assert.match(await chatText(page), /SAMPFUNCS\\kelvo\.ini: 22 entries missing or invalid; built-in values used/);
+  assert.match(await chatText(page), /SAMPFUNCS\\kelvo\.ini: unusable Other\/timeX; built-in values used/);
   const saved = await bytesFrom(page, 'window.kelvo.settings()');
   // The game: the same file, and the plugin's 26 writes of what it holds.
   const sections = [['shadowPanel', 'Panels'], ['oxygen', 'Oxygen'], ['health', 'Health'], ['armour', 'Armour']];

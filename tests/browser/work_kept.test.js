@@ -264,7 +264,7 @@ test('a refused screen size stays said through the clock\'s redraws until the de
   await page.select('#resolution', 'custom');
   await selectAllAndType(page, '#custom-width', '16385');
   await page.keyboard.press('Enter');
-  const said = /The width must be from 1 to 16384, not 16385\./;
+  const said = /The width must be from 1 to 8192, not 16385\./;
   assert.match(await message(page), said);
   await new Promise((resolve) => { setTimeout(resolve, 1500); });
   assert.match(await message(page), said);

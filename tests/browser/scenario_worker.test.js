@@ -153,16 +153,18 @@ test('a scenario that fails says why in a sentence and leaves the live session a
     ['load\nfly\n', /^scenario:2: unknown step 'fly'$/, true],
     ['frame 0\n', /^scenario:1: the count must be from 1 to 100000, not 0$/, true],
     ['set health "unterminated\n', /^scenario:1: a quoted string is not closed$/, true],
-    // A frame of 16384 x 16384 pixels and its copies are more than 2 GB.
-    ['screen 16384 16384\nframe\n', /^scenario:2: the game needs more memory than the page's WebAssembly can have \(2 GB\); kelvo-sim runs/, false],
+    // Each /hudreload keeps 45 new textures (about 2.9 MB): some 700 fill
+    // the page's 2 GB.
+    [`icons\nload\nmainloop\n${'chat /hudreload\n'.repeat(1000)}`,
+      /^scenario:\d+: the game needs more memory than the page's WebAssembly can have \(2 GB\); kelvo-sim runs/, false],
   ];
   for (const [scenario, expected, failsNatively] of cases) {
     const result = await page.evaluate(async (text) => {
       const { trace, snapshot, error } = await window.kelvo.runScenario(text);
       return { trace, snapshot, error };
     }, scenario);
-    assert.match(result.error, expected, scenario);
-    assert.equal(result.snapshot, null, scenario);
+    assert.match(result.error, expected, scenario.slice(0, 60));
+    assert.equal(result.snapshot, null, scenario.slice(0, 60));
     if (failsNatively) assert.equal(result.trace, nativeTraceOfFailure(scenario), scenario);
   }
   const refused = await page.evaluate(() => window.kelvo.runScenario(42).then(() => 'ran', (error) => error.message));

@@ -10,6 +10,9 @@ namespace sim {
 
 // Decoded to 4 channels. False for a missing or undecodable file.
 bool loadPng(const std::string& path, Image& out);
+// The PNG file's bytes; empty for an empty or inconsistent image. The same
+// image gives the same bytes on every platform.
+std::string encodePng(const Image& image);
 // False for an empty or inconsistent image or a write failure.
 bool savePng(const Image& image, const std::string& path);
 

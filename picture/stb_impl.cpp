@@ -11,17 +11,15 @@
 #endif
 
 // PNG is all the simulator reads; other decoders stay out of the build.
+// It writes its PNG files itself (png_file.cpp).
 #define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 #else
 #include <stb_image.h>
-#include <stb_image_write.h>
 #include <stb_truetype.h>
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "sim/trace.h"
 
@@ -9,6 +10,7 @@ namespace sim {
 
 namespace {
 HostState current;
+PresentChange lastChange;
 }
 
 HostState::HostState() {
@@ -67,8 +69,9 @@ void presentFrame() {
     ++s.framesPresented;
     emitLine(">> frame " + std::to_string(s.framesPresented));
     syncRecords();
-    // Copies into the buffers of the last frames: no allocation per frame.
-    s.frame = background(s.screenWidth, s.screenHeight);
+    // The buffer of the frame before last, made plain again where that was
+    // drawn: no allocation and no full copy per frame.
+    restoreImage(s.frame, background(s.screenWidth, s.screenHeight));
     // A copy: a callback may register another.
     std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
     for (D3DCallbackProc callback : callbacks) {
@@ -76,7 +79,19 @@ void presentFrame() {
         emitLine("<< " + boolean(result));
     }
     if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
-    s.presented = s.frame;
+    ++lastChange.present;
+    if (s.presented.width == s.frame.width && s.presented.height == s.frame.height) {
+        lastChange.box = s.frame.drawn;
+        lastChange.box.add(s.presented.drawn);
+    } else {
+        lastChange.box = {0, 0, s.frame.width, s.frame.height};
+    }
+    // The buffers change places rather than the picture being copied.
+    std::swap(s.presented, s.frame);
+}
+
+const PresentChange& presentChange() {
+    return lastChange;
 }
 
 void runMainLoop() {

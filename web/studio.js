@@ -168,10 +168,11 @@ function showChat() {
 // its last 64 MB.
 const traceKeptBytes = 64 * 1024 * 1024;
 const traceKept = { pieces: [], bytes: 0 };
-// The open Trace panel shows the last lines alone, one block per piece, so
-// that a redraw lays out only what it added.
+// The open Trace panel shows the last lines alone, one block per piece.
+// Blocks out of sight are not laid out, their height told by their lines,
+// so that a redraw lays out little more than what it added.
 const traceViewLines = 3000;
-const traceView = { blocks: [], lines: 0 };
+const traceView = { blocks: [], lines: 0, lineHeight: 15 };
 const traceText = new TextDecoder('latin1');
 
 function lineCount(text) {
@@ -198,11 +199,13 @@ function showTracePieces(pieces) {
     const text = traceText.decode(bytes);
     const block = document.createElement('span');
     block.style.display = 'block';
+    block.style.contentVisibility = 'auto';
     block.textContent = text;
     box.append(block);
     const lines = lineCount(text);
     traceView.blocks.push({ block, lines });
     traceView.lines += lines;
+    sizeTraceBlock(traceView.blocks[traceView.blocks.length - 1]);
   }
   while (traceView.lines - traceView.blocks[0].lines >= traceViewLines) {
     const first = traceView.blocks.shift();
@@ -217,8 +220,13 @@ function showTracePieces(pieces) {
     first.block.textContent = text.slice(cut + 1);
     first.lines -= traceView.lines - traceViewLines;
     traceView.lines = traceViewLines;
+    sizeTraceBlock(first);
   }
   if (following) box.scrollTop = box.scrollHeight;
+}
+
+function sizeTraceBlock({ block, lines }) {
+  block.style.containIntrinsicSize = `auto ${lines * traceView.lineHeight}px`;
 }
 
 // The panel's lines from the kept trace when it opens; none while closed.
@@ -227,6 +235,7 @@ function fillTracePanel() {
   traceView.blocks = [];
   traceView.lines = 0;
   if (!$('trace-panel').open) return;
+  traceView.lineHeight = parseFloat(getComputedStyle($('trace')).lineHeight) || traceView.lineHeight;
   let first = traceKept.pieces.length;
   for (let lines = 0; first > 0 && lines < traceViewLines;) {
     first -= 1;

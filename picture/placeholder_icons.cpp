@@ -103,13 +103,26 @@ struct Layer {
     float opacity;
 };
 
+// A pixel takes a layer where the field is below grow + 0.5. The fields
+// are distances, changing by at most a pixel per pixel moved (the cane's
+// cut jumps by 3.5 at most), so a block whose centre lies that far beyond
+// every layer is blank and is skipped whole.
 void paint(Image& img, const Shape& shape, const std::vector<Layer>& layers) {
-    for (int py = 0; py < img.height; ++py) {
-        for (int px = 0; px < img.width; ++px) {
-            const float d = shape.eval(px + 0.5f, py + 0.5f);
-            for (const Layer& l : layers) {
-                const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
-                if (cov > 0.0f) blendPixel(img, px, py, withAlpha(l.rgb, cov));
+    constexpr int block = 8;
+    float reach = -1e9f;
+    for (const Layer& l : layers) reach = std::max(reach, l.grow + 0.5f);
+    const float blank = reach + block * 0.71f + 4.0f;
+    for (int by = 0; by < img.height; by += block) {
+        for (int bx = 0; bx < img.width; bx += block) {
+            if (shape.eval(bx + block / 2.0f, by + block / 2.0f) > blank) continue;
+            for (int py = by; py < std::min(by + block, img.height); ++py) {
+                for (int px = bx; px < std::min(bx + block, img.width); ++px) {
+                    const float d = shape.eval(px + 0.5f, py + 0.5f);
+                    for (const Layer& l : layers) {
+                        const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
+                        if (cov > 0.0f) blendPixel(img, px, py, withAlpha(l.rgb, cov));
+                    }
+                }
             }
         }
     }

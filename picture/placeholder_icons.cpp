@@ -107,10 +107,11 @@ struct Shape {
     }
 };
 
-// The coverage's alpha, rounded half up: in double, v + 0.5 is exact.
+// The coverage's alpha, rounded half up as lround does for these positive
+// values, without its call: in double, v + 0.5 is exact.
 uint32_t alphaOf(float coverage) {
     const float v = std::clamp(coverage, 0.0f, 1.0f) * 255.0f;
-    return static_cast<uint32_t>(static_cast<double>(v) + 0.5);
+    return static_cast<uint32_t>(std::floor(static_cast<double>(v) + 0.5));
 }
 
 // Each layer is drawn where the field is below `grow`, so larger grows sit

@@ -118,7 +118,8 @@ Image makeScreen(int width, int height) {
             const uint8_t px[4] = {channelR(c), channelG(c), channelB(c), 255};
             for (size_t x = 0; x < rowBytes; x += 4) std::memcpy(&row[x], px, 4);
         }
-        img.rgba.insert(img.rgba.end(), row.begin(), row.end());
+        // From plain pointers: the library copies those as one block.
+        img.rgba.insert(img.rgba.end(), row.data(), row.data() + rowBytes);
     }
     return img;
 }

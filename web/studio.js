@@ -175,9 +175,9 @@ const traceViewLines = 3000;
 const traceView = { blocks: [], lines: 0, lineHeight: 15 };
 const traceText = new TextDecoder('latin1');
 
-function lineCount(text) {
+function lineCount(bytes) {
   let count = 0;
-  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count += 1;
+  for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1)) count += 1;
   return count;
 }
 
@@ -202,7 +202,7 @@ function showTracePieces(pieces) {
     block.style.contentVisibility = 'auto';
     block.textContent = text;
     box.append(block);
-    const lines = lineCount(text);
+    const lines = lineCount(bytes);
     traceView.blocks.push({ block, lines });
     traceView.lines += lines;
     sizeTraceBlock(traceView.blocks[traceView.blocks.length - 1]);
@@ -239,7 +239,7 @@ function fillTracePanel() {
   let first = traceKept.pieces.length;
   for (let lines = 0; first > 0 && lines < traceViewLines;) {
     first -= 1;
-    lines += lineCount(traceText.decode(traceKept.pieces[first]));
+    lines += lineCount(traceKept.pieces[first]);
   }
   if (first < traceKept.pieces.length) showTracePieces(traceKept.pieces.slice(first));
   $('trace').scrollTop = $('trace').scrollHeight;

@@ -66,9 +66,10 @@ test('the open Trace panel shows the newest calls within its last 3,000 lines; t
   await page.waitForFunction(() => document.getElementById('trace').textContent.includes('>> chat "/hudhelp"'));
   const later = await panelText(page);
   assert.equal(lines(later).length, shownLines);
+  // The real clock's redraw once a second may add frames of its own.
   const openedFrames = frameNumbers(opened);
   const laterFrames = frameNumbers(later);
-  assert.equal(laterFrames[laterFrames.length - 1], openedFrames[openedFrames.length - 1] + 31);
+  assert.ok(laterFrames[laterFrames.length - 1] >= openedFrames[openedFrames.length - 1] + 31);
   assert.match(later, /AddChatMessage/);
   // Scrolled to its end, where the newest calls are.
   const scroll = await page.$eval('#trace', (box) => box.scrollHeight - box.scrollTop - box.clientHeight);
@@ -76,7 +77,9 @@ test('the open Trace panel shows the newest calls within its last 3,000 lines; t
 
   // The download is every line from the session's start, ending as the panel does.
   const whole = (await downloadedTrace(page)).toString('latin1');
-  assert.ok(whole.endsWith(later), 'the panel shows the end of the whole trace');
+  const shownAt = whole.lastIndexOf(later);
+  assert.ok(shownAt > 0, 'the panel shows the end of the whole trace');
+  assert.doesNotMatch(whole.slice(shownAt + later.length), /^>> (?!frame)/m, 'after it, only the clock\'s frames');
   assert.ok(lines(whole).length > 2 * shownLines);
   const frames = frameNumbers(whole);
   assert.deepEqual(frames, frames.map((_, i) => i + 1), 'every frame from the first, once');
@@ -90,7 +93,7 @@ test('the open Trace panel shows the newest calls within its last 3,000 lines; t
   await page.waitForFunction(() => document.getElementById('trace').textContent !== '');
   const reopened = await panelText(page);
   assert.equal(lines(reopened).length, shownLines);
-  assert.equal(frameNumbers(reopened).pop(), laterFrames[laterFrames.length - 1] + 1);
+  assert.ok(frameNumbers(reopened).pop() >= frameNumbers(whole).pop() + 1);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

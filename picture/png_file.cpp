@@ -255,19 +255,6 @@ private:
     uint32_t adlerA = 1, adlerB = 0;
 };
 
-// PNG's "up" filter: each byte less the one above it, 8 at a time with
-// the borrows kept inside each byte.
-void filterUp(const uint8_t* row, const uint8_t* above, uint8_t* out, size_t n) {
-    constexpr uint64_t high = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t a = load64(row + i), b = load64(above + i);
-        const uint64_t d = ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
-        std::memcpy(out + i, &d, 8);
-    }
-    for (; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
-}
-
 }  // namespace
 
 bool loadPng(const std::string& path, Image& out) {
@@ -292,13 +279,16 @@ std::string encodePng(const Image& image) {
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> row(1 + rowBytes);
     for (int y = 0; y < image.height; ++y) {
+        // A row equal to the one above is all zeros under the "up" filter;
+        // any other row goes as it is, which the matches of the pixels
+        // before it compress better than a filter would.
         const uint8_t* pixels = image.rgba.data() + static_cast<size_t>(y) * rowBytes;
-        if (y == 0) {
+        if (y > 0 && std::memcmp(pixels, pixels - rowBytes, rowBytes) == 0) {
+            row[0] = 2;
+            std::memset(row.data() + 1, 0, rowBytes);
+        } else {
             row[0] = 0;
             std::memcpy(row.data() + 1, pixels, rowBytes);
-        } else {
-            row[0] = 2;
-            filterUp(pixels, pixels - rowBytes, row.data() + 1, rowBytes);
         }
         deflater.add(row.data(), row.size());
     }

@@ -330,6 +330,11 @@ function startStudio() {
   $('main-loop').addEventListener('click', () => attempt(() => { step('mainloop'); redraw(); }));
   $('shutdown').addEventListener('click', () => attempt(() => { step('shutdown'); redraw(); }));
   $('actual-size').addEventListener('change', fitView);
+  // A canvas the browser had to give up comes back blank: it takes the whole frame again.
+  $('screen').addEventListener('contextrestored', () => {
+    studio.presentShown = -1;
+    attempt(redraw);
+  });
   $('trace-panel').addEventListener('toggle', fillTracePanel);
   $('download-trace').addEventListener('click', () => download(new Blob(traceKept.pieces), 'kelvo-trace.txt', 'text/plain'));
   window.addEventListener('resize', fitView);

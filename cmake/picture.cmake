@@ -33,5 +33,10 @@ add_custom_target(kelvo-embedded-font DEPENDS ${KELVO_FONT_SOURCE})
 # The picture's floating-point code (the glyph rasteriser, the text's layout,
 # the icons' shapes) rounds alike on every platform: no fused multiply-add
 # (SSE arithmetic on 32-bit Windows comes from windows.cmake).
-set_source_files_properties(picture/stb_impl.cpp picture/text.cpp picture/placeholder_icons.cpp
+set_source_files_properties(picture/stb_impl.cpp picture/text.cpp
   PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+# The icons' shapes call their distance fields for every pixel. Without
+# exceptions these stay plain calls; in WebAssembly, where exceptions are
+# emscripten's JavaScript ones, each would cross into JavaScript and back.
+set_source_files_properties(picture/placeholder_icons.cpp
+  PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-fno-exceptions")

@@ -19,10 +19,25 @@
 
 namespace sim {
 
+// Pixels [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    // The smallest box holding both.
+    void add(const PixelBox& other);
+};
+
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // row-major, 4 bytes per pixel R,G,B,A
+    // Every pixel the drawing functions below have written since the image
+    // was made or restored lies in this box.
+    PixelBox drawn;
 };
 
 // Opaque sky-to-ground background, independent of x. With horizon = height/2
@@ -41,6 +56,10 @@ uint32_t screenColourAt(int height, int y);
 // with drawTexture over opaque black, so the result is opaque. An empty
 // picture or size gives an empty image.
 Image coverImage(const Image& picture, int width, int height);
+
+// Makes `image` equal to `original` again, which it was before it was drawn
+// on: only its drawn box is copied back, or all of it when the sizes differ.
+void restoreImage(Image& image, const Image& original);
 
 // Image filled with one colour (the bytes are stored as given, not blended).
 Image makeImage(int width, int height, uint32_t argb = 0);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "pixels.h"
 #include "png_file.h"
 #include "text.h"
 
@@ -19,42 +20,61 @@ constexpr int N = kPlaceholderIconSize;
 // edges and an even outline for free.
 using Field = std::function<float(float, float)>;
 
+// A field that is the distance to its shape outside it, with the box
+// around that shape: no point outside the box is nearer than the box.
+// Fields of other kinds are taken as reaching everywhere.
+struct Part {
+    Field field;
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+};
+
 struct V2 {
     float x, y;
 };
 
 float len(float x, float y) { return std::sqrt(x * x + y * y); }
 
-Field circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return len(x - cx, y - cy) - r; };
+Part circle(float cx, float cy, float r) {
+    return {[=](float x, float y) { return len(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r, cy + r};
 }
 
-Field ring(float cx, float cy, float r, float halfWidth) {
-    return [=](float x, float y) { return std::fabs(len(x - cx, y - cy) - r) - halfWidth; };
+Part ring(float cx, float cy, float r, float halfWidth) {
+    const float outer = r + halfWidth;
+    return {[=](float x, float y) { return std::fabs(len(x - cx, y - cy) - r) - halfWidth; }, cx - outer,
+            cy - outer, cx + outer, cy + outer};
 }
 
 // Axis-aligned box from (x0, y0) to (x1, y1) with rounded corners.
-Field box(float x0, float y0, float x1, float y1, float round = 0.0f) {
+Part box(float x0, float y0, float x1, float y1, float round = 0.0f) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     const float hx = (x1 - x0) / 2 - round, hy = (y1 - y0) / 2 - round;
-    return [=](float x, float y) {
-        const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-        return len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-               round;
-    };
+    return {[=](float x, float y) {
+                const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+                return len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                       round;
+            },
+            x0, y0, x1, y1};
 }
 
 // Stroke of radius r from a to b.
-Field capsule(float ax, float ay, float bx, float by, float r) {
-    return [=](float x, float y) {
-        const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
-        const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-        return len(px - ex * t, py - ey * t) - r;
-    };
+Part capsule(float ax, float ay, float bx, float by, float r) {
+    return {[=](float x, float y) {
+                const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
+                const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+                return len(px - ex * t, py - ey * t) - r;
+            },
+            std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r};
 }
 
-Field polygon(std::vector<V2> v) {
-    return [v = std::move(v)](float x, float y) {
+Part polygon(std::vector<V2> v) {
+    Part part{{}, v[0].x, v[0].y, v[0].x, v[0].y};
+    for (const V2& p : v) {
+        part.x0 = std::min(part.x0, p.x);
+        part.y0 = std::min(part.y0, p.y);
+        part.x1 = std::max(part.x1, p.x);
+        part.y1 = std::max(part.y1, p.y);
+    }
+    part.field = [v = std::move(v)](float x, float y) {
         float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
         float sign = 1.0f;
         for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
@@ -68,31 +88,30 @@ Field polygon(std::vector<V2> v) {
         }
         return sign * std::sqrt(d);
     };
+    return part;
 }
 
+// The union of the parts less the holes.
 struct Shape {
-    std::vector<Field> parts;
+    std::vector<Part> parts;
     std::vector<Field> holes;
 
-    Shape& add(Field f) {
-        parts.push_back(std::move(f));
+    Shape& add(Part p) {
+        parts.push_back(std::move(p));
         return *this;
     }
-    Shape& cut(Field f) {
-        holes.push_back(std::move(f));
+    Shape& add(Field f) { return add(Part{std::move(f)}); }
+    Shape& cut(Part p) {
+        holes.push_back(std::move(p.field));
         return *this;
-    }
-    float eval(float x, float y) const {
-        float d = 1e9f;
-        for (const Field& f : parts) d = std::min(d, f(x, y));
-        for (const Field& f : holes) d = std::max(d, -f(x, y));
-        return d;
     }
 };
 
-uint32_t withAlpha(uint32_t rgb, float coverage) {
-    const int a = static_cast<int>(std::lround(std::clamp(coverage, 0.0f, 1.0f) * 255.0f));
-    return (static_cast<uint32_t>(a) << 24) | (rgb & 0xFFFFFFu);
+// The coverage's alpha, rounded half up as lround does for these positive
+// values, without its call: in double, v + 0.5 is exact.
+uint32_t alphaOf(float coverage) {
+    const float v = std::clamp(coverage, 0.0f, 1.0f) * 255.0f;
+    return static_cast<uint32_t>(std::floor(static_cast<double>(v) + 0.5));
 }
 
 // Each layer is drawn where the field is below `grow`, so larger grows sit
@@ -103,13 +122,39 @@ struct Layer {
     float opacity;
 };
 
+// A pixel takes a layer where the field is below grow + 0.5, so a part
+// whose box lies further than that from a block of pixels cannot colour
+// it: each block weighs only the parts near it, and a block near none is
+// blank. Where a pixel is coloured, the nearest part is among them, and the
+// field is the same as over every part.
 void paint(Image& img, const Shape& shape, const std::vector<Layer>& layers) {
-    for (int py = 0; py < img.height; ++py) {
-        for (int px = 0; px < img.width; ++px) {
-            const float d = shape.eval(px + 0.5f, py + 0.5f);
-            for (const Layer& l : layers) {
-                const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
-                if (cov > 0.0f) blendPixel(img, px, py, withAlpha(l.rgb, cov));
+    constexpr int block = 8;
+    float reach = -1e9f;
+    for (const Layer& l : layers) reach = std::max(reach, l.grow + 0.5f);
+    const float margin = reach + 1.0f;  // a pixel more for the fields' rounding
+    std::vector<const Field*> near;
+    for (int by = 0; by < img.height; by += block) {
+        for (int bx = 0; bx < img.width; bx += block) {
+            const float left = bx + 0.5f - margin, right = bx + block - 0.5f + margin;
+            const float top = by + 0.5f - margin, bottom = by + block - 0.5f + margin;
+            near.clear();
+            for (const Part& p : shape.parts)
+                if (p.x0 <= right && p.x1 >= left && p.y0 <= bottom && p.y1 >= top) near.push_back(&p.field);
+            if (near.empty()) continue;
+            const int x1 = std::min(bx + block, img.width), y1 = std::min(by + block, img.height);
+            img.drawn.add({bx, by, x1, y1});
+            for (int py = by; py < y1; ++py) {
+                for (int px = bx; px < x1; ++px) {
+                    const float x = px + 0.5f, y = py + 0.5f;
+                    float d = 1e9f;
+                    for (const Field* f : near) d = std::min(d, (*f)(x, y));
+                    for (const Field& f : shape.holes) d = std::max(d, -f(x, y));
+                    uint8_t* pixel = &img.rgba[(static_cast<size_t>(py) * img.width + px) * 4];
+                    for (const Layer& l : layers) {
+                        const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
+                        if (cov > 0.0f) blendAt(pixel, channelR(l.rgb), channelG(l.rgb), channelB(l.rgb), alphaOf(cov));
+                    }
+                }
             }
         }
     }

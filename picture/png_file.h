@@ -13,9 +13,11 @@ namespace sim {
 bool loadPng(const std::string& path, Image& out);
 // A PNG or JPEG file's bytes decoded to 4 channels; false for anything else.
 bool decodePicture(const std::string& bytes, Image& out);
+
+// The PNG file's bytes; empty for an empty or inconsistent image. The same
+// image gives the same bytes on every platform.
+std::string encodePng(const Image& image);
 // False for an empty or inconsistent image or a write failure.
 bool savePng(const Image& image, const std::string& path);
-// The bytes of the PNG file; empty for an empty or inconsistent image.
-std::string pngBytes(const Image& image);
 
 }  // namespace sim

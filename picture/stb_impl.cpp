@@ -33,26 +33,20 @@ void* stbAllocate(void* old, size_t size) {
 #define STBI_MALLOC(size) stbAllocate(nullptr, size)
 #define STBI_REALLOC(block, size) stbAllocate(block, size)
 #define STBI_FREE(block) std::free(block)
-#define STBIW_MALLOC(size) stbAllocate(nullptr, size)
-#define STBIW_REALLOC(block, size) stbAllocate(block, size)
-#define STBIW_FREE(block) std::free(block)
 #define STBTT_malloc(size, context) ((void)(context), stbAllocate(nullptr, size))
 #define STBTT_free(block, context) ((void)(context), std::free(block))
 
 // PNG and JPEG (backdrops) are all the simulator reads; other decoders stay
-// out of the build.
+// out of the build. It writes its PNG files itself (png_file.cpp).
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 #else
 #include <stb_image.h>
-#include <stb_image_write.h>
 #include <stb_truetype.h>
 #endif
 

@@ -72,7 +72,7 @@ void writable(Run& run, const Step& step) {
 void icons(Run& run, const Step&) {
     for (const std::string& name : sim::placeholderIconFileNames()) {
         std::string path = "SAMPFUNCS\\weapons_icons\\" + name;
-        std::string bytes = sim::pngBytes(sim::makePlaceholderIcon(name));
+        std::string bytes = sim::encodePng(sim::makePlaceholderIcon(name));
         if (bytes.empty()) fail("cannot make the placeholder icon " + name);
         expectDone(writeBeneath(run.gamePath(path), bytes), "write", path);
     }
@@ -130,7 +130,7 @@ void snapshot(Run& run, const Step& step) {
     if (s.framesPresented == 0) fail("no frame has been presented yet");
     const std::string& name = value(step, 1);
     PathBeneath path = run.outputPath(name);
-    std::string bytes = sim::pngBytes(s.presented);
+    std::string bytes = sim::encodePng(s.presented);
     if (bytes.empty()) fail("cannot make the picture of the last frame");
     expectDone(writeBeneath(path, bytes), "write", name);
     run.print("## snapshot " + sim::quotedBytes(name));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "sim/trace.h"
 
@@ -11,6 +12,7 @@ namespace {
 HostState current;
 // Counts the backdrops set, so that a frame knows when its scaled copy is stale.
 int backdropsSet = 0;
+PresentChange lastChange;
 }
 
 HostState::HostState() {
@@ -61,6 +63,9 @@ void forgetPlugin() {
 void setBackdrop(Image picture) {
     current.backdrop = std::move(picture);
     ++backdropsSet;
+    // Both frame buffers were made plain over the old background: the next
+    // frames start from the new one everywhere.
+    for (Image* buffer : {&current.frame, &current.presented}) buffer->drawn = {0, 0, buffer->width, buffer->height};
 }
 
 // Every frame starts from the backdrop scaled to its size, or the sky and
@@ -71,6 +76,8 @@ static const Image& background(int width, int height) {
         static int scaledFrom = -1;
         if (scaled.width != width || scaled.height != height || scaledFrom != backdropsSet) {
             scaled = coverImage(current.backdrop, width, height);
+            // A plain background: a frame restores only what it drew over it.
+            scaled.drawn = PixelBox{};
             scaledFrom = backdropsSet;
         }
         return scaled;
@@ -85,8 +92,9 @@ void presentFrame() {
     ++s.framesPresented;
     emitLine(">> frame " + std::to_string(s.framesPresented));
     syncRecords();
-    // Copies into the buffers of the last frames: no allocation per frame.
-    s.frame = background(s.screenWidth, s.screenHeight);
+    // The buffer of the frame before last, made plain again where that was
+    // drawn: no allocation and no full copy per frame.
+    restoreImage(s.frame, background(s.screenWidth, s.screenHeight));
     // A copy: a callback may register another.
     std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
     for (D3DCallbackProc callback : callbacks) {
@@ -94,7 +102,19 @@ void presentFrame() {
         emitLine("<< " + boolean(result));
     }
     if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
-    s.presented = s.frame;
+    ++lastChange.present;
+    if (s.presented.width == s.frame.width && s.presented.height == s.frame.height) {
+        lastChange.box = s.frame.drawn;
+        lastChange.box.add(s.presented.drawn);
+    } else {
+        lastChange.box = {0, 0, s.frame.width, s.frame.height};
+    }
+    // The buffers change places rather than the picture being copied.
+    std::swap(s.presented, s.frame);
+}
+
+const PresentChange& presentChange() {
+    return lastChange;
 }
 
 void measureFrame(std::vector<DrawnArea>& areas) {

@@ -88,7 +88,8 @@ struct HostState {
     // of onto the picture (measureFrame).
     std::vector<DrawnArea>* measured = nullptr;
 
-    // The picture being drawn and the last one presented.
+    // The picture being drawn while a frame is presented, and the last one
+    // presented; the two buffers change places at each present.
     Image frame;
     Image presented;
     int framesPresented = 0;
@@ -125,6 +126,15 @@ void presentFrame();
 // nothing and counting no frame: each drawing call's area goes to areas,
 // in call order.
 void measureFrame(std::vector<DrawnArea>& areas);
+
+// Where the picture presented last may differ from the one presented just
+// before it, whatever the session, and the number of that present in the
+// process: a copy of present n - 1 becomes present n by this box alone.
+struct PresentChange {
+    uint64_t present = 0;
+    PixelBox box;
+};
+const PresentChange& presentChange();
 void runMainLoop();
 void destroyGame();
 // Returns false when no registered command matches.

@@ -9,11 +9,20 @@
 #include <memory>
 #include <sstream>
 
+// A JPEG to try the background with: the host writes no JPEG, so the test
+// has stb's writer to itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #if __has_include(<stb/stb_image_write.h>)
 #include <stb/stb_image_write.h>
 #else
 #include <stb_image_write.h>
 #endif
+#pragma GCC diagnostic pop
 
 #include "check/layout_check.h"
 #include "check/share_code.h"

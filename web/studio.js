@@ -53,7 +53,7 @@ const studio = {
   selected: -1,
   hovered: -1,
   drag: null,
-  trace: '',
+  presentShown: -1,            // the present the canvas shows
   chatShown: '',
   layoutShown: '',
 };
@@ -150,13 +150,20 @@ function redraw() {
   const height = Module._studioFrameHeight();
   const canvas = $('screen');
   if (width > 0) {
+    // The canvas holding the present before this one takes the changed box alone.
+    const [present, x0, y0, x1, y1] = resultTextOf(() => Module._studioFrameChange()).split(' ').map(Number);
+    let whole = present !== studio.presentShown + 1;
+    studio.presentShown = present;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       fitView();
+      whole = true;
     }
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._studioFramePixels(), width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    const picture = new ImageData(pixels, width, height);
+    if (whole) canvas.getContext('2d').putImageData(picture, 0, 0);
+    else if (x1 > x0 && y1 > y0) canvas.getContext('2d').putImageData(picture, 0, 0, x0, y0, x1 - x0, y1 - y0);
   }
   refresh();
 }
@@ -225,11 +232,10 @@ function showChat() {
   box.scrollTop = box.scrollHeight;
 }
 
-// The trace lines since the last call. What the host says in them reaches
-// the page too: its answer to a chat line no command took, which icon
-// files the game loaded, and whether the plugin drew in the last frame.
-function takeTrace() {
-  const lines = resultTextOf(() => Module._studioTakeTrace());
+// What the host says in the trace reaches the page too: its answer to a
+// chat line no command took, which icon files the game loaded, and whether
+// the plugin drew in the last frame.
+function noteTrace(lines) {
   let frame = null;
   for (const line of lines.split('\n')) {
     if (line.startsWith('>> frame')) {
@@ -249,24 +255,95 @@ function takeTrace() {
       }
     }
   }
-  return lines;
 }
 
-// The trace panel keeps about the last 300 kB of lines.
-const traceLimit = 300000;
+// The session's whole trace, as the host wrote it, for the download: the
+// bytes of each redraw's new lines. A session left open for days keeps
+// its last 64 MB.
+const traceKeptBytes = 64 * 1024 * 1024;
+const traceKept = { pieces: [], bytes: 0 };
+// The open Trace panel shows the last lines alone, one block per piece.
+// Blocks out of sight are not laid out, their height told by their lines,
+// so that a redraw lays out little more than what it added.
+const traceViewLines = 3000;
+const traceView = { blocks: [], lines: 0, lineHeight: 15 };
+const traceText = new TextDecoder('latin1');
+
+function lineCount(bytes) {
+  let count = 0;
+  for (let at = bytes.indexOf(10); at >= 0; at = bytes.indexOf(10, at + 1)) count += 1;
+  return count;
+}
 
 function showTrace() {
-  const lines = takeTrace();
-  if (!lines) return;
-  studio.trace += lines;
-  if (studio.trace.length > 2 * traceLimit) {
-    studio.trace = studio.trace.slice(studio.trace.indexOf('\n', studio.trace.length - traceLimit) + 1);
+  const bytes = resultBytesOf(() => Module._studioTakeTrace());
+  if (!bytes.length) return;
+  noteTrace(traceText.decode(bytes));
+  traceKept.pieces.push(bytes);
+  traceKept.bytes += bytes.length;
+  while (traceKept.bytes > traceKeptBytes && traceKept.pieces.length > 1) {
+    traceKept.bytes -= traceKept.pieces.shift().length;
   }
-  if ($('trace-panel').open) {
-    const pre = $('trace');
-    pre.textContent = studio.trace;
-    pre.scrollTop = pre.scrollHeight;
+  if ($('trace-panel').open) showTracePieces([bytes]);
+}
+
+function showTracePieces(pieces) {
+  const box = $('trace');
+  const following = box.scrollTop + box.clientHeight >= box.scrollHeight - 2;
+  for (const bytes of pieces) {
+    const text = traceText.decode(bytes);
+    const block = document.createElement('span');
+    block.style.display = 'block';
+    block.style.contentVisibility = 'auto';
+    block.textContent = text;
+    box.append(block);
+    const lines = lineCount(bytes);
+    traceView.blocks.push({ block, lines });
+    traceView.lines += lines;
+    sizeTraceBlock(traceView.blocks[traceView.blocks.length - 1]);
   }
+  while (traceView.lines - traceView.blocks[0].lines >= traceViewLines) {
+    const first = traceView.blocks.shift();
+    first.block.remove();
+    traceView.lines -= first.lines;
+  }
+  if (traceView.lines > traceViewLines) {
+    const first = traceView.blocks[0];
+    const text = first.block.textContent;
+    let cut = -1;
+    for (let n = traceView.lines - traceViewLines; n > 0; n -= 1) cut = text.indexOf('\n', cut + 1);
+    first.block.textContent = text.slice(cut + 1);
+    first.lines -= traceView.lines - traceViewLines;
+    traceView.lines = traceViewLines;
+    sizeTraceBlock(first);
+  }
+  if (following) box.scrollTop = box.scrollHeight;
+}
+
+function sizeTraceBlock({ block, lines }) {
+  block.style.containIntrinsicSize = `auto ${lines * traceView.lineHeight}px`;
+}
+
+// The panel's lines from the kept trace when it opens; none while closed.
+function fillTracePanel() {
+  $('trace').replaceChildren();
+  traceView.blocks = [];
+  traceView.lines = 0;
+  if (!$('trace-panel').open) return;
+  traceView.lineHeight = parseFloat(getComputedStyle($('trace')).lineHeight) || traceView.lineHeight;
+  let first = traceKept.pieces.length;
+  for (let lines = 0; first > 0 && lines < traceViewLines;) {
+    first -= 1;
+    lines += lineCount(traceKept.pieces[first]);
+  }
+  if (first < traceKept.pieces.length) showTracePieces(traceKept.pieces.slice(first));
+  $('trace').scrollTop = $('trace').scrollHeight;
+}
+
+function clearTrace() {
+  traceKept.pieces = [];
+  traceKept.bytes = 0;
+  fillTracePanel();
 }
 
 // With a message, shows it until the designer acts; without, the state of
@@ -417,10 +494,13 @@ function startStudio() {
   $('restart').addEventListener('click', startOver);
   $('main-loop').addEventListener('click', () => attempt(() => { step('mainloop'); redraw(); }));
   $('shutdown').addEventListener('click', () => attempt(shutDown));
-  $('trace-panel').addEventListener('toggle', () => {
-    $('trace').textContent = studio.trace;
-    $('trace').scrollTop = $('trace').scrollHeight;
+  // A canvas the browser had to give up comes back blank: it takes the whole frame again.
+  $('screen').addEventListener('contextrestored', () => {
+    studio.presentShown = -1;
+    attempt(redraw);
   });
+  $('trace-panel').addEventListener('toggle', fillTracePanel);
+  $('download-trace').addEventListener('click', () => download(new Blob(traceKept.pieces), 'kelvo-trace.txt', 'text/plain'));
   window.addEventListener('resize', fitView);
   window.addEventListener('keydown', nudge);
   attempt(startSession);

@@ -170,6 +170,15 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studioFramePixels() {
     return frame != nullptr ? frame->rgba.data() : nullptr;
 }
 
+// "PRESENT X0 Y0 X1 Y1": the number of the last present in the process and
+// the box outside which it equals the present before it.
+EMSCRIPTEN_KEEPALIVE void studioFrameChange() {
+    const sim::PresentChange& change = sim::presentChange();
+    result = std::to_string(change.present) + " " + std::to_string(change.box.x0) + " " +
+             std::to_string(change.box.y0) + " " + std::to_string(change.box.x1) + " " +
+             std::to_string(change.box.y1);
+}
+
 EMSCRIPTEN_KEEPALIVE int studioFrameWidth() {
     const sim::Image* frame = studio::presentedFrame();
     return frame != nullptr ? frame->width : 0;

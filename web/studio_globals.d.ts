@@ -34,6 +34,7 @@ interface StudioModule {
   _studioSaveSettings(): void;
   _studioReadGameFile(path: number): number;
   _studioPresentedPng(): void;
+  _studioFrameChange(): void;
   _studioRunScenario(text: number, size: number): void;
   _studioScenarioPng(): void;
   _studioScenarioError(): void;

@@ -1,0 +1,153 @@
+// The PNG files the simulator writes, read back by stb_image and checked
+// chunk by chunk: the pixels, the chunks' CRCs and the zlib stream's
+// Adler-32, which stb_image does not check but browsers do.
+#include <gtest/gtest.h>
+
+#if __has_include(<stb/stb_image.h>)
+#include <stb/stb_image.h>
+#else
+#include <stb_image.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picture/canvas.h"
+#include "picture/png_file.h"
+
+namespace {
+
+uint32_t big32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+}
+
+// Bit by bit, as the PNG specification defines it.
+uint32_t slowCrc(const std::string& bytes, size_t at, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<uint8_t>(bytes[at + i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+uint32_t slowAdler(const std::vector<uint8_t>& bytes) {
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : bytes) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+struct Chunks {
+    bool wellFormed = false;
+    std::vector<std::string> types;
+    std::string zlib;  // the IDAT chunks' data, joined
+};
+
+Chunks readChunks(const std::string& png) {
+    Chunks c;
+    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return c;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const size_t size = big32(png, at);
+        if (at + 12 + size > png.size()) return c;
+        const std::string type = png.substr(at + 4, 4);
+        EXPECT_EQ(big32(png, at + 8 + size), slowCrc(png, at + 4, size + 4)) << type << " chunk's CRC";
+        c.types.push_back(type);
+        if (type == "IDAT") c.zlib += png.substr(at + 8, size);
+        at += 12 + size;
+    }
+    c.wellFormed = at == png.size();
+    return c;
+}
+
+uint32_t noise(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+sim::Image picture(sim::Image image, const std::function<void(sim::Image&)>& draw) {
+    draw(image);
+    return image;
+}
+
+}  // namespace
+
+TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
+    const struct {
+        const char* name;
+        sim::Image image;
+    } cases[] = {
+        {"one transparent pixel", sim::makeImage(1, 1, 0)},
+        {"one column", picture(sim::makeImage(1, 300), [](sim::Image& i) { sim::drawBox(i, 0, 100, 1, 50, 0xFF102030); })},
+        {"noise: literals only", picture(sim::makeImage(300, 200), [](sim::Image& i) {
+             uint32_t s = 2463534242u;
+             for (uint8_t& b : i.rgba) b = static_cast<uint8_t>(noise(s));
+         })},
+        // Rows longer than the 32 KB that a match may reach back.
+        {"rows wider than the window", picture(sim::makeImage(9000, 4), [](sim::Image& i) {
+             uint32_t s = 88172645u;
+             for (size_t b = 0; b < i.rgba.size() / 2; ++b) i.rgba[b] = static_cast<uint8_t>(noise(s) & 3);
+         })},
+        // More bytes than the encoder keeps at once, with HUD-like shapes.
+        {"a tall screen with boxes", picture(sim::makeScreen(640, 2000), [](sim::Image& i) {
+             sim::drawBorderedBox(i, 40, 30, 300, 1900, 0x80000000, 3, 0xFFFFFFFF);
+             for (int y = 0; y < 2000; y += 37) sim::drawBox(i, (y * 7) % 600, y, 33, 20, 0xC0FF8000 + y);
+         })},
+        {"every run length", picture(sim::makeImage(259, 259), [](sim::Image& i) {
+             for (int y = 0; y < 259; ++y) sim::drawBox(i, 0, y, y + 1, 1, 0xFF000000 + static_cast<uint32_t>(y) * 997);
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sim::Image& image = c.image;
+        const std::string png = sim::encodePng(image);
+        const Chunks chunks = readChunks(png);
+        ASSERT_TRUE(chunks.wellFormed);
+        EXPECT_EQ(chunks.types.front(), "IHDR");
+        EXPECT_EQ(chunks.types.back(), "IEND");
+
+        int size = 0;
+        char* raw = stbi_zlib_decode_malloc_guesssize_headerflag(chunks.zlib.data(), static_cast<int>(chunks.zlib.size()),
+                                                                 1 << 16, &size, 1);
+        ASSERT_NE(raw, nullptr);
+        const std::vector<uint8_t> filtered(raw, raw + size);
+        stbi_image_free(raw);
+        EXPECT_EQ(filtered.size(), static_cast<size_t>(image.height) * (1 + static_cast<size_t>(image.width) * 4));
+        EXPECT_EQ(big32(chunks.zlib, chunks.zlib.size() - 4), slowAdler(filtered)) << "the zlib stream's Adler-32";
+
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                      static_cast<int>(png.size()), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(w, image.width);
+        EXPECT_EQ(h, image.height);
+        const bool same = std::equal(image.rgba.begin(), image.rgba.end(), pixels);
+        stbi_image_free(pixels);
+        EXPECT_TRUE(same) << "pixel for pixel";
+    }
+}
+
+// A frame is mostly rows equal to or a step from the one above: runs that
+// cost 13 bits per 258 bytes, not a byte per byte.
+TEST(PngEncoding, RowsLikeTheOneAboveCostNextToNothing) {
+    const sim::Image screen = sim::makeScreen(1920, 1080);
+    const std::string png = sim::encodePng(screen);
+    EXPECT_LT(png.size(), screen.rgba.size() / 80);
+}
+
+TEST(PngEncoding, NothingForAnEmptyOrInconsistentImage) {
+    EXPECT_TRUE(sim::encodePng(sim::Image{}).empty());
+    sim::Image broken = sim::makeImage(3, 3, 0xFFFFFFFF);
+    broken.rgba.pop_back();
+    EXPECT_TRUE(sim::encodePng(broken).empty());
+}

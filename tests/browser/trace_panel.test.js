@@ -33,7 +33,8 @@ async function downloadedTrace(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-download-'));
   try {
     const client = await session.browser.target().createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+      browserContextId: page.browserContext().id, eventsEnabled: true });
     const done = new Promise((resolve, reject) => {
       client.on('Browser.downloadProgress', (event) => {
         if (event.state === 'completed') resolve();

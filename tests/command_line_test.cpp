@@ -1,9 +1,6 @@
 // kelvo-sim's command line: what it reads from its arguments, and the
 // program itself as a user starts it, from a folder whose name has a space.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,49 +12,16 @@
 #include "picture/png_file.h"
 #include "runner/command_line.h"
 #include "tests/file_bytes.h"
+#include "tests/run_sim.h"
 #include "tests/temporary_folder.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using testing_support::fileBytes;
+using testing_support::SimOutcome;
+using testing_support::startSim;
 using testing_support::TemporaryFolder;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs kelvo-sim with exactly these arguments, no shell between.
-Outcome runSim(const TemporaryFolder& folder, const std::vector<std::string>& args) {
-    std::string outPath = folder / "stdout";
-    std::string errPath = folder / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words = {KELVO_SIM_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    Outcome outcome;
-    pid_t pid = 0;
-    int wait = 0;
-    if (posix_spawn(&pid, KELVO_SIM_PATH, &actions, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &wait, 0) == pid) {
-        outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.out = fileBytes(outPath);
-    outcome.err = fileBytes(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return outcome;
-}
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
@@ -132,17 +96,17 @@ TEST(CommandLine, EachMisuseSaysWhatIsWrong) {
 
 TEST(KelvoSim, SaysItsVersionAndDescribesEachOption) {
     TemporaryFolder folder;
-    Outcome version = runSim(folder, {"--version"});
+    SimOutcome version = startSim(folder, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("kelvo-sim ") + KELVO_VERSION + "\n");
 
-    Outcome help = runSim(folder, {"--help"});
+    SimOutcome help = startSim(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"--dir DIR", "(default: a fresh temporary folder", "--plugin PATH",
                              "(default: the one kelvo-sim was built with)", "--version", "preview --help"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
-    Outcome previewHelp = runSim(folder, {"preview", "--help"});
+    SimOutcome previewHelp = startSim(folder, {"preview", "--help"});
     EXPECT_EQ(previewHelp.status, 0);
     for (const char* part : {"--settings FILE", "--icons DIR", "(default: the placeholder icons)", "--screen WxH",
                              "(default: 1920x1080)", "-o FILE.png", "(default: kelvo-preview.png)", "--plugin PATH"}) {
@@ -177,7 +141,7 @@ TEST(KelvoSim, EveryMisuseExitsWithTwoAndAMessage) {
          "kelvo-sim: --screen takes WIDTHxHEIGHT, each from 1 to 8192 (such as 1920x1080), not '1920x1080x3'"},
     };
     for (const Case& c : cases) {
-        Outcome outcome = runSim(folder, c.args);
+        SimOutcome outcome = startSim(folder, c.args);
         EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(c.args);
         EXPECT_EQ(firstLine(outcome.err).substr(0, c.message.size()), c.message) << ::testing::PrintToString(c.args);
         EXPECT_NE(outcome.err.find("usage: kelvo-sim"), std::string::npos) << ::testing::PrintToString(c.args);
@@ -189,7 +153,7 @@ TEST(KelvoSim, ABadStepExitsWithOneAndItsFileAndLine) {
     TemporaryFolder folder;
     std::string scenario = folder / "bad.scn";
     std::ofstream(scenario) << "load\nframe x\n";
-    Outcome outcome = runSim(folder, {scenario});
+    SimOutcome outcome = startSim(folder, {scenario});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "kelvo-sim: " + scenario + ":2: the count must be a whole number, not \"x\"\n");
 }
@@ -199,7 +163,7 @@ TEST(KelvoSim, RunsInTheGameFolderItIsGiven) {
     std::string scenario = folder / "write.scn";
     std::ofstream(scenario) << "write SAMPFUNCS\\kelvo.ini \"[Bools]\"\n";
     std::string game = folder / "my game";
-    Outcome outcome = runSim(folder, {"--dir", game, scenario});
+    SimOutcome outcome = startSim(folder, {"--dir", game, scenario});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(fileBytes(fs::path(game) / "SAMPFUNCS" / "kelvo.ini"), "[Bools]");
 }
@@ -210,7 +174,7 @@ TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
     std::ofstream(settings, std::ios::binary)
         << "[Bools]\r\ntime=0\r\n[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n[Other]\r\ntimeX=left\r\n";
     std::string png = folder / "mine.png";
-    Outcome outcome = runSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
+    SimOutcome outcome = startSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     sim::Image image;
     ASSERT_TRUE(sim::loadPng(png, image));
@@ -240,9 +204,9 @@ TEST(Preview, TakesEveryFileNameAsGiven) {
     ASSERT_TRUE(sim::savePng(sim::makeImage(8, 8, 0xFF00FF00), (fs::path(icons) / "star.png").string()));
     std::string own = folder / "out\\new \"q\\\".png";
     std::string placeholders = folder / "placeholders.png";
-    Outcome mine = runSim(folder, {"preview", "--settings", settings, "--icons", icons, "--screen", "640x448", "-o", own});
+    SimOutcome mine = startSim(folder, {"preview", "--settings", settings, "--icons", icons, "--screen", "640x448", "-o", own});
     ASSERT_EQ(mine.status, 0) << mine.err;
-    Outcome usual = runSim(folder, {"preview", "--settings", settings, "--screen", "640x448", "-o", placeholders});
+    SimOutcome usual = startSim(folder, {"preview", "--settings", settings, "--screen", "640x448", "-o", placeholders});
     ASSERT_EQ(usual.status, 0) << usual.err;
     EXPECT_NE(mine.out.find("preview written to " + own + "\n"), std::string::npos) << mine.out;
     std::vector<std::string> names;
@@ -266,7 +230,7 @@ TEST(Preview, AnErrorOfTheRunSpeaksOfTheUsersInput) {
     std::string file = folder / "plain file";
     std::ofstream(file) << "keep";
     std::string png = file + "/x.png";
-    Outcome outcome = runSim(folder, {"preview", "--screen", "320x200", "-o", png});
+    SimOutcome outcome = startSim(folder, {"preview", "--screen", "320x200", "-o", png});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "kelvo-sim: preview: cannot write \"" + png + "\"\n");
     EXPECT_EQ(fileBytes(file), "keep");
@@ -280,7 +244,7 @@ TEST(Preview, ThePictureGoesExactlyWhereTheNameSays) {
     TemporaryFolder folder;
     for (const char* name : {"x:y.png", "...", " ..", "a\\b.png", "notes.txt"}) {
         std::string picture = folder / name;
-        Outcome outcome = runSim(folder, {"preview", "--screen", "64x48", "-o", picture});
+        SimOutcome outcome = startSim(folder, {"preview", "--screen", "64x48", "-o", picture});
         EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
         sim::Image image;
         EXPECT_TRUE(sim::loadPng(picture, image)) << name;

@@ -102,7 +102,8 @@ for (const where of ['file', 'http']) {
     await clickOn(other, '#undo');
     assert.deepEqual(await layout(other), shipped);
     assert.deepEqual(other.errors, []);
-    assert.deepEqual([...page.requests, ...other.requests], []);
+    // The browser itself asks a web server for its icon; the page asks nothing.
+    assert.deepEqual([...page.requests, ...other.requests].filter((url) => !url.endsWith('/favicon.ico')), []);
     await other.close();
     await page.close();
   });
@@ -194,7 +195,7 @@ test('a damaged code and a damaged link are refused with the reason, and nothing
 test('the page gives the code kelvo-sim code gives for the same settings file and state', async (t) => {
   const work = folder(t);
   const settings = path.join(work, 'kelvo.ini');
-  fs.writeFileSync(settings, '[Bools]\r\ntime=0\r\n\r\n[Pos]\r\nhealthBarX=480\r\nmoneyY=-12\r\n');
+  fs.writeFileSync(settings, '[Bools]\r\ntime=0\r\n\r\n[Health]\r\nhealthBarX=480\r\n\r\n[Other]\r\nmoneyY=-12\r\n');
   const cases = [{ args: [] }, { args: ['--settings', settings], file: settings }];
   for (const { args, file } of cases) {
     const page = await openStudio(session.browser);

@@ -153,6 +153,26 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   await page.close();
 });
 
+test('Copy link puts the link on the clipboard where the browser allows it, and Paste code… takes a code from it', async (t) => {
+  const address = await serve(t);
+  const page = await openStudioAt(session.browser, address);
+  await page.browserContext().overridePermissions(new URL(address).origin,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await design(page);
+  await clickOn(page, '#copy-link');
+  await page.waitForFunction(() => document.getElementById('message-text').textContent === 'The link is on the clipboard.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await page.evaluate(() => window.kelvo.shareLink()));
+  assert.equal(await page.$eval('#copy-shared', (d) => d.open), false);
+  const code = await page.evaluate(() => window.kelvo.shareCode());
+  await page.evaluate((c) => navigator.clipboard.writeText(c), code);
+  await clickOn(page, '#reset-layout');
+  await clickOn(page, '#paste-code-open');
+  await page.waitForFunction((c) => document.getElementById('paste-text').value === c, {}, code);
+  await clickOn(page, '#paste-ok');
+  await page.waitForFunction((c) => window.kelvo.shareCode() === c, {}, code);
+  await page.close();
+});
+
 // A code of the built-in layout with one letter changed, one dropped, one
 // of another format, and no code at all: the reasons the C++ gives.
 function damagedCodes() {
@@ -282,9 +302,29 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   for (const [x, y, colour] of farFromHud.filter(([, y]) => y !== 340)) {
     assert.ok(near(await canvasPixel(page, x, y), colour, 24), `JPEG at (${x}, ${y})`);
   }
+  // A picture larger than the browser's storage holds is shown, and said not to be kept.
+  const noise = await bytesFrom(page, `(async () => {
+    const canvas = new OffscreenCanvas(1600, 1200);
+    const pixels = new ImageData(1600, 1200);
+    for (let at = 0; at < pixels.data.length; at += 65536) crypto.getRandomValues(pixels.data.subarray(at, at + 65536));
+    for (let at = 3; at < pixels.data.length; at += 4) pixels.data[at] = 255;
+    canvas.getContext('2d').putImageData(pixels, 0, 0);
+    return new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+  })()`);
+  await drop(page, [{ name: 'huge.png', bytes: noise }]);
+  await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('huge.png'));
+  assert.match(await message(page), /^huge\.png is the background, but it is too large for the browser's storage/);
+  assert.match(await page.$eval('#backdrop-state', (e) => e.textContent), /huge\.png, not kept/);
+  assert.notEqual(await canvasPixel(page, 100, 100), sky);
+  const unkept = await openStudio(session.browser, undefined, page.browserContext());
+  assert.equal(await canvasPixel(unkept, 100, 100), sky);
+  await unkept.close();
   // Removed: the sky and ground are back, on the next visit too.
+  await drop(page, [{ name: 'my screenshot.png', bytes: png }]);
+  await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('my screenshot.png, kept'));
   await clickOn(page, '#remove-backdrop');
   assert.equal(await canvasPixel(page, 100, 100), sky);
+  assert.equal(await page.$eval('#remove-backdrop', (b) => b.disabled), true);
   const last = await openStudio(session.browser, undefined, page.browserContext());
   assert.equal(await canvasPixel(last, 100, 100), sky);
   await last.close();

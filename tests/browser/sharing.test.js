@@ -303,15 +303,17 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
     assert.ok(near(await canvasPixel(page, x, y), colour, 24), `JPEG at (${x}, ${y})`);
   }
   // A picture larger than the browser's storage holds is shown, and said not to be kept.
-  const noise = await bytesFrom(page, `(async () => {
+  // Made and dropped inside the page: 7 MB of noise, which no PNG packs.
+  await page.evaluate(async () => {
     const canvas = new OffscreenCanvas(1600, 1200);
     const pixels = new ImageData(1600, 1200);
     for (let at = 0; at < pixels.data.length; at += 65536) crypto.getRandomValues(pixels.data.subarray(at, at + 65536));
     for (let at = 3; at < pixels.data.length; at += 4) pixels.data[at] = 255;
     canvas.getContext('2d').putImageData(pixels, 0, 0);
-    return new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-  })()`);
-  await drop(page, [{ name: 'huge.png', bytes: noise }]);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([await canvas.convertToBlob({ type: 'image/png' })], 'huge.png'));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
   await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('huge.png'));
   assert.match(await message(page), /^huge\.png is the background, but it is too large for the browser's storage/);
   assert.match(await page.$eval('#backdrop-state', (e) => e.textContent), /huge\.png, not kept/);

@@ -70,6 +70,7 @@ function startSession() {
   if (studio.settings) step('write', settingsPath, studio.settings);
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
+  applyBackdrop();
   for (const [name, value] of Object.entries(studio.game)) setGameValue(name, value);
   step('load');
   step('mainloop');
@@ -476,6 +477,8 @@ function startStudio() {
   wireView();
   wireFields();
   wireWork();
+  wireShare();
+  wireBackdrop();
   $('chat-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const input = $('chat-input');
@@ -505,6 +508,7 @@ function startStudio() {
   window.addEventListener('keydown', nudge);
   attempt(startSession);
   resumeWork(kept);
+  openLinked();
   fitView();
   // The real clock ticks on while no fixed time is set.
   setInterval(() => {

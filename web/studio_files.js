@@ -175,9 +175,12 @@ function wireFiles() {
     $('drop-cover').hidden = true;
     const files = [...event.dataTransfer.files];
     const settings = files.filter((f) => f.name.toLowerCase().endsWith('.ini'));
-    const icons = files.filter((f) => !f.name.toLowerCase().endsWith('.ini'));
+    const pictures = files.filter((f) => !f.name.toLowerCase().endsWith('.ini') && isBackdropFile(f));
+    const icons = files.filter((f) => !f.name.toLowerCase().endsWith('.ini') && !isBackdropFile(f));
     if (settings.length) await openSettings(new Uint8Array(await settings[0].arrayBuffer()));
+    if (pictures.length) await takeBackdrop(pictures[0]);
     if (icons.length) await addIcons(icons);
+    if (pictures.length > 1) showStatus(texts.oneBackdrop(pictures.slice(1).map((f) => f.name)), true);
     if (settings.length > 1) showStatus(texts.oneSettingsFile(settings.slice(1).map((f) => f.name)), true);
   });
 }

@@ -39,6 +39,9 @@ interface StudioModule {
   _studioScenarioPng(): void;
   _studioScenarioError(): void;
   _studioTables(): void;
+  _studioShareCode(): number;
+  _studioReadShareCode(text: number, size: number): number;
+  _studioSetBackdrop(bytes: number, size: number): number;
 }
 
 // The elements of studio.html that the script uses as more than an
@@ -59,6 +62,12 @@ interface StudioElements {
   'keys-help': HTMLDialogElement;
   'ask': HTMLDialogElement;
   'hud-zoom': HTMLInputElement;
+  'backdrop-file': HTMLInputElement;
+  'remove-backdrop': HTMLButtonElement;
+  'paste-code': HTMLDialogElement;
+  'paste-text': HTMLTextAreaElement;
+  'copy-shared': HTMLDialogElement;
+  'copy-text': HTMLTextAreaElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

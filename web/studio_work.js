@@ -119,6 +119,7 @@ async function discardWork() {
   try {
     localStorage.removeItem(workKey);
     localStorage.removeItem(iconsKey);
+    localStorage.removeItem(backdropKey);
   } catch {
     // Nothing could be kept either.
   }

@@ -62,6 +62,35 @@ async function openStudio(browser, viewport = { width: 1600, height: 1000 }, con
   return page;
 }
 
+// The page at an address of the test's own (a link with a fragment, a
+// local web server's), in a browser context of its own, ready once it has
+// shown its first picture; only that address's document is fetched.
+async function openStudioAt(browser, url, viewport = { width: 1600, height: 1000 }) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  const requests = [];
+  const documentUrl = url.split('#')[0];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const asked = request.url();
+    if (asked.split('#')[0] === documentUrl || asked.startsWith('data:') || asked.startsWith('blob:')) {
+      request.continue();
+    } else {
+      requests.push(asked);
+      request.abort();
+    }
+  });
+  await page.goto(url);
+  await page.evaluate(() => window.kelvo.ready);
+  page.once('close', () => context.close().catch(() => {}));
+  page.errors = errors;
+  page.requests = requests;
+  return page;
+}
+
 // A Uint8Array handed out of the page, as a Buffer.
 async function bytesFrom(page, expression) {
   const list = await page.evaluate(`(async () => { const b = await (${expression}); return b ? Array.from(b) : null; })()`);
@@ -187,6 +216,6 @@ function runNative(scenarioText) {
 }
 
 module.exports = {
-  root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries, quotedBytes,
+  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries, quotedBytes,
   runNative, whole, clickOn, dragOnCanvas,
 };

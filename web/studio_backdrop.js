@@ -1,0 +1,108 @@
+// Kelvo Studio: the designer's own screenshot behind the HUD. The host
+// draws it, scaled to cover the screen (studioSetBackdrop); the page keeps
+// it in the browser's storage when it fits there.
+
+const backdropKey = 'kelvo-studio.backdrop';
+const backdropPicture = { name: '', bytes: /** @type {Uint8Array | null} */ (null), kept: false };
+
+// Names of the game's icon files are icons; any other PNG or JPEG dropped
+// on the page is a background.
+function isBackdropFile(file) {
+  const name = file.name.toLowerCase();
+  return !iconNames().has(name) && (/\.(png|jpe?g)$/.test(name) || ['image/png', 'image/jpeg'].includes(file.type));
+}
+
+function sendBackdrop(bytes) {
+  return withBytes(bytes ?? new Uint8Array(0), (at, size) => Module._studioSetBackdrop(at, size)) === 1;
+}
+
+// Every new game starts from the sky and ground: the picture goes to it again.
+function applyBackdrop() {
+  if (backdropPicture.bytes && !sendBackdrop(backdropPicture.bytes)) {
+    backdropPicture.bytes = null;
+    backdropPicture.name = '';
+  }
+}
+
+// True when the storage holds the picture; a stale one is removed.
+function keepBackdrop() {
+  try {
+    if (!backdropPicture.bytes) {
+      localStorage.removeItem(backdropKey);
+      return false;
+    }
+    localStorage.setItem(backdropKey, JSON.stringify({ name: backdropPicture.name, bytes: base64(backdropPicture.bytes) }));
+    return true;
+  } catch {
+    try {
+      localStorage.removeItem(backdropKey);
+    } catch {
+      // Storage the browser refuses altogether.
+    }
+    return false;
+  }
+}
+
+function readKeptBackdrop() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(backdropKey) ?? 'null');
+    if (kept && typeof kept.name === 'string' && typeof kept.bytes === 'string') {
+      backdropPicture.name = kept.name;
+      backdropPicture.bytes = fromBase64(kept.bytes);
+      backdropPicture.kept = true;
+    }
+  } catch {
+    // Nothing usable kept.
+  }
+}
+
+// A picture chosen or dropped: what the host cannot read as PNG or JPEG is
+// refused, and the picture before it stays.
+async function takeBackdrop(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (!sendBackdrop(bytes)) {
+    showStatus(texts.backdropRefused(file.name), true);
+    return;
+  }
+  backdropPicture.name = file.name;
+  backdropPicture.bytes = bytes;
+  backdropPicture.kept = keepBackdrop();
+  attempt(redraw);
+  showBackdrop();
+  showStatus(backdropPicture.kept ? texts.backdropTaken(file.name) : texts.backdropNotKept(file.name),
+    !backdropPicture.kept);
+}
+
+function removeBackdrop() {
+  backdropPicture.name = '';
+  backdropPicture.bytes = null;
+  backdropPicture.kept = keepBackdrop();
+  sendBackdrop(null);
+  attempt(redraw);
+  showBackdrop();
+  showStatus(texts.backdropRemoved);
+}
+
+function showBackdrop() {
+  const { name, bytes, kept } = backdropPicture;
+  $('backdrop-state').textContent = !bytes ? texts.backdropNone : kept ? texts.backdropKept(name) : texts.backdropUnkept(name);
+  $('remove-backdrop').disabled = !bytes;
+}
+
+// Before the first game: the picture an earlier visit kept.
+function wireBackdrop() {
+  readKeptBackdrop();
+  $('drop-cover').textContent = texts.dropCover;
+  $('backdrop-summary').textContent = texts.backdropSummary;
+  $('backdrop-note').textContent = texts.backdropNote;
+  $('choose-backdrop').textContent = texts.chooseBackdrop;
+  $('remove-backdrop').textContent = texts.removeBackdrop;
+  $('choose-backdrop').addEventListener('click', () => $('backdrop-file').click());
+  $('backdrop-file').addEventListener('change', async () => {
+    const file = $('backdrop-file').files[0];
+    $('backdrop-file').value = '';
+    if (file) await takeBackdrop(file);
+  });
+  $('remove-backdrop').addEventListener('click', removeBackdrop);
+  showBackdrop();
+}

@@ -178,6 +178,7 @@ function refresh() {
   showStatus();
   showWorkState();
   keepWork();
+  showFindingsLater();
 }
 
 function colouredLine(line) {
@@ -399,6 +400,8 @@ function startStudio() {
   wireView();
   wireFields();
   wireWork();
+  wireFindings();
+  wireSheet();
   $('chat-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const input = $('chat-input');

@@ -38,6 +38,8 @@ interface StudioModule {
   _studioScenarioPng(): void;
   _studioScenarioError(): void;
   _studioTables(): void;
+  _studioElementBoxes(width: number, height: number, state: number): number;
+  _studioCheck(screens: number): number;
 }
 
 // The elements of studio.html that the script uses as more than an
@@ -58,6 +60,10 @@ interface StudioElements {
   'keys-help': HTMLDialogElement;
   'ask': HTMLDialogElement;
   'hud-zoom': HTMLInputElement;
+  'findings-list': HTMLSelectElement;
+  'mend': HTMLButtonElement;
+  'sheet': HTMLDialogElement;
+  'open-sheet': HTMLButtonElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

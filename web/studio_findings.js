@@ -59,12 +59,15 @@ function showFindings() {
   const list = $('findings-list');
   const options = report ? report.findings.map((f) => {
     const option = new Option(f.text);
+    option.title = f.text;
     option.classList.toggle('note', !f.fault);
     return option;
   }) : [];
   list.replaceChildren(...options);
   list.hidden = !options.length;
-  if (report) $('findings-summary').textContent = texts.findingsSummary(report);
+  if (report) {
+    $('findings-summary').textContent = `${texts.findingsSummary(report)} ${report.findings.length ? texts.findingsHint : ''}`.trim();
+  }
   else if (studio.shutDown) $('findings-summary').textContent = texts.findingsNone;
   findingsState.chosen = report ? report.findings.findIndex((f) => f.text === chosenText) : -1;
   list.selectedIndex = findingsState.chosen;

@@ -67,8 +67,9 @@ const texts = {
       : report.cleanFrom.name === report.screens[0].name ? 'clean at every listed screen'
         : `clean from ${report.cleanFrom.name} up`;
     return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
-      + `${report.screens.length} screens in the ${report.states.join(', ')} states. Choose one to see it.`;
+      + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
   },
+  findingsHint: 'Choose a finding to see it on its screen.',
   findingState: (state) => `in the ${state} state`,
   mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
   mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,

@@ -1,7 +1,8 @@
 // Kelvo Studio's speed in headless chromium: milliseconds per redraw at
 // 1920 x 1080 (a frame presented by the simulated host, the plugin drawing
 // the HUD, and the picture put on the canvas) and the page's start-up to
-// its first picture. Figures only: nothing here fails on a time.
+// its first picture, and the layout checker on the live layout
+// (window.kelvo.check(): 13 screens in 3 game states). Figures only: nothing here fails on a time.
 //   node tests/browser/bench.js [REDRAWS]
 'use strict';
 const { openBrowser, openStudio } = require('./studio_page.js');
@@ -27,6 +28,16 @@ async function main() {
       }
       return list;
     }, redraws);
+    const checks = await page.evaluate(async () => {
+      const list = [];
+      for (let i = 0; i < 20; ++i) {
+        const t = performance.now();
+        await window.kelvo.check();
+        list.push(performance.now() - t);
+      }
+      return list;
+    });
+    checks.sort((a, b) => a - b);
     times.sort((a, b) => a - b);
     const mean = times.reduce((a, b) => a + b, 0) / times.length;
     const median = times[Math.floor(times.length / 2)];
@@ -35,6 +46,8 @@ async function main() {
       + `${times[0].toFixed(2)} ms best of ${redraws} (goal: at most 4 ms)`);
     console.log(`start-up to the first picture: ${best(starts, 'script').toFixed(0)} ms from the page's navigation, `
       + `${best(starts, 'load')} ms as the test sees it, best of ${starts.length} (goal: under 500 ms)`);
+    console.log(`kelvo.check() in the page, 13 screens x 3 states: ${checks[Math.floor(checks.length / 2)].toFixed(1)} ms `
+      + `median, ${checks[0].toFixed(1)} ms best of ${checks.length} (goal: at most 100 ms)`);
   } finally {
     await session.close();
   }

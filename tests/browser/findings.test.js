@@ -146,6 +146,9 @@ test('the mend brings an element off the screen inside at 640 x 448 in one step'
 
 test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
   const page = await openStudio(session.browser);
+  // A fixed clock: the sheet's pictures and the live one show the same time.
+  await page.$eval('#set-time', (control) => { control.closest('details').open = true; });
+  await clickOn(page, '#set-time input[type="checkbox"]');
   await settledFindings(page);
   const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'));
   const live = await page.evaluate(() => window.kelvo.layout());
@@ -169,9 +172,30 @@ test('the sheet shows the layout at the 13 listed screens, each drawn by the plu
   // The live session is as it was: its screen, layout and picture.
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1920, 1080]);
   assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), live);
+  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x1024"] canvas',
+    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+  const cell = await cellPixels();
   await clickOn(page, '.sheet-cell[data-screen="1280x1024"]');
   assert.equal(await page.$eval('#sheet', (d) => d.open), false);
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 1024]);
+  // The cell is the live frame at its screen, scaled down the same way.
+  const scaled = await page.evaluate(() => {
+    const small = document.createElement('canvas');
+    small.width = 280;
+    small.height = 224;
+    const context = small.getContext('2d');
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
+    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
+  });
+  // Where they differ, the cell shows a fault's red mark (1280 x 1024 has one).
+  let marked = 0;
+  for (let i = 0; i < cell.length; i += 4) {
+    if (cell[i] === scaled[i] && cell[i + 1] === scaled[i + 1] && cell[i + 2] === scaled[i + 2]) continue;
+    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
+    ++marked;
+  }
+  assert.ok(marked > 0);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

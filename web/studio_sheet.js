@@ -6,7 +6,8 @@
 // Each picture is this wide on the sheet, its height as the screen's.
 const sheetCellWidth = 280;
 
-const sheetState = { next: 0, timer: 0 };
+// The frame at its full size passes through one canvas, kept between cells.
+const sheetState = { next: 0, timer: 0, full: document.createElement('canvas') };
 
 // One listed screen's picture: the screen switched, a frame presented,
 // its pixels scaled into the cell, and the live screen given back.
@@ -17,7 +18,7 @@ function drawSheetCell(canvas, screen) {
     step('frame');
     const width = Module._studioFrameWidth();
     const height = Module._studioFrameHeight();
-    const full = document.createElement('canvas');
+    const full = sheetState.full;
     full.width = width;
     full.height = height;
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._studioFramePixels(), width * height * 4);

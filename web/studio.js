@@ -186,6 +186,7 @@ function refresh() {
   showStatus();
   showWorkState();
   keepWork();
+  showFindingsLater();
 }
 
 function colouredLine(line) {
@@ -479,6 +480,8 @@ function startStudio() {
   wireWork();
   wireShare();
   wireBackdrop();
+  wireFindings();
+  wireSheet();
   $('chat-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const input = $('chat-input');

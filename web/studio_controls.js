@@ -88,7 +88,8 @@ function fitView() {
 // The pixels the 13 elements cover together.
 function hudRegion() {
   if (studio.layout.length < 26) return { x: 0, y: 0, w: studio.screen[0], h: studio.screen[1] };
-  const boxes = elements.map((e, index) => elementBox(index));
+  const boxes = elements.map((e, index) => elementBox(index)).filter((b) => b);
+  if (!boxes.length) return { x: 0, y: 0, w: studio.screen[0], h: studio.screen[1] };
   const left = Math.min(...boxes.map((b) => b.x));
   const top = Math.min(...boxes.map((b) => b.y));
   const right = Math.max(...boxes.map((b) => b.x + b.w));

@@ -42,6 +42,8 @@ interface StudioModule {
   _studioShareCode(): number;
   _studioReadShareCode(text: number, size: number): number;
   _studioSetBackdrop(bytes: number, size: number): number;
+  _studioElementBoxes(width: number, height: number, state: number): number;
+  _studioCheck(screens: number): number;
 }
 
 // The elements of studio.html that the script uses as more than an
@@ -68,6 +70,10 @@ interface StudioElements {
   'paste-text': HTMLTextAreaElement;
   'copy-shared': HTMLDialogElement;
   'copy-text': HTMLTextAreaElement;
+  'findings-list': HTMLSelectElement;
+  'mend': HTMLButtonElement;
+  'sheet': HTMLDialogElement;
+  'open-sheet': HTMLButtonElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

@@ -4,19 +4,19 @@
 
 // The 13 elements, each by the settings entries of its anchor (X, then Y).
 const elements = [
-  { name: 'Shadow panel', entry: 0, kind: 'panel' },
-  { name: 'Oxygen bar', entry: 2, kind: 'bar', value: 'oxygen' },
-  { name: 'Oxygen value', entry: 4, kind: 'text', text: 'oxygen' },
-  { name: 'Health bar', entry: 6, kind: 'bar', value: 'health' },
-  { name: 'Health value', entry: 8, kind: 'text', text: 'health' },
-  { name: 'Armour bar', entry: 10, kind: 'bar', value: 'armour' },
-  { name: 'Armour value', entry: 12, kind: 'text', text: 'armour' },
-  { name: 'Money', entry: 14, kind: 'text', text: 'money' },
-  { name: 'Wanted stars', entry: 16, kind: 'stars' },
-  { name: 'Name and id', entry: 18, kind: 'text', text: 'name' },
-  { name: 'Clock', entry: 20, kind: 'text', text: 'clock' },
-  { name: 'Weapon icon', entry: 22, kind: 'icon' },
-  { name: 'Ammo', entry: 24, kind: 'text', text: 'ammo' },
+  { name: 'Shadow panel', entry: 0 },
+  { name: 'Oxygen bar', entry: 2 },
+  { name: 'Oxygen value', entry: 4 },
+  { name: 'Health bar', entry: 6 },
+  { name: 'Health value', entry: 8 },
+  { name: 'Armour bar', entry: 10 },
+  { name: 'Armour value', entry: 12 },
+  { name: 'Money', entry: 14 },
+  { name: 'Wanted stars', entry: 16 },
+  { name: 'Name and id', entry: 18 },
+  { name: 'Clock', entry: 20 },
+  { name: 'Weapon icon', entry: 22 },
+  { name: 'Ammo', entry: 24 },
 ];
 
 function truncate(v) {
@@ -27,56 +27,40 @@ function truncate(v) {
 const scaleX = (v) => truncate(studio.screen[0] * 0.0015625 * v + 0.5);
 const scaleY = (v) => truncate(studio.screen[1] * 0.002232142857142857 * v + 0.5);
 
-function numberValue(name) {
-  const v = Number(studio.game[name] ?? studio.tables.set.get(name).builtIn);
-  return Number.isFinite(v) ? v : 0;
+// The 13 elements' boxes on the live screen in the live game, as the
+// simulated host saw the plugin draw them (studioElementBoxes): name ->
+// {x, y, width, height} or null. They stay the same until the layout, the
+// screen or the game changes, so they are measured once for each.
+let boxesShown = { key: '', boxes: null };
+
+function boxesKey() {
+  return [studio.layout.join(), studio.showTime, studio.screen.join(), JSON.stringify(studio.game),
+    [...studio.textureLoads].join(), studio.shutDown].join(' ');
 }
 
-function barLength(v) {
-  return truncate(Math.trunc((v - 2) * 2) / 3);
-}
-
-function elementText(kind) {
-  const oxygen = numberValue('oxygen') * 0.025018763;
-  const weapon = numberValue('weapon');
-  switch (kind) {
-    case 'oxygen': return String(truncate(oxygen));
-    case 'health': return String(truncate(numberValue('health')));
-    case 'armour': return String(truncate(numberValue('armour')));
-    case 'money': return '$' + numberValue('money');
-    case 'name': return (studio.game.playerName ?? 'Player') + '[' + numberValue('playerId') + ']';
-    case 'clock': return '00:00:00';
-    case 'ammo': return weapon <= 15 ? '' : `${numberValue('total') - numberValue('clip')}-${numberValue('clip')}`;
-    default: return '';
+function liveBoxes() {
+  const key = boxesKey();
+  if (boxesShown.key !== key) {
+    const [width, height] = studio.screen;
+    const measured = Module._studioElementBoxes(width, height, -1);
+    boxesShown = { key, boxes: measured ? JSON.parse(resultText()).elements : null };
   }
+  return boxesShown.boxes;
 }
 
-// Where an element lies on the screen, in pixels: its anchor and about its
-// size (text boxes at the HUD font's size).
+// The name an element goes by in the checker's findings: its settings
+// entry without X.
+function elementKey(index) {
+  return studio.tables.entries[elements[index].entry].key.replace(/X$/, '');
+}
+
+// Where an element lies on the screen, in canvas pixels: the union of what
+// the plugin drew for it; null when it draws nothing.
 function elementBox(index) {
-  const e = elements[index];
-  const x = scaleX(studio.layout[e.entry]);
-  const y = scaleY(studio.layout[e.entry + 1]);
-  let w = 8;
-  let h = 16;
-  if (e.kind === 'panel') {
-    w = scaleX(135);
-    h = scaleY(90);
-  } else if (e.kind === 'bar') {
-    const v = e.value === 'oxygen' ? numberValue('oxygen') * 0.025018763 : numberValue(e.value);
-    w = Math.max(scaleX(barLength(v)), 8);
-  } else if (e.kind === 'text') {
-    w = Math.max(elementText(e.text).length, 1) * 8.4;
-    h = 17;
-  } else if (e.kind === 'stars') {
-    const side = Math.trunc(scaleX(32) / 3);
-    const count = Math.min(Math.max(numberValue('wanted'), 1), 50);
-    w = scaleX(studio.layout[e.entry] + 13 * (count - 1)) - x + side;
-    h = side;
-  } else if (e.kind === 'icon') {
-    w = h = Math.trunc(scaleX(128) / 3);
-  }
-  return { x, y, w, h };
+  if (studio.layout.length < 26 || studio.moveMode) return null;
+  const boxes = liveBoxes();
+  const b = boxes && boxes[elementKey(index)];
+  return b ? { x: b.x, y: b.y, w: b.width, h: b.height } : null;
 }
 
 // The element under the pointer: of the boxes that the pointer's pixel on
@@ -93,6 +77,7 @@ function elementAt(event) {
   let pickedArea = Infinity;
   elements.forEach((e, index) => {
     const b = elementBox(index);
+    if (!b) return;
     const touches = x < (b.x + b.w) * scale && x + 1 > b.x * scale && y < (b.y + b.h) * scale && y + 1 > b.y * scale;
     if (touches && b.w * b.h < pickedArea) {
       picked = index;
@@ -190,6 +175,7 @@ function select(index) {
 }
 
 function showOutline() {
+  showFindingMarks();
   const index = studio.hovered >= 0 ? studio.hovered : studio.selected;
   const outline = $('outline');
   // What the plugin did not draw has no outline.
@@ -197,9 +183,13 @@ function showOutline() {
     outline.hidden = true;
     return;
   }
+  const b = elementBox(index);
+  if (!b) {
+    outline.hidden = true;
+    return;
+  }
   const canvas = $('screen');
   const scale = canvas.getBoundingClientRect().width / canvas.width;
-  const b = elementBox(index);
   const e = elements[index];
   Object.assign(outline.style, { left: `${b.x * scale - 1}px`, top: `${b.y * scale - 1}px`,
     width: `${b.w * scale + 2}px`, height: `${b.h * scale + 2}px` });

@@ -95,4 +95,26 @@ const texts = {
   backdropRemoved: 'The background picture is removed: the sky and ground are back.',
   oneBackdrop: (names) => `${names.join(', ')}: one background at a time; the first was taken.`,
   dropCover: 'Drop a kelvo.ini, icon PNG files or a screenshot for the background',
+  findingsTitle: 'Findings',
+  findingsWaiting: 'Checking the layout at every listed screen…',
+  findingsNone: 'The plugin is not running: nothing to check.',
+  findingsFailed: (reason) => `The layout could not be checked: ${reason}`,
+  findingsSummary: (report) => {
+    const where = report.cleanFrom === null ? `not clean at the last listed screen, ${report.screens.at(-1).name}`
+      : report.cleanFrom.name === report.screens[0].name ? 'clean at every listed screen'
+        : `clean from ${report.cleanFrom.name} up`;
+    return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
+      + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
+  },
+  findingsHint: 'Choose a finding to see it on its screen.',
+  findingState: (state) => `in the ${state} state`,
+  mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
+  mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,
+  mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
+  sheetOpen: 'Sheet',
+  sheetOpenTitle: 'The layout at every listed screen, side by side',
+  sheetTitle: 'The layout at every listed screen',
+  sheetClose: 'Close',
+  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
 };

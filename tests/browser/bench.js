@@ -3,8 +3,9 @@
 // redraw (a frame presented by the simulated host, the plugin drawing the
 // HUD, the picture put on the canvas and the page laid out) at 1920 x 1080
 // with the Trace panel closed and open and at 3840 x 2160; snapshotPng() at
-// both sizes; kelvo-sim's snapshot step at 1920 x 1080. Figures only:
-// nothing here fails on a time.
+// both sizes; the layout checker on the live layout (window.kelvo.check():
+// 13 screens in 3 game states); kelvo-sim's snapshot step at 1920 x 1080.
+// Figures only: nothing here fails on a time.
 //   node tests/browser/bench.js [REDRAWS]
 'use strict';
 const { execFileSync } = require('node:child_process');
@@ -108,6 +109,15 @@ async function main() {
     await setScreen(page, '3840x2160');
     console.log(`redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
     console.log(`snapshotPng() at 3840x2160: ${summary(await snapshots(page, 10))} (goal: at most 120 ms)`);
+    const checks = [];
+    for (let i = 0; i < 20; ++i) {
+      checks.push(await page.evaluate(async () => {
+        const t = performance.now();
+        await window.kelvo.check();
+        return performance.now() - t;
+      }));
+    }
+    console.log(`kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
   } finally {
     await session.close();
   }

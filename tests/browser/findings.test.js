@@ -1,0 +1,233 @@
+// Kelvo Studio's layout checker: the findings panel against the native
+// `kelvo-sim check --json`, a finding outlined, the one-step mend, the sheet
+// of the listed screens and picking by the boxes the plugin drew.
+'use strict';
+const assert = require('node:assert/strict');
+const { after, before, test } = require('node:test');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { root, openBrowser, openStudio, bytesFrom, pagePixel, clickOn } = require('./studio_page.js');
+
+let session;
+before(async () => { session = await openBrowser(); });
+after(async () => { await session.close(); });
+
+// The native checker on a settings file's bytes; it exits 1 on a fault.
+function nativeCheck(settings, screens = []) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-check-'));
+  const file = path.join(work, 'kelvo.ini');
+  fs.writeFileSync(file, settings);
+  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
+  const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+  const args = [...runner.slice(1), 'check', '--json', '--settings', file, ...screens.flatMap((s) => ['--screen', s])];
+  try {
+    return JSON.parse(execFileSync(runner[0], args, { stdio: 'pipe' }).toString());
+  } catch (error) {
+    if (error.status !== 1) throw error;
+    return JSON.parse(error.stdout.toString());
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+async function selectAllAndType(page, selector, typed) {
+  await clickOn(page, selector);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(typed);
+  await page.keyboard.press('Tab');
+}
+
+async function setCoordinate(page, label, value) {
+  await selectAllAndType(page, `input[aria-label="${label}"]`, String(value));
+}
+
+// The panel once the checker has run on the layout shown now.
+async function settledFindings(page) {
+  await page.waitForFunction(() => {
+    const list = document.getElementById('findings-list');
+    return findingsState.key === findingsKey() && list.options.length === findingsState.report.findings.length;
+  });
+  return page.$$eval('#findings-list option', (options) => options.map((o) => o.textContent));
+}
+
+// A finding chosen from the keyboard: the list focused, then the arrow keys.
+async function chooseFinding(page, index) {
+  await page.focus('#findings-list');
+  await page.keyboard.press('Home');
+  for (let i = 0; i < index; ++i) await page.keyboard.press('ArrowDown');
+}
+
+// Money wholly off the right edge, the clock partly past it, the name on the health bar.
+const broken = [['Money X', 2000], ['Clock X', 620], ['Name and id X', 550], ['Name and id Y', 22]];
+
+async function breakLayout(page) {
+  for (const [label, value] of broken) await setCoordinate(page, label, value);
+}
+
+test('the page\'s findings are the native checker\'s, for the built-in layout and a broken one', async () => {
+  const page = await openStudio(session.browser);
+  for (const layout of ['built-in', 'broken']) {
+    if (layout === 'broken') await breakLayout(page);
+    const shown = await settledFindings(page);
+    const settings = await bytesFrom(page, 'window.kelvo.settings()');
+    const native = nativeCheck(settings);
+    const inPage = await page.evaluate(() => window.kelvo.check());
+    assert.deepEqual(inPage, native, layout);
+    assert.deepEqual(shown, native.findings.map((f) => f.text), layout);
+    assert.match(await page.$eval('#findings-summary', (p) => p.textContent), new RegExp(`${native.faults} faults`));
+    if (layout === 'broken') {
+      const kinds = (kind, element) => native.findings.some((f) => f.kind === kind && f.elements[0] === element);
+      assert.ok(kinds('off-screen', 'money'));
+      assert.ok(kinds('partly-off-screen', 'time'));
+      assert.ok(native.findings.some((f) => f.kind === 'overlap' && f.elements.includes('playername')
+        && f.screen.name === '1920x1080'));
+    }
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a chosen finding is outlined at its screen, from the keyboard', async () => {
+  const page = await openStudio(session.browser);
+  await settledFindings(page);
+  const findings = (await page.evaluate(() => window.kelvo.check())).findings;
+  // The weapon icon on the ammo counter at 2560 x 1080, and the first finding at 640 x 448.
+  const cases = [findings.findIndex((f) => f.kind === 'overlap' && f.screen.name === '2560x1080'),
+    findings.findIndex((f) => f.screen.name === '640x448')];
+  for (const index of cases) {
+    assert.ok(index >= 0);
+    const f = findings[index];
+    await chooseFinding(page, index);
+    assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), index);
+    assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [f.screen.width, f.screen.height]);
+    const marks = await page.$$eval('#finding-marks .finding-mark', (divs) => divs.map((d) => {
+      const r = d.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height };
+    }));
+    assert.equal(marks.length, f.boxes.length + (f.area ? 1 : 0), f.text);
+    // The mark of the finding's own box (or the part two share) lies around its pixels on the page.
+    const b = f.area || f.boxes[0];
+    const mark = f.area ? marks.at(-1) : marks[0];
+    const corner = await pagePixel(page, b.x, b.y);
+    const far = await pagePixel(page, b.x + b.width - 1, b.y + b.height - 1);
+    assert.ok(mark.x <= corner.x && mark.y <= corner.y && mark.x + mark.w >= far.x && mark.y + mark.h >= far.y, f.text);
+    assert.match(await page.$eval('#finding-marks', (m) => m.textContent), new RegExp(f.state));
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the mend brings an element off the screen inside at 640 x 448 in one step', async () => {
+  const page = await openStudio(session.browser);
+  await setCoordinate(page, 'Money X', 2000);
+  await setCoordinate(page, 'Money Y', -300);
+  const shown = await settledFindings(page);
+  const off = shown.findIndex((line) => /money is off the screen/.test(line));
+  assert.ok(off >= 0, shown.join('\n'));
+  await chooseFinding(page, off);
+  await clickOn(page, '#mend');
+  const mended = await page.evaluate(() => window.kelvo.layout());
+  assert.notEqual(mended.moneyX, 2000);
+  const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'), ['640x448']);
+  assert.deepEqual(native.findings.filter((f) => f.elements[0] === 'money' && /off-screen/.test(f.kind)), []);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+  const undone = await page.evaluate(() => window.kelvo.layout());
+  assert.deepEqual([undone.moneyX, undone.moneyY], [2000, -300]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
+  const page = await openStudio(session.browser);
+  // A fixed clock: the sheet's pictures and the live one show the same time.
+  await page.$eval('#set-time', (control) => { control.closest('details').open = true; });
+  await clickOn(page, '#set-time input[type="checkbox"]');
+  await settledFindings(page);
+  const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'));
+  const live = await page.evaluate(() => window.kelvo.layout());
+  await clickOn(page, '#open-sheet');
+  await page.waitForFunction(() => [...document.querySelectorAll('.sheet-cell')].every((c) => c.dataset.drawn)
+    && document.querySelectorAll('.sheet-cell').length > 0);
+  const cells = await page.$$eval('.sheet-cell', (buttons) => buttons.map((b) => {
+    const canvas = b.querySelector('canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum = (sum * 31 + data[i] + data[i + 1] * 7 + data[i + 2] * 13) % 1000000007;
+    return { screen: b.dataset.screen, sum, caption: b.textContent };
+  }));
+  assert.deepEqual(cells.map((c) => c.screen), native.screens.map((s) => s.name));
+  assert.equal(cells.length, 13);
+  assert.equal(new Set(cells.map((c) => c.sum)).size, 13);
+  for (const c of cells) {
+    const faults = native.findings.filter((f) => f.fault && f.screen.name === c.screen).length;
+    assert.ok(c.caption.includes(faults ? `${faults} fault` : 'clean'), c.caption);
+  }
+  // The live session is as it was: its screen, layout and picture.
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1920, 1080]);
+  assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), live);
+  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x1024"] canvas',
+    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+  const cell = await cellPixels();
+  await clickOn(page, '.sheet-cell[data-screen="1280x1024"]');
+  assert.equal(await page.$eval('#sheet', (d) => d.open), false);
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 1024]);
+  // The cell is the live frame at its screen, scaled down the same way.
+  const scaled = await page.evaluate(() => {
+    const small = document.createElement('canvas');
+    small.width = 280;
+    small.height = 224;
+    const context = small.getContext('2d');
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
+    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
+  });
+  // Where they differ, the cell shows a fault's red mark (1280 x 1024 has one).
+  let marked = 0;
+  for (let i = 0; i < cell.length; i += 4) {
+    if (cell[i] === scaled[i] && cell[i + 1] === scaled[i + 1] && cell[i + 2] === scaled[i + 2]) continue;
+    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
+    ++marked;
+  }
+  assert.ok(marked > 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Counters the plugin prints other than the page once guessed (the text
+// as total - clip, "-", clip, at 8.4 pixels a character): a launcher shows
+// its total alone, and the plugin's 32-bit arithmetic wraps.
+const counters = [
+  { weapon: '35', clip: '1', total: '5', guessed: '4-1' },
+  { weapon: '31', clip: '-1', total: '2147483647', guessed: '2147483648--1' },
+];
+
+test('picking uses the boxes the plugin drew: the ammo counter as printed', async () => {
+  const page = await openStudio(session.browser);
+  for (const c of counters) {
+    await page.select('select[aria-label="weapon"]', c.weapon);
+    await selectAllAndType(page, '#set-clip', c.clip);
+    await selectAllAndType(page, '#set-total', c.total);
+    const box = await page.evaluate(() => elementBox(12));
+    assert.ok(Math.abs(box.w - c.guessed.length * 8.4) >= 2, JSON.stringify(box));
+    const middle = box.y + Math.floor(box.h / 2);
+    const inside = await pagePixel(page, box.x + box.w - 1, middle);
+    await page.mouse.move(inside.x, inside.y);
+    assert.match(await page.$eval('#status', (s) => s.textContent), /Ammo: X/, c.weapon);
+    assert.equal(await page.$eval('#outline', (o) => o.hidden), false);
+    const beyond = await pagePixel(page, box.x + box.w + 3, middle);
+    await page.mouse.move(beyond.x, beyond.y);
+    assert.doesNotMatch(await page.$eval('#status', (s) => s.textContent), /Ammo: X/, c.weapon);
+  }
+  // Without armour the armour's bar draws nothing and has no box.
+  await selectAllAndType(page, '#set-armour', '0');
+  assert.equal(await page.evaluate(() => elementBox(5)), null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

@@ -304,6 +304,8 @@ function clearMessage() {
   if (!studio.message) return;
   studio.message = '';
   $('message').hidden = true;
+  // Gone, not hidden: the page's words change with its language.
+  $('message-text').textContent = '';
   fitView();
 }
 

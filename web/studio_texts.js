@@ -273,9 +273,9 @@ const textsRu = {
   close: 'Закрыть',
   dropCover: 'Отпустите kelvo.ini или PNG-файлы иконок',
   elementNames: {
-    shadowPanel: 'Фоновая панель', oxygenBar: 'Полоса кислорода', oxygenLabel: 'Число кислорода',
-    healthBar: 'Полоса здоровья', healthLabel: 'Число здоровья', armourBar: 'Полоса брони',
-    armourLabel: 'Число брони', money: 'Деньги', star: 'Звёзды розыска', playername: 'Ник и ID', time: 'Часы',
+    shadowPanel: 'Фоновая панель', oxygenBar: 'Полоса кислорода', oxygenLabel: 'Значение кислорода',
+    healthBar: 'Полоса здоровья', healthLabel: 'Значение здоровья', armourBar: 'Полоса брони',
+    armourLabel: 'Значение брони', money: 'Деньги', star: 'Звёзды розыска', playername: 'Ник и ID', time: 'Часы',
     fist: 'Иконка оружия', ammo: 'Патроны',
   },
   position: (x, y) => `X ${x}, Y ${y}`,
@@ -389,7 +389,7 @@ const textsRu = {
   notDrawn: 'В последнем кадре плагин ничего не нарисовал: двигать нечего.',
   dismiss: 'Закрыть сообщение',
   addIcons: 'Добавить иконки…',
-  hudZoom: 'Крупно HUD',
+  hudZoom: 'HUD крупно',
   hudZoomTitle: 'Область HUD крупным планом, для точной работы',
   workSummary: 'Сохранённая работа',
   workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки и экран и возвращает их, '

@@ -357,13 +357,13 @@ function showStatus(message, error) {
   }
   const [w, h] = studio.screen;
   const parts = [`${w} × ${h}`];
-  if (studio.moveMode) parts.push('Move mode: move the mouse over the game, right-click saves');
+  if (studio.moveMode) parts.push(texts.statusMoveMode);
   const index = studio.hovered >= 0 ? studio.hovered : studio.selected;
   if (index >= 0 && studio.layout.length) {
     const e = elements[index];
-    parts.push(`${e.name}: X ${studio.layout[e.entry]}, Y ${studio.layout[e.entry + 1]} (layout units)`);
+    parts.push(texts.statusElement(e.name, studio.layout[e.entry], studio.layout[e.entry + 1]));
   }
-  if (!studio.showTime) parts.push('clock off');
+  if (!studio.showTime) parts.push(texts.clockOff);
   if (studio.shutDown) parts.push(texts.shutDown);
   else if (!studio.hudDrawn) parts.push(texts.notDrawn);
   $('status').textContent = parts.join('   ·   ');
@@ -383,6 +383,8 @@ function clearMessage() {
   if (!studio.message) return;
   studio.message = '';
   $('message').hidden = true;
+  // Gone, not hidden: the page's words change with its language.
+  $('message-text').textContent = '';
   fitView();
 }
 
@@ -390,8 +392,6 @@ function clearMessage() {
 // button, types, presses on the picture, or dismisses it. The clock's
 // redraw is no act of the designer's.
 function wireMessage() {
-  $('message-close').setAttribute('aria-label', texts.dismiss);
-  $('message-close').title = texts.dismiss;
   $('message-close').addEventListener('click', clearMessage);
   for (const type of ['change', 'submit']) document.addEventListener(type, clearMessage, true);
   document.addEventListener('click', (event) => {
@@ -470,6 +470,7 @@ function startStudio() {
   studio.settings = shippedSettings();
   const kept = readKeptWork();
   fillResolutions();
+  wireLanguage();
   buildControls();
   wireCanvas();
   wireFiles();

@@ -92,11 +92,6 @@ function showBackdrop() {
 // Before the first game: the picture an earlier visit kept.
 function wireBackdrop() {
   readKeptBackdrop();
-  $('drop-cover').textContent = texts.dropCover;
-  $('backdrop-summary').textContent = texts.backdropSummary;
-  $('backdrop-note').textContent = texts.backdropNote;
-  $('choose-backdrop').textContent = texts.chooseBackdrop;
-  $('remove-backdrop').textContent = texts.removeBackdrop;
   $('choose-backdrop').addEventListener('click', () => $('backdrop-file').click());
   $('backdrop-file').addEventListener('change', async () => {
     const file = $('backdrop-file').files[0];

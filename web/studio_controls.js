@@ -11,18 +11,18 @@ const resolutions = [
 // The game-state controls in groups, by their names in the scenario language.
 /** @type {[string, string[]][]} */
 const groups = [
-  ['Player', ['health', 'armour', 'oxygen', 'money', 'wanted', 'playerName', 'playerId']],
-  ['Weapon', ['weapon', 'slot', 'clip', 'total']],
-  ['Clock', ['time']],
-  ['Game and client', ['menu', 'playerState', 'systemState', 'sampInitialized', 'game', 'pool', 'localPlayer',
+  ['groupPlayer', ['health', 'armour', 'oxygen', 'money', 'wanted', 'playerName', 'playerId']],
+  ['groupWeapon', ['weapon', 'slot', 'clip', 'total']],
+  ['groupClock', ['time']],
+  ['groupGame', ['menu', 'playerState', 'systemState', 'sampInitialized', 'game', 'pool', 'localPlayer',
     'beginRender']],
-  ['Mouse', ['cursor', 'rightButton']],
+  ['groupMouse', ['cursor', 'rightButton']],
 ];
 
 function fillResolutions() {
   const select = $('resolution');
   for (const [w, h] of resolutions) select.add(new Option(`${w} × ${h}`, `${w}x${h}`));
-  select.add(new Option('Custom…', 'custom'));
+  select.add(new Option(texts.customScreen, 'custom'));
   showScreen();
   select.addEventListener('change', () => {
     $('custom-size').hidden = select.value !== 'custom';
@@ -32,6 +32,11 @@ function fillResolutions() {
   for (const id of ['custom-width', 'custom-height']) {
     $(id).addEventListener('change', () => setScreen($('custom-width').value, $('custom-height').value));
   }
+}
+
+function showResolutionTexts() {
+  const custom = [...$('resolution').options].find((o) => o.value === 'custom');
+  custom.text = texts.customScreen;
 }
 
 // The screen in use: a preset's entry, or the custom sizes.
@@ -109,8 +114,6 @@ function showHud() {
 }
 
 function wireView() {
-  $('hud-zoom-text').textContent = texts.hudZoom;
-  $('hud-zoom-label').title = texts.hudZoomTitle;
   const actual = $('actual-size');
   const zoom = $('hud-zoom');
   for (const [box, other] of [[actual, zoom], [zoom, actual]]) {
@@ -182,10 +185,17 @@ function gameValue(entry) {
   return value === undefined ? entry.builtIn : value;
 }
 
+// What a person reads for a value of the scenario language: its label in
+// the page's language, and its name as scenarios write it.
+const setLabel = (entry) => texts.setLabels[entry.name] ?? entry.name;
+const setMeaning = (entry) => texts.setMeanings[entry.name] ?? entry.meaning;
+
 function controlFor(entry, container) {
   const label = document.createElement('label');
-  label.textContent = entry.name;
-  label.title = entry.meaning;
+  const code = document.createElement('code');
+  code.textContent = entry.name;
+  label.append(setLabel(entry), ' ', code);
+  label.title = setMeaning(entry);
   const id = `set-${entry.name}`;
   label.htmlFor = id;
   let field;
@@ -218,7 +228,7 @@ function controlFor(entry, container) {
     const inputs = [0, 1].map((i) => {
       const input = document.createElement('input');
       Object.assign(input, { type: 'number', min: entry.low, max: entry.high, step: 1 });
-      input.setAttribute('aria-label', `${entry.name} ${i ? 'y' : 'x'}`);
+      input.setAttribute('aria-label', `${setLabel(entry)} ${i ? 'y' : 'x'}`);
       return input;
     });
     field.append(...inputs);
@@ -236,8 +246,8 @@ function controlFor(entry, container) {
     inputs.forEach((i) => i.addEventListener('change', send));
     if (entry.parser === 'pointOrNone') {
       const none = document.createElement('label');
-      none.append(box, ' none');
-      none.title = 'No game window: the cursor is taken on the screen';
+      none.append(box, ` ${texts.none}`);
+      none.title = texts.noWindowTitle;
       box.addEventListener('change', () => {
         if (box.checked) apply('none');
         else send();
@@ -249,12 +259,12 @@ function controlFor(entry, container) {
     field.className = 'pair';
     const input = document.createElement('input');
     input.type = 'text';
-    input.setAttribute('aria-label', entry.name);
+    input.setAttribute('aria-label', setLabel(entry));
     const none = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
-    none.append(box, ' none');
-    none.title = 'The client has no name for the player';
+    none.append(box, ` ${texts.none}`);
+    none.title = texts.noNameTitle;
     show = () => {
       const value = gameValue(entry);
       box.checked = value === null;
@@ -272,20 +282,20 @@ function controlFor(entry, container) {
     } else {
       field.type = 'text';
       field.inputMode = 'decimal';
-      field.placeholder = 'a number, nan or inf';
+      field.placeholder = texts.numberPlaceholder;
     }
     show = () => { field.value = entry.parser === 'whole' ? wholeShown(gameValue(entry)) : gameValue(entry); };
     field.addEventListener('change', () => apply(field.value.trim()));
   }
   show();
   field.id = id;
-  field.title = `${entry.meaning}${entry.parser === 'whole' ? ` (${entry.low} to ${entry.high})` : ''}`;
+  field.title = `${setMeaning(entry)}${entry.parser === 'whole' ? ` (${texts.range(entry.low, entry.high)})` : ''}`;
   container.append(label, field);
   // Ranges narrower than a 32-bit number, as the scenario language has them.
   const narrow = (entry.parser === 'whole' || entry.parser.startsWith('point')) && entry.high < 2147483647;
   if (narrow && entry.name !== 'weapon' && entry.name !== 'time') {
     const range = document.createElement('small');
-    range.textContent = `${entry.low} to ${entry.high}`;
+    range.textContent = texts.range(entry.low, entry.high);
     label.append(range);
   }
 }
@@ -296,12 +306,12 @@ function weaponControl(entry, apply) {
   const box = document.createElement('span');
   box.className = 'weapon';
   const select = document.createElement('select');
-  select.setAttribute('aria-label', entry.name);
+  select.setAttribute('aria-label', setLabel(entry));
   for (const [id, file] of studio.tables.weapons) select.add(new Option(`${id} ${weaponLabel(file)}`, String(id)));
-  select.add(new Option('other id…', 'other'));
+  select.add(new Option(texts.otherWeapon, 'other'));
   const other = document.createElement('input');
   Object.assign(other, { type: 'number', min: entry.low, max: entry.high, step: 1 });
-  other.setAttribute('aria-label', 'weapon id');
+  other.setAttribute('aria-label', texts.weaponId);
   const picture = document.createElement('img');
   picture.alt = '';
   const show = () => {
@@ -331,10 +341,10 @@ function timeControl() {
   box.className = 'pair';
   const fixed = document.createElement('input');
   fixed.type = 'checkbox';
-  fixed.title = 'A fixed time of day, read in UTC; off: the real time';
+  fixed.title = texts.fixedTimeTitle;
   const time = document.createElement('input');
   Object.assign(time, { type: 'time', step: 1, value: '21:27:45' });
-  time.setAttribute('aria-label', 'time of day');
+  time.setAttribute('aria-label', texts.timeOfDay);
   if (studio.game.time !== undefined) {
     const seconds = Number(studio.game.time) % 86400;
     fixed.checked = true;
@@ -357,17 +367,20 @@ function timeControl() {
   fixed.addEventListener('change', send);
   time.addEventListener('change', () => { if (fixed.checked) send(); });
   const label = document.createElement('label');
-  label.append(fixed, ' fixed');
+  label.append(fixed, ` ${texts.fixedTime}`);
   box.append(label, time);
   return box;
 }
 
+// Made afresh in another language: each control shows the value in use.
 function buildControls() {
   const container = $('state-controls');
+  container.replaceChildren();
+  $('window-controls').replaceChildren();
   for (const [title, names] of groups) {
     const heading = document.createElement('div');
     heading.className = 'wide';
-    heading.textContent = title;
+    heading.textContent = texts[title];
     container.append(heading);
     for (const name of names) controlFor(studio.tables.set.get(name), container);
   }

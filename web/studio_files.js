@@ -106,7 +106,6 @@ function iconsChanged() {
 // placeholder; the designer's can be removed.
 function showIcons() {
   const list = $('icon-list');
-  list.setAttribute('aria-label', texts.iconListLabel);
   for (const img of list.querySelectorAll('img')) URL.revokeObjectURL(img.src);
   const names = [...iconNames()].sort((a, b) => Number(studio.icons.has(b)) - Number(studio.icons.has(a))
     || a.localeCompare(b));
@@ -156,7 +155,6 @@ function wireFiles() {
     $('settings-file').value = '';
     if (file) await openSettings(new Uint8Array(await file.arrayBuffer()));
   });
-  $('add-icons').textContent = texts.addIcons;
   $('add-icons').addEventListener('click', () => $('icon-files').click());
   $('icon-files').addEventListener('change', async () => {
     const files = [...$('icon-files').files];

@@ -199,10 +199,8 @@ function mendElement(index) {
 }
 
 function wireFindings() {
-  $('findings-title').textContent = texts.findingsTitle;
   $('findings-summary').textContent = texts.findingsWaiting;
   const list = $('findings-list');
-  list.setAttribute('aria-label', texts.findingsTitle);
   list.addEventListener('change', () => attempt(() => chooseFinding(list.selectedIndex)));
   $('mend').addEventListener('click', () => attempt(() => {
     const index = mendableElement();

@@ -50,6 +50,7 @@ interface StudioModule {
 // HTMLElement, each of its kind.
 interface StudioElements {
   'resolution': HTMLSelectElement;
+  'language': HTMLSelectElement;
   'custom-width': HTMLInputElement;
   'custom-height': HTMLInputElement;
   'actual-size': HTMLInputElement;

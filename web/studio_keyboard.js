@@ -11,29 +11,22 @@ const arrowSteps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], A
 // The element picked up from the keyboard, and the layout from before.
 let carried = null;
 
-// At most two lines in a narrow window, so that the picture stays put.
-const hints = {
-  mouse: 'Drag an element, or click it and use the arrow buttons; arrow keys nudge by 1, Shift+arrow by 10. ? shows the keys.',
-  list: 'Arrow keys choose an element, Enter or Space picks it up. ? shows the keys.',
-  carried: 'Arrow keys move it (Shift: by 10), Enter drops it, Escape puts it back.',
-  move: 'Move mode: move the mouse, or the arrow keys on the picture; a right click or Enter saves.',
-};
-
 function announce(text) {
   $('announce').textContent = text;
 }
 
 function positionText(index) {
   const e = elements[index];
-  return `X ${studio.layout[e.entry]}, Y ${studio.layout[e.entry + 1]}`;
+  return texts.position(studio.layout[e.entry], studio.layout[e.entry + 1]);
 }
 
 function showHint() {
   $('move-note').hidden = !studio.moveMode;
-  let hint = hints.mouse;
-  if (studio.moveMode) hint = hints.move;
-  else if (carried) hint = hints.carried;
-  else if (document.activeElement === $('screen')) hint = hints.list;
+  // At most two lines in a narrow window, so that the picture stays put.
+  let hint = texts.hintMouse;
+  if (studio.moveMode) hint = texts.hintMove;
+  else if (carried) hint = texts.hintCarried;
+  else if (document.activeElement === $('screen')) hint = texts.hintList;
   $('hint').textContent = hint;
 }
 
@@ -53,7 +46,7 @@ function showChosen() {
 
 function choose(index) {
   select(index);
-  announce(`${elements[index].name}, ${positionText(index)}`);
+  announce(texts.announceChosen(elements[index].name, positionText(index)));
 }
 
 function pickUp() {
@@ -61,15 +54,14 @@ function pickUp() {
   if (studio.selected < 0) choose(0);
   const index = studio.selected;
   carried = { index, layout: studio.layout.slice() };
-  announce(`${elements[index].name} picked up at ${positionText(index)}. `
-    + 'Arrow keys move it, Enter drops it, Escape puts it back.');
+  announce(texts.announcePickedUp(elements[index].name, positionText(index)));
   showOutline();
   showHint();
 }
 
 function moveCarried(dx, dy) {
   attempt(() => moveElement(carried.index, dx, dy, false));
-  announce(`${elements[carried.index].name}: ${positionText(carried.index)}`);
+  announce(texts.announceMoved(elements[carried.index].name, positionText(carried.index)));
 }
 
 // The move as one step of the history.
@@ -77,7 +69,7 @@ function drop() {
   const { index } = carried;
   carried = null;
   rememberLayout();
-  announce(`${elements[index].name} dropped at ${positionText(index)}`);
+  announce(texts.announceDropped(elements[index].name, positionText(index)));
   showOutline();
   showHint();
 }
@@ -86,7 +78,7 @@ function putBackCarried() {
   const { index, layout } = carried;
   carried = null;
   attempt(() => applyLayout(layout, false));
-  announce(`${elements[index].name} put back at ${positionText(index)}`);
+  announce(texts.announcePutBack(elements[index].name, positionText(index)));
   showOutline();
   showHint();
 }
@@ -100,10 +92,10 @@ function moveModeKey(event, size) {
       followCursor(scaleX(studio.layout[0] + dx * size), scaleY(studio.layout[1] + dy * size));
       redraw();
     });
-    announce(`${elements[0].name}: ${positionText(0)}`);
+    announce(texts.announceMoved(elements[0].name, positionText(0)));
   } else if (event.key === 'Enter') {
     attempt(() => saveMovePosition(scaleX(studio.layout[0]), scaleY(studio.layout[1])));
-    announce(`Saved at ${positionText(0)}`);
+    announce(texts.announceSaved(positionText(0)));
   } else {
     return false;
   }
@@ -147,16 +139,20 @@ function pictureKey(event) {
   event.preventDefault();
 }
 
-function wireKeyboard() {
-  const canvas = $('screen');
-  // The list's options, for assistive technology: the canvas's fallback content.
-  canvas.replaceChildren(...elements.map((e, index) => {
+// The list's options, for assistive technology: the canvas's fallback content.
+function showElementOptions() {
+  $('screen').replaceChildren(...elements.map((e, index) => {
     const option = document.createElement('div');
     option.id = `element-${index}`;
     option.setAttribute('role', 'option');
     option.textContent = e.name;
     return option;
   }));
+}
+
+function wireKeyboard() {
+  const canvas = $('screen');
+  showElementOptions();
   canvas.addEventListener('keydown', pictureKey);
   canvas.addEventListener('focus', () => {
     if (studio.selected < 0 && !studio.moveMode && studio.layout.length >= 26) choose(0);
@@ -174,7 +170,7 @@ function wireKeyboard() {
       const size = /** @type {MouseEvent} */ (event).shiftKey ? 10 : 1;
       const index = studio.selected;
       attempt(() => moveElement(index, Number(dx) * size, Number(dy) * size, true));
-      announce(`${elements[index].name}: ${positionText(index)}`);
+      announce(texts.announceMoved(elements[index].name, positionText(index)));
     });
   }
   const help = $('keys-help');

@@ -2,22 +2,23 @@
 // screen, and editing them on the canvas: hover, drag, nudges, undo and
 // redo, and the plugin's own move mode.
 
-// The 13 elements, each by the settings entries of its anchor (X, then Y).
+// The 13 elements, each by the settings entries of its anchor (X, then Y)
+// and its settings name without X and Y; its name is the page's language's.
 const elements = [
-  { name: 'Shadow panel', entry: 0 },
-  { name: 'Oxygen bar', entry: 2 },
-  { name: 'Oxygen value', entry: 4 },
-  { name: 'Health bar', entry: 6 },
-  { name: 'Health value', entry: 8 },
-  { name: 'Armour bar', entry: 10 },
-  { name: 'Armour value', entry: 12 },
-  { name: 'Money', entry: 14 },
-  { name: 'Wanted stars', entry: 16 },
-  { name: 'Name and id', entry: 18 },
-  { name: 'Clock', entry: 20 },
-  { name: 'Weapon icon', entry: 22 },
-  { name: 'Ammo', entry: 24 },
-];
+  { key: 'shadowPanel', entry: 0 },
+  { key: 'oxygenBar', entry: 2 },
+  { key: 'oxygenLabel', entry: 4 },
+  { key: 'healthBar', entry: 6 },
+  { key: 'healthLabel', entry: 8 },
+  { key: 'armourBar', entry: 10 },
+  { key: 'armourLabel', entry: 12 },
+  { key: 'money', entry: 14 },
+  { key: 'star', entry: 16 },
+  { key: 'playername', entry: 18 },
+  { key: 'time', entry: 20 },
+  { key: 'fist', entry: 22 },
+  { key: 'ammo', entry: 24 },
+].map((e) => ({ ...e, get name() { return texts.elementNames[e.key]; } }));
 
 function truncate(v) {
   if (Number.isNaN(v)) return 0;
@@ -146,7 +147,7 @@ function showLayout() {
         input.type = 'number';
         input.step = '1';
         const entry = studio.tables.entries[e.entry + axis];
-        input.title = `[${entry.section}] ${entry.key}, built-in ${entry.builtIn}`;
+        input.title = texts.entryTitle(entry.section, entry.key, entry.builtIn);
         input.setAttribute('aria-label', `${e.name} ${axis ? 'Y' : 'X'}`);
         input.dataset.entry = String(e.entry + axis);
         input.addEventListener('change', () => takeCoordinate(input));
@@ -196,7 +197,7 @@ function showOutline() {
   outline.classList.toggle('selected', index === studio.selected && studio.hovered < 0);
   outline.classList.toggle('carried', carried !== null && carried.index === index);
   const label = $('outline-label');
-  label.textContent = `${e.name}  X ${studio.layout[e.entry]}  Y ${studio.layout[e.entry + 1]}`;
+  label.textContent = texts.outlineLabel(e.name, studio.layout[e.entry], studio.layout[e.entry + 1]);
   // The label stays inside the picture, on the outline's inner side.
   label.classList.toggle('flip', b.x > canvas.width / 2);
   label.classList.toggle('below', b.y * scale < 22);

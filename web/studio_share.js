@@ -123,7 +123,6 @@ async function copyShared(text, what) {
     $('copy-note').textContent = texts.copyNote;
     $('copy-label').textContent = what === 'link' ? texts.shareLinkLabel : texts.shareCodeLabel;
     $('copy-text').value = text;
-    $('copy-close').textContent = texts.close;
     $('copy-shared').showModal();
     $('copy-text').focus();
     $('copy-text').select();
@@ -143,21 +142,9 @@ function pasteCode() {
 }
 
 function wireShare() {
-  const labels = {
-    'copy-link': [texts.copyLink, texts.copyLinkTitle], 'copy-code': [texts.copyCode, texts.copyCodeTitle],
-    'paste-code-open': [texts.pasteCodeButton, texts.pasteCodeTitle],
-  };
-  for (const [id, [label, title]] of Object.entries(labels)) {
-    $(id).textContent = label;
-    $(id).title = title;
-  }
   $('copy-link').addEventListener('click', () => attempt(() => { copyShared(shareLink(), 'link'); }));
   $('copy-code').addEventListener('click', () => attempt(() => { copyShared(shareCode(), 'code'); }));
   $('paste-code-open').addEventListener('click', pasteCode);
-  $('paste-title').textContent = texts.pasteTitle;
-  $('paste-label').textContent = texts.pasteLabel;
-  $('paste-ok').textContent = texts.pasteOk;
-  $('paste-cancel').textContent = texts.cancel;
   // A refused code stays in the field with the reason beside it.
   $('paste-form').addEventListener('submit', async (event) => {
     if (event.submitter !== $('paste-ok')) return;

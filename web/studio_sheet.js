@@ -107,10 +107,6 @@ function openSheet() {
 }
 
 function wireSheet() {
-  $('open-sheet').textContent = texts.sheetOpen;
-  $('open-sheet').title = texts.sheetOpenTitle;
-  $('sheet-title').textContent = texts.sheetTitle;
-  $('sheet-close').textContent = texts.sheetClose;
   $('open-sheet').addEventListener('click', () => attempt(openSheet));
   // Closed while drawing: the live frame again.
   $('sheet').addEventListener('close', () => {

@@ -1,10 +1,139 @@
-// Kelvo Studio: the page's own words about keeping the work, fields,
-// icons and the view, in one table so that another language replaces
-// them in one place.
+// Kelvo Studio: every word the page says, one table per language. A text
+// is one entry in each table; a key the Russian table lacks is said in
+// English. What the plugin and the host say (chat, the trace, refusals)
+// comes from the simulated game as it is.
 
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
+const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
 
-const texts = {
+const textsEn = {
+  languageName: 'English',
+  language: 'Language',
+  languageTitle: 'The language of the page; the plugin\'s own chat texts stay as the plugin writes them',
+  screen: 'Screen',
+  screenTitle: 'The resolution the game reports',
+  customScreen: 'Custom…',
+  customWidth: 'Width',
+  customHeight: 'Height',
+  actualSizeTitle: 'One canvas pixel per screen pixel',
+  openSettings: 'Open kelvo.ini…',
+  openSettingsTitle: 'Open a kelvo.ini: the plugin reads it at start-up',
+  saveSettings: 'Save kelvo.ini',
+  saveSettingsTitle: 'The settings file as the plugin\'s own save writes it',
+  downloadPng: 'Download PNG',
+  downloadPngTitle: 'The current frame as a PNG file',
+  undo: 'Undo',
+  undoTitle: 'Undo (Ctrl+Z)',
+  redo: 'Redo',
+  redoTitle: 'Redo (Ctrl+Y or Ctrl+Shift+Z)',
+  resetLayout: 'Built-in layout',
+  resetLayoutTitle: 'Back to the built-in layout',
+  nudges: 'Move the chosen element by 1 layout unit (Shift+click: 10)',
+  nudgeLeft: 'Left',
+  nudgeUp: 'Up',
+  nudgeDown: 'Down',
+  nudgeRight: 'Right',
+  nudgeLeftTitle: 'Left by 1 (Shift+click: 10)',
+  nudgeUpTitle: 'Up by 1 (Shift+click: 10)',
+  nudgeDownTitle: 'Down by 1 (Shift+click: 10)',
+  nudgeRightTitle: 'Right by 1 (Shift+click: 10)',
+  showKeys: 'Keys',
+  showKeysTitle: 'The keyboard keys (?)',
+  moveNote: 'Move mode lays all 13 elements out afresh at the plugin\'s own spacing from the shadow panel; a right '
+    + 'click saves; one Undo brings back the layout from before.',
+  hudElements: 'The HUD\'s elements',
+  starting: 'Starting…',
+  chat: 'Chat',
+  chatPlaceholder: 'Type a chat command: /hudhelp, /hudmove, /hudreload, /hudtime',
+  send: 'Send',
+  layoutSummary: 'Layout',
+  layoutUnits: '(layout units, 640 × 448)',
+  elementColumn: 'Element',
+  gameState: 'Game state',
+  windowedGame: 'Windowed game',
+  windowNote: 'The game\'s client area on the desktop. In move mode the cursor is the canvas position plus this '
+    + 'offset, as a windowed game sees it.',
+  ownIcons: 'Own icons',
+  iconsNote: 'Drop PNG files named like the game\'s icon files (<code>m4icon.png</code>, <code>star.png</code>, …) '
+    + 'anywhere on the page; they go to <code>SAMPFUNCS\\weapons_icons\\</code> and <code>/hudreload</code> loads them.',
+  host: 'Host',
+  restart: 'Start over',
+  restartTitle: 'Unload, then a fresh game folder and start-up',
+  mainLoop: 'Main loop',
+  mainLoopTitle: 'The host calls the plugin\'s main loop once',
+  shutdown: 'Shut down game',
+  shutdownTitle: 'The game is destroyed',
+  trace: 'Trace',
+  traceNote: '(host calls, for developers)',
+  keysTitle: 'Keys',
+  // The ? help, a row a line: the keys, then what they do.
+  keyRows: [
+    ['<kbd>Tab</kbd>', 'to the picture: it is the list of the HUD\'s 13 elements'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'on the picture: choose an element (<kbd>Home</kbd>, <kbd>End</kbd>: the first, the last)'],
+    ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'pick the chosen element up'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'while it is picked up: move it by 1 layout unit, with <kbd>Shift</kbd> by 10'],
+    ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'drop it there (one step to undo)'],
+    ['<kbd>Escape</kbd>', 'put it back where it was'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'anywhere but the picture and the fields: nudge the chosen element by 1, with <kbd>Shift</kbd> by 10'],
+    ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
+      'undo, redo (also <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
+      'in move mode (<code>/hudmove</code>), on the picture: move the HUD (<kbd>Shift</kbd>: by 10), save it'],
+    ['<kbd>?</kbd>', 'this list; <kbd>Escape</kbd> closes it'],
+  ],
+  // The 13 elements by their settings names without X and Y.
+  elementNames: {
+    shadowPanel: 'Shadow panel', oxygenBar: 'Oxygen bar', oxygenLabel: 'Oxygen value', healthBar: 'Health bar',
+    healthLabel: 'Health value', armourBar: 'Armour bar', armourLabel: 'Armour value', money: 'Money',
+    star: 'Wanted stars', playername: 'Name and id', time: 'Clock', fist: 'Weapon icon', ammo: 'Ammo',
+  },
+  position: (x, y) => `X ${x}, Y ${y}`,
+  outlineLabel: (name, x, y) => `${name}  X ${x}  Y ${y}`,
+  entryTitle: (section, key, builtIn) => `[${section}] ${key}, built-in ${builtIn}`,
+  statusMoveMode: 'Move mode: move the mouse over the game, right-click saves',
+  statusElement: (name, x, y) => `${name}: X ${x}, Y ${y} (layout units)`,
+  clockOff: 'clock off',
+  hintMouse: 'Drag an element, or click it and use the arrow buttons; arrow keys nudge by 1, Shift+arrow by 10. '
+    + '? shows the keys.',
+  hintList: 'Arrow keys choose an element, Enter or Space picks it up. ? shows the keys.',
+  hintCarried: 'Arrow keys move it (Shift: by 10), Enter drops it, Escape puts it back.',
+  hintMove: 'Move mode: move the mouse, or the arrow keys on the picture; a right click or Enter saves.',
+  announceChosen: (name, position) => `${name}, ${position}`,
+  announcePickedUp: (name, position) => `${name} picked up at ${position}. Arrow keys move it, Enter drops it, `
+    + 'Escape puts it back.',
+  announceMoved: (name, position) => `${name}: ${position}`,
+  announceDropped: (name, position) => `${name} dropped at ${position}`,
+  announcePutBack: (name, position) => `${name} put back at ${position}`,
+  announceSaved: (position) => `Saved at ${position}`,
+  // The game-state groups and the values the scenario language sets.
+  groupPlayer: 'Player',
+  groupWeapon: 'Weapon',
+  groupClock: 'Clock',
+  groupGame: 'Game and client',
+  groupMouse: 'Mouse',
+  setLabels: {
+    health: 'Health', armour: 'Armour', oxygen: 'Oxygen', money: 'Money', wanted: 'Wanted level',
+    playerName: 'Player name', playerId: 'Player id', weapon: 'Weapon', slot: 'Weapon slot', clip: 'Clip',
+    total: 'Ammo in all', time: 'Clock', menu: 'Menu open', playerState: 'Player state', systemState: 'System state',
+    sampInitialized: 'Client initialised', game: 'Game', pool: 'Player pool', localPlayer: 'Local player',
+    beginRender: 'BeginRender status', cursor: 'Cursor', rightButton: 'Right button', window: 'Window position',
+  },
+  // What a value means: the scenario language's own words unless a table
+  // gives them.
+  setMeanings: /** @type {Record<string, string>} */ ({}),
+  range: (low, high) => `${low} to ${high}`,
+  none: 'none',
+  noWindowTitle: 'No game window: the cursor is taken on the screen',
+  noNameTitle: 'The client has no name for the player',
+  numberPlaceholder: 'a number, nan or inf',
+  otherWeapon: 'other id…',
+  weaponId: 'weapon id',
+  fixedTimeTitle: 'A fixed time of day, read in UTC; off: the real time',
+  timeOfDay: 'time of day',
+  fixedTime: 'fixed',
   unsaved: 'Unsaved changes',
   saved: 'No unsaved changes',
   unsavedTitle: 'The layout differs from the last kelvo.ini opened or saved',
@@ -95,6 +224,9 @@ const texts = {
   backdropRemoved: 'The background picture is removed: the sky and ground are back.',
   oneBackdrop: (names) => `${names.join(', ')}: one background at a time; the first was taken.`,
   dropCover: 'Drop a kelvo.ini, icon PNG files or a screenshot for the background',
+  traceShownNote: 'The last 3,000 lines of the host\'s calls; the download holds the whole trace of the session.',
+  downloadTrace: 'Download the whole trace',
+  downloadTraceTitle: 'The session\'s whole trace as kelvo-sim prints it',
   findingsTitle: 'Findings',
   findingsWaiting: 'Checking the layout at every listed screen…',
   findingsNone: 'The plugin is not running: nothing to check.',
@@ -118,3 +250,369 @@ const texts = {
   sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
 };
+
+/** @type {Partial<typeof textsEn>} */
+const textsRu = {
+  languageName: 'Русский',
+  language: 'Язык',
+  languageTitle: 'Язык страницы; сообщения самого плагина в чате остаются такими, какими их пишет плагин',
+  screen: 'Экран',
+  screenTitle: 'Разрешение, которое сообщает игра',
+  customScreen: 'Своё…',
+  customWidth: 'Ширина',
+  customHeight: 'Высота',
+  actualSizeTitle: 'Один пиксель холста на пиксель экрана',
+  openSettings: 'Открыть kelvo.ini…',
+  openSettingsTitle: 'Открыть kelvo.ini: плагин читает его при запуске',
+  saveSettings: 'Сохранить kelvo.ini',
+  saveSettingsTitle: 'Файл настроек в том виде, в каком его сохраняет сам плагин',
+  downloadPng: 'Скачать PNG',
+  downloadPngTitle: 'Текущий кадр в файле PNG',
+  undo: 'Отменить',
+  undoTitle: 'Отменить (Ctrl+Z)',
+  redo: 'Повторить',
+  redoTitle: 'Повторить (Ctrl+Y или Ctrl+Shift+Z)',
+  resetLayout: 'Стандартная раскладка',
+  resetLayoutTitle: 'Вернуть встроенную раскладку',
+  nudges: 'Сдвинуть выбранный элемент на 1 единицу раскладки (Shift+щелчок: на 10)',
+  nudgeLeft: 'Влево',
+  nudgeUp: 'Вверх',
+  nudgeDown: 'Вниз',
+  nudgeRight: 'Вправо',
+  nudgeLeftTitle: 'Влево на 1 (Shift+щелчок: на 10)',
+  nudgeUpTitle: 'Вверх на 1 (Shift+щелчок: на 10)',
+  nudgeDownTitle: 'Вниз на 1 (Shift+щелчок: на 10)',
+  nudgeRightTitle: 'Вправо на 1 (Shift+щелчок: на 10)',
+  showKeys: 'Клавиши',
+  showKeysTitle: 'Клавиши управления (?)',
+  moveNote: 'Режим перемещения заново расставляет все 13 элементов от фоновой панели с отступами самого плагина; '
+    + 'правый клик сохраняет; одна отмена возвращает прежнюю раскладку.',
+  hudElements: 'Элементы HUD',
+  starting: 'Запуск…',
+  chat: 'Чат',
+  chatPlaceholder: 'Команда в чат: /hudhelp, /hudmove, /hudreload, /hudtime',
+  send: 'Отправить',
+  layoutSummary: 'Раскладка',
+  layoutUnits: '(единицы раскладки, 640 × 448)',
+  elementColumn: 'Элемент',
+  gameState: 'Состояние игры',
+  windowedGame: 'Игра в окне',
+  windowNote: 'Клиентская область окна игры на рабочем столе. В режиме перемещения курсор — это точка на холсте '
+    + 'плюс это смещение, как его видит игра в окне.',
+  ownIcons: 'Свои иконки',
+  iconsNote: 'Перетащите на страницу PNG-файлы с именами иконок игры (<code>m4icon.png</code>, '
+    + '<code>star.png</code>, …): они попадут в <code>SAMPFUNCS\\weapons_icons\\</code>, а <code>/hudreload</code> '
+    + 'загрузит их.',
+  host: 'Хост',
+  restart: 'Начать заново',
+  restartTitle: 'Выгрузить плагин, затем новая папка игры и запуск',
+  mainLoop: 'Главный цикл',
+  mainLoopTitle: 'Хост один раз вызывает главный цикл плагина',
+  shutdown: 'Закрыть игру',
+  shutdownTitle: 'Игра уничтожается',
+  trace: 'Трасса',
+  traceNote: '(вызовы хоста, для разработчиков)',
+  keysTitle: 'Клавиши',
+  keyRows: [
+    ['<kbd>Tab</kbd>', 'к картинке: это список из 13 элементов HUD'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'на картинке: выбрать элемент (<kbd>Home</kbd>, <kbd>End</kbd>: первый, последний)'],
+    ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'взять выбранный элемент'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'пока элемент взят: сдвинуть его на 1 единицу раскладки, с <kbd>Shift</kbd> — на 10'],
+    ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'положить его здесь (отменяется одним шагом)'],
+    ['<kbd>Escape</kbd>', 'вернуть его на прежнее место'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'вне картинки и полей: сдвинуть выбранный элемент на 1, с <kbd>Shift</kbd> — на 10'],
+    ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
+      'отменить, повторить (также <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
+      'в режиме перемещения (<code>/hudmove</code>), на картинке: двигать HUD (<kbd>Shift</kbd>: на 10), сохранить'],
+    ['<kbd>?</kbd>', 'этот список; <kbd>Escape</kbd> закрывает его'],
+  ],
+  close: 'Закрыть',
+  dropCover: 'Отпустите kelvo.ini, PNG-файлы иконок или скриншот для фона',
+  traceShownNote: 'Последние 3000 строк вызовов хоста; в скачанном файле — вся трасса сеанса.',
+  downloadTrace: 'Скачать всю трассу',
+  downloadTraceTitle: 'Вся трасса сеанса, как её печатает kelvo-sim',
+  elementNames: {
+    shadowPanel: 'Фоновая панель', oxygenBar: 'Полоса кислорода', oxygenLabel: 'Значение кислорода',
+    healthBar: 'Полоса здоровья', healthLabel: 'Значение здоровья', armourBar: 'Полоса брони',
+    armourLabel: 'Значение брони', money: 'Деньги', star: 'Звёзды розыска', playername: 'Ник и ID', time: 'Часы',
+    fist: 'Иконка оружия', ammo: 'Патроны',
+  },
+  position: (x, y) => `X ${x}, Y ${y}`,
+  outlineLabel: (name, x, y) => `${name}  X ${x}  Y ${y}`,
+  entryTitle: (section, key, builtIn) => `[${section}] ${key}, по умолчанию ${builtIn}`,
+  statusMoveMode: 'Режим перемещения: водите мышью над игрой, правый клик сохраняет',
+  statusElement: (name, x, y) => `${name}: X ${x}, Y ${y} (единицы раскладки)`,
+  clockOff: 'часы выключены',
+  hintMouse: 'Перетащите элемент или выберите его и жмите кнопки со стрелками; стрелки сдвигают на 1, '
+    + 'Shift+стрелка — на 10. ? — список клавиш.',
+  hintList: 'Стрелки выбирают элемент, Enter или Пробел берёт его. ? — список клавиш.',
+  hintCarried: 'Стрелки двигают его (Shift: на 10), Enter кладёт, Escape возвращает на место.',
+  hintMove: 'Режим перемещения: водите мышью или жмите стрелки на картинке; правый клик или Enter сохраняет.',
+  announceChosen: (name, position) => `${name}, ${position}`,
+  announcePickedUp: (name, position) => `${name}: взят, ${position}. Стрелки двигают, Enter кладёт, `
+    + 'Escape возвращает на место.',
+  announceMoved: (name, position) => `${name}: ${position}`,
+  announceDropped: (name, position) => `${name}: положен, ${position}`,
+  announcePutBack: (name, position) => `${name}: возвращён, ${position}`,
+  announceSaved: (position) => `Сохранено: ${position}`,
+  groupPlayer: 'Игрок',
+  groupWeapon: 'Оружие',
+  groupClock: 'Часы',
+  groupGame: 'Игра и клиент',
+  groupMouse: 'Мышь',
+  setLabels: {
+    health: 'Здоровье', armour: 'Броня', oxygen: 'Кислород', money: 'Деньги', wanted: 'Уровень розыска',
+    playerName: 'Ник игрока', playerId: 'ID игрока', weapon: 'Оружие', slot: 'Слот оружия', clip: 'В обойме',
+    total: 'Патронов всего', time: 'Часы', menu: 'Меню открыто', playerState: 'Состояние игрока',
+    systemState: 'Состояние игры', sampInitialized: 'Клиент готов', game: 'Игра', pool: 'Пул игроков',
+    localPlayer: 'Локальный игрок', beginRender: 'Статус BeginRender', cursor: 'Курсор', rightButton: 'Правая кнопка',
+    window: 'Положение окна',
+  },
+  setMeanings: {
+    systemState: 'состояние игры (9 — идёт игра)',
+    sampInitialized: 'клиент сообщает, что он инициализирован',
+    menu: 'меню игры открыто',
+    game: '0: `GAME` пуст (null)',
+    pool: '0: хост не даёт пула игроков',
+    localPlayer: '0: в пуле нет записи локального игрока',
+    playerState: '`localPlayerState` (1 — игрок заспавнен)',
+    health: 'здоровье игрока',
+    armour: 'броня игрока',
+    oxygen: 'кислород игрока',
+    money: 'деньги игрока',
+    wanted: 'уровень розыска в памяти игры',
+    playerId: 'ID локального игрока',
+    playerName: 'ник локального игрока; голое слово `null` убирает его',
+    weapon: 'ID оружия у клиента',
+    slot: 'текущий слот оружия',
+    clip: 'патроны в обойме',
+    total: 'патроны всего',
+    beginRender: 'статус, который возвращает `BeginRender`',
+    cursor: 'курсор в пикселях экрана',
+    window: 'клиентская область окна игры на экране; `none`: окна игры нет',
+    rightButton: '1: правая кнопка мыши считается нажатой',
+    time: 'календарное время, которое видят часы, в секундах с 1970 года, по UTC',
+  },
+  range: (low, high) => `от ${low} до ${high}`,
+  none: 'нет',
+  noWindowTitle: 'Окна игры нет: курсор берётся на экране',
+  noNameTitle: 'У клиента нет ника игрока',
+  numberPlaceholder: 'число, nan или inf',
+  otherWeapon: 'другой ID…',
+  weaponId: 'ID оружия',
+  fixedTimeTitle: 'Заданное время суток, по UTC; выключено: настоящее время',
+  timeOfDay: 'время суток',
+  fixedTime: 'задано',
+  unsaved: 'Есть несохранённые изменения',
+  saved: 'Всё сохранено',
+  unsavedTitle: 'Раскладка отличается от последнего открытого или сохранённого kelvo.ini',
+  savedTitle: 'Раскладка та же, что в последнем открытом или сохранённом kelvo.ini',
+  cancel: 'Отмена',
+  askOpenTitle: 'Открыть этот kelvo.ini?',
+  askOpenText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Игра начнётся заново '
+    + 'с открытого файла и возьмёт его раскладку; «Отменить» вернёт ваши изменения.',
+  askOpenOk: 'Открыть',
+  askStartOverTitle: 'Начать заново?',
+  askStartOverText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Игра начнётся '
+    + 'заново со своего kelvo.ini и возьмёт его раскладку; «Отменить» вернёт ваши изменения.',
+  askStartOverOk: 'Начать заново',
+  askDiscardTitle: 'Удалить сохранённую работу?',
+  askDiscardText: 'Раскладка, состояние игры, ваши иконки и экран станут такими, как при первом открытии '
+    + 'страницы, а история отмен очистится. Это нельзя отменить.',
+  askDiscardOk: 'Удалить',
+  restored: 'Ваша работа с прошлого раза восстановлена (удалить её можно в разделе «Сохранённая работа» справа).',
+  storageFull: (what) => `Хранилище браузера заполнено: ${what} в следующий раз не восстановятся.`,
+  storageWork: 'последние изменения',
+  storageIcons: 'ваши иконки',
+  coordinateEmpty: (field) => `${field}: поле пустое; ${coordinateRangeRu}.`,
+  coordinateNotNumber: (field, text) => `${field}: «${text}» — не число; ${coordinateRangeRu}.`,
+  coordinateNotWhole: (field, text) => `${field}: ${text} — не целое число; ${coordinateRangeRu}.`,
+  coordinateOutOfRange: (field, text) => `${field}: ${text} — вне допустимого диапазона; ${coordinateRangeRu}.`,
+  refused: (field, reason) => `${field}: ${reason.replace(/\.?$/, '.')}`,
+  iconNotPng: (name) => `${name}: это не PNG; иконки игры — PNG-файлы с именами вроде m4icon.png.`,
+  iconUnknownName: (name) => `${name}: такого имени нет среди ${iconNames().size} имён файлов иконок игры `
+    + '(m4icon.png, star.png, … — список в разделе «Свои иконки»).',
+  iconUndecodable: (name) => `${name}: игра не смогла его загрузить: её загрузчик картинок не читает эти байты `
+    + 'как PNG.',
+  iconUnchecked: (name) => `${name}: не принят, потому что игра не смогла его проверить: плагин не запущен `
+    + '(«Начать заново» запускает его).',
+  iconsTaken: (names) => `Игра загрузила ${names.join(', ')}.`,
+  iconRemoved: (name) => `${name}: снова заглушка.`,
+  iconOwn: 'ваша',
+  iconPlaceholder: 'заглушка',
+  iconRemove: 'Убрать',
+  iconRemoveLabel: (name) => `Убрать ${name}, вернуть заглушку`,
+  iconListLabel: 'Файлы иконок игры',
+  oneSettingsFile: (names) => `${names.join(', ')}: за раз открывается один kelvo.ini; открыт первый.`,
+  shutDown: 'Игра закрыта: плагин ничего не рисует и двигать нечего; «Начать заново» запускает новую игру.',
+  notDrawn: 'В последнем кадре плагин ничего не нарисовал: двигать нечего.',
+  dismiss: 'Закрыть сообщение',
+  addIcons: 'Добавить иконки…',
+  hudZoom: 'HUD крупно',
+  hudZoomTitle: 'Область HUD крупным планом, для точной работы',
+  workSummary: 'Сохранённая работа',
+  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки и экран и возвращает их, '
+    + 'когда страница открывается снова.',
+  discardWork: 'Удалить сохранённую работу…',
+  frameFile: (width, height) => `kelvo-${width}x${height}.png`,
+  copyLink: 'Копировать ссылку',
+  copyLinkTitle: 'Ссылка на эту страницу, которая открывает её с этой раскладкой и состоянием игры',
+  copyCode: 'Копировать код',
+  copyCodeTitle: 'Раскладка и состояние игры короткой строкой для чата и форумов',
+  pasteCodeButton: 'Вставить код…',
+  pasteCodeTitle: 'Открыть раскладку, которой поделились кодом',
+  pasteTitle: 'Открыть чужую раскладку',
+  pasteLabel: 'Код (начинается с KH1.)',
+  pasteOk: 'Открыть',
+  shareLinkLabel: 'Ссылка',
+  shareCodeLabel: 'Код',
+  copyTitle: (what) => (what === 'link' ? 'Ссылка на эту раскладку' : 'Код этой раскладки'),
+  copyNote: 'Браузер не даёт странице доступ к буферу обмена: текст выделен, скопируйте его сочетанием Ctrl+C.',
+  shareCopied: (what) => (what === 'link' ? 'Ссылка в буфере обмена.' : 'Код в буфере обмена.'),
+  shareRefused: (what, reason) => `${what === 'link' ? 'Ссылка не открыта' : 'Код не открыт'}: ${reason.replace(/\.?$/, '.')}`,
+  shareOpened: (what) => `Открыты раскладка и состояние игры из ${what === 'link' ? 'ссылки' : 'кода'}; одна отмена `
+    + 'возвращает прежнюю раскладку.',
+  askShareTitle: 'Открыть чужую раскладку?',
+  askShareText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Их место займут '
+    + 'раскладка и состояние игры из ссылки; отмена вернёт вашу раскладку.',
+  askShareOk: 'Открыть',
+  backdropSummary: 'Фон',
+  backdropNote: 'Ваш скриншот (PNG или JPEG) за HUD, растянутый так, чтобы закрыть весь экран. Перетащите его на '
+    + 'страницу или выберите здесь; PNG с именем одного из файлов иконок игры считается этой иконкой.',
+  chooseBackdrop: 'Картинка фона…',
+  removeBackdrop: 'Убрать фон',
+  backdropNone: 'Картинки фона нет: небо и земля.',
+  backdropKept: (name) => `${name}, сохранена до следующего раза.`,
+  backdropUnkept: (name) => `${name}, не сохранена: слишком велика для хранилища браузера.`,
+  backdropTaken: (name) => `${name} — теперь фон.`,
+  backdropNotKept: (name) => `${name} — теперь фон, но для хранилища браузера она слишком велика: `
+    + 'в следующий раз её не будет.',
+  backdropRefused: (name) => `${name}: игра не может показать эту картинку; фон — это файл PNG или JPEG.`,
+  backdropRemoved: 'Картинка фона убрана: снова небо и земля.',
+  oneBackdrop: (names) => `${names.join(', ')}: фон бывает только один; взят первый.`,
+  findingsTitle: 'Проверка',
+  findingsWaiting: 'Раскладка проверяется на всех экранах списка…',
+  findingsNone: 'Плагин не запущен: проверять нечего.',
+  findingsFailed: (reason) => `Раскладку не удалось проверить: ${reason}`,
+  findingsSummary: (report) => {
+    const where = report.cleanFrom === null ? `есть ошибки даже на последнем экране списка, ${report.screens.at(-1).name}`
+      : report.cleanFrom.name === report.screens[0].name ? 'чисто на всех экранах списка'
+        : `чисто начиная с ${report.cleanFrom.name}`;
+    return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
+      + `экранов — ${report.screens.length}, состояния: ${report.states.join(', ')}.`;
+  },
+  findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
+  findingState: (state) => `в состоянии ${state}`,
+  mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
+  mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
+  mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,
+  sheetOpen: 'Все экраны',
+  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом',
+  sheetTitle: 'Раскладка на всех экранах списка',
+  sheetClose: 'Закрыть',
+  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+};
+
+const textTables = { en: textsEn, ru: textsRu };
+
+// Beside the kept work (web/studio_work.js), and kept when that is discarded.
+const languageKey = 'kelvo-studio.language';
+
+// The texts in use: the chosen table over the English one.
+const texts = { ...textsEn };
+
+// The language the browser prefers first of those the page speaks.
+function browserLanguage() {
+  for (const tag of navigator.languages ?? [navigator.language]) {
+    const code = String(tag).toLowerCase().split('-')[0];
+    if (Object.hasOwn(textTables, code)) return code;
+  }
+  return 'en';
+}
+
+function chosenLanguage() {
+  let kept = null;
+  try {
+    kept = localStorage.getItem(languageKey);
+  } catch {
+    // Storage the browser refuses: the browser's language then.
+  }
+  return Object.hasOwn(textTables, kept ?? '') ? kept : browserLanguage();
+}
+
+function useLanguage(code) {
+  Object.assign(texts, textsEn, textTables[code]);
+  document.documentElement.lang = code;
+}
+
+// The markup's own words, named by data attributes: data-text (its
+// text), data-html (text with markup, from the table only), data-title,
+// data-label (its accessible name) and data-placeholder.
+function showMarkupTexts() {
+  const table = /** @type {Record<string, unknown>} */ (texts);
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = String(table[/** @type {HTMLElement} */ (element).dataset.text]);
+  }
+  for (const element of document.querySelectorAll('[data-html]')) {
+    element.innerHTML = String(table[/** @type {HTMLElement} */ (element).dataset.html]);
+  }
+  for (const [data, attribute] of [['title', 'title'], ['label', 'aria-label'], ['placeholder', 'placeholder']]) {
+    for (const element of document.querySelectorAll(`[data-${data}]`)) {
+      element.setAttribute(attribute, String(table[/** @type {HTMLElement} */ (element).dataset[data]]));
+    }
+  }
+  $('keys-rows').replaceChildren(...texts.keyRows.map(([keys, what]) => {
+    const row = document.createElement('tr');
+    const head = document.createElement('th');
+    head.scope = 'row';
+    head.innerHTML = keys;
+    const cell = document.createElement('td');
+    cell.innerHTML = what;
+    row.append(head, cell);
+    return row;
+  }));
+}
+
+// The header's language switch: every text is shown again, and the work
+// stays as it is.
+function wireLanguage() {
+  const select = $('language');
+  for (const [code, table] of Object.entries(textTables)) {
+    const option = new Option(table.languageName, code);
+    option.lang = code;
+    select.add(option);
+  }
+  select.value = document.documentElement.lang;
+  select.addEventListener('change', () => {
+    try {
+      localStorage.setItem(languageKey, select.value);
+    } catch {
+      // The choice then lasts for this visit.
+    }
+    useLanguage(select.value);
+    showAllTexts();
+  });
+}
+
+function showAllTexts() {
+  showMarkupTexts();
+  showResolutionTexts();
+  buildControls();
+  showElementOptions();
+  studio.layoutShown = '';
+  $('layout-table').tBodies[0].replaceChildren();
+  $('work-state').dataset.unsaved = '';
+  showIcons();
+  refresh();
+  for (const input of $('layout-table').querySelectorAll('input')) input.disabled = studio.moveMode;
+  showChosen();
+}
+
+// The page speaks its language from its first paint on.
+useLanguage(chosenLanguage());
+showMarkupTexts();

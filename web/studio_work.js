@@ -162,8 +162,5 @@ function ask(title, text, ok) {
 }
 
 function wireWork() {
-  $('work-summary').textContent = texts.workSummary;
-  $('work-note').textContent = texts.workNote;
-  $('discard-work').textContent = texts.discardWork;
   $('discard-work').addEventListener('click', discardWork);
 }

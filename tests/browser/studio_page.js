@@ -17,11 +17,12 @@ const chromium = process.env.KELVO_CHROMIUM || '/usr/bin/chromium';
 async function openBrowser(keptProfile) {
   const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
+    '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`, '--lang=en-US'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A time zone far from UTC: a scenario's clock is read in UTC all the same.
-  const env = { ...process.env, TZ: 'Pacific/Chatham' };
+  // The page follows the browser's language: English, whatever the machine's.
+  const env = { ...process.env, TZ: 'Pacific/Chatham', LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' };
   const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args, env });
   return {
     browser,
@@ -37,10 +38,13 @@ async function openBrowser(keptProfile) {
 // The page keeps the designer's work in the browser's storage: each page
 // opens in a browser context of its own, with nothing kept, unless a
 // context is given (page.browserContext() of an earlier page, or the
-// browser's default one, which its profile keeps).
-async function openStudio(browser, viewport = { width: 1600, height: 1000 }, context = null) {
+// browser's default one, which its profile keeps). With languages (as
+// navigator.languages lists them, e.g. ['ru-RU', 'ru']) the page sees a
+// browser that prefers those, on every load.
+async function openStudio(browser, viewport = { width: 1600, height: 1000 }, context = null, languages = null) {
   const page = await (context || await browser.createBrowserContext()).newPage();
   await page.setViewport(viewport);
+  if (languages) await preferLanguages(page, languages);
   const errors = [];
   const requests = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -89,6 +93,15 @@ async function openStudioAt(browser, url, viewport = { width: 1600, height: 1000
   page.errors = errors;
   page.requests = requests;
   return page;
+}
+
+// The browser's preferred languages as the page's script and its requests see them.
+async function preferLanguages(page, languages) {
+  await page.setExtraHTTPHeaders({ 'Accept-Language': languages.join(',') });
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => list.slice(), configurable: true });
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0], configurable: true });
+  }, languages);
 }
 
 // A Uint8Array handed out of the page, as a Buffer.
@@ -216,6 +229,6 @@ function runNative(scenarioText) {
 }
 
 module.exports = {
-  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries, quotedBytes,
-  runNative, whole, clickOn, dragOnCanvas,
+  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries,
+  quotedBytes, runNative, whole, clickOn, dragOnCanvas, preferLanguages,
 };

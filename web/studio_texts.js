@@ -199,8 +199,10 @@ const textsEn = {
   pasteOk: 'Open',
   shareLinkLabel: 'The link',
   shareCodeLabel: 'The code',
+  /** @type {(what: string) => string} */
   copyTitle: (what) => (what === 'link' ? 'The link to this layout' : 'The code of this layout'),
   copyNote: 'The browser does not let the page use the clipboard: the text is selected, copy it with Ctrl+C.',
+  /** @type {(what: string) => string} */
   shareCopied: (what) => (what === 'link' ? 'The link is on the clipboard.' : 'The code is on the clipboard.'),
   shareRefused: (what, reason) => `${what === 'link' ? 'The link' : 'The code'} was not opened: ${reason.replace(/\.?$/, '.')}`,
   shareOpened: (what) => `The shared layout and game state from the ${what} are open; one Undo brings back the `

@@ -610,6 +610,10 @@ function showAllTexts() {
   $('layout-table').tBodies[0].replaceChildren();
   $('work-state').dataset.unsaved = '';
   showIcons();
+  showBackdrop();
+  // The findings' summary and the mend are the page's words: checked again.
+  findingsState.key = '';
+  attempt(showFindings);
   refresh();
   for (const input of $('layout-table').querySelectorAll('input')) input.disabled = studio.moveMode;
   showChosen();

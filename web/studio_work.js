@@ -138,7 +138,15 @@ function showWorkState() {
   const box = $('work-state');
   if (box.dataset.unsaved === String(unsaved)) return;
   box.dataset.unsaved = String(unsaved);
-  box.textContent = unsaved ? texts.unsaved : texts.saved;
+  // As wide as the wider of its two texts, so that the header never reflows
+  // and moves the picture under the mouse.
+  const shown = document.createElement('span');
+  shown.textContent = unsaved ? texts.unsaved : texts.saved;
+  const widest = document.createElement('span');
+  widest.className = 'widest';
+  widest.setAttribute('aria-hidden', 'true');
+  widest.textContent = texts.unsaved.length > texts.saved.length ? texts.unsaved : texts.saved;
+  box.replaceChildren(shown, widest);
   box.title = unsaved ? texts.unsavedTitle : texts.savedTitle;
   box.classList.toggle('unsaved', unsaved);
   document.title = unsaved ? `• ${pageTitle}` : pageTitle;

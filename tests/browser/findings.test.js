@@ -211,7 +211,7 @@ const counters = [
 test('picking uses the boxes the plugin drew: the ammo counter as printed', async () => {
   const page = await openStudio(session.browser);
   for (const c of counters) {
-    await page.select('select[aria-label="weapon"]', c.weapon);
+    await page.select('#set-weapon select', c.weapon);
     await selectAllAndType(page, '#set-clip', c.clip);
     await selectAllAndType(page, '#set-total', c.total);
     const box = await page.evaluate(() => elementBox(12));

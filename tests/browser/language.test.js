@@ -137,11 +137,11 @@ test('the header\'s switch changes every text and back, the work stays, and the 
   await page.type(field, '600');
   await page.keyboard.press('Enter');
   assert.equal((await layout(page)).moneyX, 600);
-  assert.equal(await text(page, '#work-state'), 'Есть несохранённые изменения');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'Есть несохранённые изменения');
 
   await page.select('#language', 'en');
   assert.deepEqual(await language(page), ['en', 'en']);
-  assert.equal(await text(page, '#work-state'), 'Unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'Unsaved changes');
   assert.equal(await page.$eval('#layout-table tbody tr:nth-child(8) td', (c) => c.textContent), 'Money');
   assert.equal(await page.$eval(field, (input) => input.getAttribute('aria-label')), 'Money X');
   assert.equal(await page.$eval(field, (input) => input.value), '600');

@@ -109,7 +109,7 @@ test('the work comes back after a reload, a closed tab and a closed browser of t
     assert.equal(await again.$$eval('#icon-list li.own .name', (l) => l.map((i) => i.textContent).join()), 'm4icon.png');
     // The weapon icon (503, 12) at 1280 x 720 is 85 pixels square at (1006, 19).
     assert.equal(await canvasPixel(again, 1006 + 40, 19 + 40), 0x00FFFF);
-    assert.equal(await text(again, '#work-state'), 'Unsaved changes');
+    assert.equal(await text(again, '#work-state > span:not(.widest)'), 'Unsaved changes');
     assert.match(await message(again), /work from the last visit is back/);
     assert.deepEqual(again.errors, []);
   };
@@ -131,9 +131,9 @@ test('the work comes back after a reload, a closed tab and a closed browser of t
 
 test('unsaved changes are shown; Save clears them, Start over asks first and Undo brings them back', async () => {
   const page = await openStudio(session.browser);
-  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   const moved = await dragTwo(page);
-  assert.equal(await text(page, '#work-state'), 'Unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'Unsaved changes');
   assert.match(await page.title(), /^• /);
   await openDetails(page, '#restart');
   await clickOn(page, '#restart');
@@ -146,11 +146,11 @@ test('unsaved changes are shown; Save clears them, Start over asks first and Und
   await clickOn(page, '#restart');
   await clickOn(page, '#ask-ok');
   assert.equal((await layout(page)).healthBarX, 550);
-  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   await clickOn(page, '#undo');
   assert.deepEqual(await layout(page), moved);
   await clickOn(page, '#save-settings');
-  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   const saved = settingsEntries(await bytesFrom(page, 'window.kelvo.settings()'));
   assert.equal(saved.healthBarX, String(moved.healthBarX));
   await page.close();
@@ -173,10 +173,10 @@ test('opening a kelvo.ini over unsaved changes asks first, and Undo brings them 
   await clickOn(page, '#ask-ok');
   await page.waitForFunction(() => window.kelvo.layout().healthBarX === 420);
   assert.equal((await layout(page)).moneyY, 41);
-  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   await clickOn(page, '#undo');
   assert.deepEqual(await layout(page), moved);
-  assert.equal(await text(page, '#work-state'), 'Unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'Unsaved changes');
   await page.close();
 });
 
@@ -186,12 +186,12 @@ test('discarding the kept work asks, then the page opens as on a first visit', a
   await openDetails(page, '#discard-work');
   await clickOn(page, '#discard-work');
   await clickOn(page, '#ask-cancel');
-  assert.equal(await text(page, '#work-state'), 'Unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'Unsaved changes');
   await clickOn(page, '#discard-work');
   await Promise.all([page.waitForNavigation(), clickOn(page, '#ask-ok')]);
   await page.evaluate(() => window.kelvo.ready);
   assert.equal((await layout(page)).healthBarX, 550);
-  assert.equal(await text(page, '#work-state'), 'No unsaved changes');
+  assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   assert.equal(await page.$eval('#undo', (b) => b.disabled), true);
   assert.equal(await message(page), '');
   // A visit that changed nothing comes back without a word.

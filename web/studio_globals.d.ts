@@ -58,6 +58,7 @@ interface StudioElements {
   'keys-help': HTMLDialogElement;
   'ask': HTMLDialogElement;
   'hud-zoom': HTMLInputElement;
+  'move-pairs': HTMLInputElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

@@ -61,15 +61,15 @@ function pickUp() {
   if (studio.selected < 0) choose(0);
   const index = studio.selected;
   carried = { index, layout: studio.layout.slice() };
-  announce(`${elements[index].name} picked up at ${positionText(index)}. `
+  announce(`${movingName(index)} picked up at ${positionText(index)}. `
     + 'Arrow keys move it, Enter drops it, Escape puts it back.');
   showOutline();
   showHint();
 }
 
 function moveCarried(dx, dy) {
-  attempt(() => moveElement(carried.index, dx, dy, false));
-  announce(`${elements[carried.index].name}: ${positionText(carried.index)}`);
+  attempt(() => moveSelection(dx, dy, false));
+  announce(`${movingName(carried.index)}: ${positionText(carried.index)}`);
 }
 
 // The move as one step of the history.
@@ -77,7 +77,7 @@ function drop() {
   const { index } = carried;
   carried = null;
   rememberLayout();
-  announce(`${elements[index].name} dropped at ${positionText(index)}`);
+  announce(`${movingName(index)} dropped at ${positionText(index)}`);
   showOutline();
   showHint();
 }
@@ -173,8 +173,8 @@ function wireKeyboard() {
       if (studio.selected < 0 || studio.moveMode) return;
       const size = /** @type {MouseEvent} */ (event).shiftKey ? 10 : 1;
       const index = studio.selected;
-      attempt(() => moveElement(index, Number(dx) * size, Number(dy) * size, true));
-      announce(`${elements[index].name}: ${positionText(index)}`);
+      attempt(() => moveSelection(Number(dx) * size, Number(dy) * size, true));
+      announce(`${movingName(index)}: ${positionText(index)}`);
     });
   }
   const help = $('keys-help');

@@ -58,4 +58,12 @@ const texts = {
     + 'brings them back when the page is opened again.',
   discardWork: 'Discard kept work…',
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
+  movePairs: 'Bars with their values',
+  movePairsTitle: 'A bar and its value move together: a drag, a nudge or an arrow button moves both',
+  keysShiftClick: 'Shift+click',
+  keysShiftClickText: 'on the picture or a row of the layout: add the element to the selection, or take it out; '
+    + 'everything selected moves together',
+  keysAltDrag: 'Alt+drag',
+  keysAltDragText: 'drag without snapping to the guides',
+  movingWithOthers: (name, others) => `${name} and ${others} more`,
 };

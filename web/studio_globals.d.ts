@@ -59,6 +59,7 @@ interface StudioElements {
   'ask': HTMLDialogElement;
   'hud-zoom': HTMLInputElement;
   'move-pairs': HTMLInputElement;
+  'snap': HTMLInputElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

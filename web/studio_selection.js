@@ -95,6 +95,8 @@ function showSelectionOutlines() {
 }
 
 function wireSelection() {
+  $('snap-text').textContent = texts.snap;
+  $('snap-label').title = texts.snapTitle;
   $('move-pairs-text').textContent = texts.movePairs;
   $('move-pairs-label').title = texts.movePairsTitle;
   $('move-pairs').addEventListener('change', showOutline);

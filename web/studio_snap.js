@@ -2,9 +2,11 @@
 // boxes' middle and its anchors to the other elements' box edges and anchor
 // lines (the shadow panel's edges among them) and to the screen's centre,
 // when one lies within 6 pixels of the page at the displayed scale; a line
-// over the picture shows the guide it took. Alt drags freely. Nudges stop
-// on a guide ahead of them that they would land within that distance of,
-// and never on one behind, so the next nudge leaves it. Snapping works in
+// over the picture shows the guide it took. Alt drags freely, and so does
+// everything with Snap off. A nudge never
+// goes further than its step: one that would reach or pass a guide and land
+// within that distance beyond it stops on it, and a guide where it starts
+// never holds it, so the next nudge leaves the guide. Snapping works in
 // screen pixels; the layout takes the whole layout unit whose scaled
 // position is nearest the snapped one.
 
@@ -76,9 +78,10 @@ function movingLines(start, axis, delta) {
 
 // The move along one axis: delta layout units, or the move that puts the
 // nearest moving line on a guide within reach, with that guide. A nudge
-// (direction -1 or 1) takes only guides ahead of where its lines were and
+// (direction -1 or 1) takes only guides that its lines reach or pass, and
 // moves at least one unit that way.
 function snapAxis(start, axis, delta, direction) {
+  if (!$('snap').checked) return { delta, guide: null };
   const reach = snapDistance();
   const from = direction ? movingLines(start, axis, 0) : [];
   const lines = movingLines(start, axis, delta);
@@ -88,7 +91,9 @@ function snapAxis(start, axis, delta, direction) {
     for (const target of start.targets[axis]) {
       const distance = Math.abs(target - line.at);
       if (distance > reach || distance >= best.distance) continue;
-      if (direction && Math.sign(target - from[k].at) !== direction) continue;
+      if (direction && (Math.sign(target - from[k].at) !== direction || Math.sign(line.at - target) === -direction)) {
+        continue;
+      }
       const scaled = snapAxes[axis].scale(anchor + delta) + target - line.at;
       const snapped = nearestUnit(axis, scaled) - anchor;
       if (direction && Math.sign(snapped) !== direction) continue;
@@ -119,7 +124,7 @@ function movedLayout(start, dx, dy) {
   return values;
 }
 
-// A nudge of what moves, by layout units, stopping on a guide ahead.
+// A nudge of what moves, by layout units, stopping on a guide it reaches.
 function moveSelection(dx, dy, remember) {
   const start = snapStart(movingElements());
   const moves = [dx, dy].map((delta, axis) => (delta ? snapAxis(start, axis, delta, Math.sign(delta))

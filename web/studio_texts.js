@@ -58,6 +58,9 @@ const texts = {
     + 'brings them back when the page is opened again.',
   discardWork: 'Discard kept work…',
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
+  snap: 'Snap',
+  snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
+    + '(Alt+drag: freely)',
   movePairs: 'Bars with their values',
   movePairsTitle: 'A bar and its value move together: a drag, a nudge or an arrow button moves both',
   keysShiftClick: 'Shift+click',

@@ -108,16 +108,21 @@ test('a drag that ends near another element\'s edge lands on it, with the guide 
   }));
   assert.equal((await layout(page)).moneyX, edge + 2);
 
-  // A nudge by 10 that would land 2 pixels past the edge stops on it; the
+  // A nudge by 10 that would pass the edge by 2 pixels stops on it; the
   // next nudge leaves it.
-  await withKey(page, 'Alt', () => dragElement(page, money, 10, 0));
-  assert.equal((await layout(page)).moneyX, edge + 12);
+  await withKey(page, 'Alt', () => dragElement(page, money, 6, 0));
+  assert.equal((await layout(page)).moneyX, edge + 8);
   await withKey(page, 'Shift', () => page.keyboard.press('ArrowLeft'));
   assert.equal((await layout(page)).moneyX, edge);
   assert.equal(await guide(page, 'guide-x'), edge);
   await page.keyboard.press('ArrowLeft');
   assert.equal((await layout(page)).moneyX, edge - 1);
   assert.equal(await guide(page, 'guide-x'), null);
+  // With Snap off a nudge by 10 passes the edge.
+  await page.click('#snap');
+  await page.click('#status');
+  await withKey(page, 'Shift', () => page.keyboard.press('ArrowRight'));
+  assert.equal((await layout(page)).moneyX, edge + 9);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -73,6 +73,7 @@ function pressOnPicture(event, index, px, py) {
 
 // Every moving element but the one #outline shows gets an outline of its own.
 function showSelectionOutlines() {
+  hideStaleGuides();
   const box = $('selection-outlines');
   const shown = studio.hovered >= 0 ? studio.hovered : studio.selected;
   const moving = movingElements();

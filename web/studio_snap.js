@@ -103,8 +103,12 @@ function snapAxis(start, axis, delta, direction) {
   return best;
 }
 
+// The layout that the guides shown were taken for.
+let guidesLayout = '';
+
 // The guides taken, per axis (null: none), as lines over the picture.
 function showGuides(guides) {
+  guidesLayout = studio.layout.join();
   const canvas = $('screen');
   const scale = canvas.getBoundingClientRect().width / canvas.width;
   guides.forEach((at, axis) => {
@@ -112,6 +116,13 @@ function showGuides(guides) {
     guide.hidden = at === null;
     if (at !== null) guide.style[axis ? 'top' : 'left'] = `${at * scale}px`;
   });
+}
+
+// A nudge's guides stay until the layout changes otherwise (an undo, a
+// field, move mode) or the plugin draws nothing.
+function hideStaleGuides() {
+  const stale = guidesLayout !== studio.layout.join() || studio.moveMode || !studio.hudDrawn;
+  if (!studio.drag && stale) showGuides([null, null]);
 }
 
 // The start's layout with every moving element moved by (dx, dy).

@@ -115,6 +115,11 @@ test('a drag that ends near another element\'s edge lands on it, with the guide 
   await withKey(page, 'Shift', () => page.keyboard.press('ArrowLeft'));
   assert.equal((await layout(page)).moneyX, edge);
   assert.equal(await guide(page, 'guide-x'), edge);
+  // The guide goes with an Undo.
+  await undo(page);
+  assert.equal((await layout(page)).moneyX, edge + 8);
+  assert.equal(await guide(page, 'guide-x'), null);
+  await withKey(page, 'Shift', () => page.keyboard.press('ArrowLeft'));
   await page.keyboard.press('ArrowLeft');
   assert.equal((await layout(page)).moneyX, edge - 1);
   assert.equal(await guide(page, 'guide-x'), null);

@@ -85,6 +85,7 @@ set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
 set(KELVO_STUDIO_SCRIPTS web/studio.js web/studio_boundary.js web/studio_layout.js web/studio_controls.js
   web/studio_files.js web/studio_keyboard.js web/studio_texts.js web/studio_work.js web/studio_share.js
   web/studio_backdrop.js web/studio_findings.js web/studio_sheet.js)
+list(APPEND KELVO_STUDIO_SCRIPTS web/studio_selection.js web/studio_snap.js)
 list(TRANSFORM KELVO_STUDIO_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/)
 string(REPLACE ";" "," KELVO_STUDIO_SCRIPT_LIST "${KELVO_STUDIO_SCRIPTS}")
 add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}

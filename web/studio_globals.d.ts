@@ -75,6 +75,8 @@ interface StudioElements {
   'mend': HTMLButtonElement;
   'sheet': HTMLDialogElement;
   'open-sheet': HTMLButtonElement;
+  'move-pairs': HTMLInputElement;
+  'snap': HTMLInputElement;
 }
 
 // $(id): the element with that id, of its kind where StudioElements names it.

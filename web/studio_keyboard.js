@@ -54,14 +54,14 @@ function pickUp() {
   if (studio.selected < 0) choose(0);
   const index = studio.selected;
   carried = { index, layout: studio.layout.slice() };
-  announce(texts.announcePickedUp(elements[index].name, positionText(index)));
+  announce(texts.announcePickedUp(movingName(index), positionText(index)));
   showOutline();
   showHint();
 }
 
 function moveCarried(dx, dy) {
-  attempt(() => moveElement(carried.index, dx, dy, false));
-  announce(texts.announceMoved(elements[carried.index].name, positionText(carried.index)));
+  attempt(() => moveSelection(dx, dy, false));
+  announce(texts.announceMoved(movingName(carried.index), positionText(carried.index)));
 }
 
 // The move as one step of the history.
@@ -69,7 +69,7 @@ function drop() {
   const { index } = carried;
   carried = null;
   rememberLayout();
-  announce(texts.announceDropped(elements[index].name, positionText(index)));
+  announce(texts.announceDropped(movingName(index), positionText(index)));
   showOutline();
   showHint();
 }
@@ -169,8 +169,8 @@ function wireKeyboard() {
       if (studio.selected < 0 || studio.moveMode) return;
       const size = /** @type {MouseEvent} */ (event).shiftKey ? 10 : 1;
       const index = studio.selected;
-      attempt(() => moveElement(index, Number(dx) * size, Number(dy) * size, true));
-      announce(texts.announceMoved(elements[index].name, positionText(index)));
+      attempt(() => moveSelection(Number(dx) * size, Number(dy) * size, true));
+      announce(texts.announceMoved(movingName(index), positionText(index)));
     });
   }
   const help = $('keys-help');

@@ -124,14 +124,6 @@ function updateHistoryButtons() {
   $('redo').disabled = studio.future.length === 0;
 }
 
-function moveElement(index, dx, dy, remember) {
-  const e = elements[index];
-  const values = studio.layout.slice();
-  values[e.entry] += dx;
-  values[e.entry + 1] += dy;
-  applyLayout(values, remember);
-}
-
 function showLayout() {
   // Only what changed: this runs after every frame.
   const shown = `${studio.layout.join()} ${studio.selected}`;
@@ -153,7 +145,7 @@ function showLayout() {
         input.addEventListener('change', () => takeCoordinate(input));
         row.insertCell().append(input);
       }
-      row.addEventListener('click', () => select(index));
+      row.addEventListener('click', (event) => (event.shiftKey ? toggleSelected(index) : select(index)));
       row.addEventListener('mouseenter', () => { studio.hovered = index; showOutline(); });
       row.addEventListener('mouseleave', () => { studio.hovered = -1; showOutline(); });
     });
@@ -169,6 +161,7 @@ function showLayout() {
 }
 
 function select(index) {
+  selection = index >= 0 ? [index] : [];
   studio.selected = index;
   showLayout();
   showOutline();
@@ -177,6 +170,7 @@ function select(index) {
 
 function showOutline() {
   showFindingMarks();
+  showSelectionOutlines();
   const index = studio.hovered >= 0 ? studio.hovered : studio.selected;
   const outline = $('outline');
   // What the plugin did not draw has no outline.
@@ -279,13 +273,7 @@ function wireCanvas() {
       return;
     }
     if (studio.drag) {
-      const d = studio.drag;
-      const dx = Math.round(((px - d.px) * 640) / studio.screen[0]);
-      const dy = Math.round(((py - d.py) * 448) / studio.screen[1]);
-      const values = d.layout.slice();
-      values[elements[d.index].entry] += dx;
-      values[elements[d.index].entry + 1] += dy;
-      applyLayout(values, false);
+      dragSelection(event, px, py);
       return;
     }
     const index = elementAt(event);
@@ -304,23 +292,17 @@ function wireCanvas() {
   canvas.addEventListener('mousedown', (event) => {
     if (event.button !== 0 || studio.moveMode) return;
     if (carried) drop();
-    const [px, py] = canvasPoint(event);
-    const index = elementAt(event);
-    select(index);
-    if (index >= 0) studio.drag = { index, px, py, layout: studio.layout.slice() };
+    pressOnPicture(event, elementAt(event), ...canvasPoint(event));
     event.preventDefault();
   });
-  window.addEventListener('mouseup', () => {
-    if (!studio.drag) return;
-    studio.drag = null;
-    rememberLayout();
-  });
+  window.addEventListener('mouseup', endDrag);
   canvas.addEventListener('contextmenu', (event) => {
     event.preventDefault();
     if (!studio.moveMode) return;
     attempt(() => saveMovePosition(...canvasPoint(event)));
   });
   wireKeyboard();
+  wireSelection();
 }
 
 function nudge(event) {
@@ -337,6 +319,6 @@ function nudge(event) {
   }
   if (typing || !(event.key in arrows) || studio.selected < 0 || studio.moveMode) return;
   const [dx, dy] = arrows[event.key].map((v) => v * (event.shiftKey ? 10 : 1));
-  attempt(() => moveElement(studio.selected, dx, dy, true));
+  attempt(() => moveSelection(dx, dy, true));
   event.preventDefault();
 }

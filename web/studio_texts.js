@@ -78,6 +78,9 @@ const textsEn = {
     ['<kbd>Escape</kbd>', 'put it back where it was'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'anywhere but the picture and the fields: nudge the chosen element by 1, with <kbd>Shift</kbd> by 10'],
+    ['<kbd>Shift</kbd>+click', 'on the picture or a row of the layout: add the element to the selection, or take '
+      + 'it out; everything selected moves together'],
+    ['<kbd>Alt</kbd>+drag', 'drag without snapping to the guides'],
     ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
       'undo, redo (also <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
@@ -251,6 +254,12 @@ const textsEn = {
   sheetClose: 'Close',
   sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
+  snap: 'Snap',
+  snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
+    + '(Alt+drag: freely)',
+  movePairs: 'Bars with their values',
+  movePairsTitle: 'A bar and its value move together: a drag, a nudge or an arrow button moves both',
+  movingWithOthers: (name, others) => `${name} and ${others} more`,
 };
 
 /** @type {Partial<typeof textsEn>} */
@@ -326,6 +335,9 @@ const textsRu = {
     ['<kbd>Escape</kbd>', 'вернуть его на прежнее место'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'вне картинки и полей: сдвинуть выбранный элемент на 1, с <kbd>Shift</kbd> — на 10'],
+    ['<kbd>Shift</kbd>+щелчок', 'на картинке или строке раскладки: добавить элемент к выделению или убрать из '
+      + 'него; всё выделенное движется вместе'],
+    ['<kbd>Alt</kbd>+перетаскивание', 'перетащить без прилипания к направляющим'],
     ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
       'отменить, повторить (также <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
@@ -518,6 +530,12 @@ const textsRu = {
   sheetClose: 'Закрыть',
   sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+  snap: 'Прилипание',
+  snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '
+    + '(Alt+перетаскивание — свободно)',
+  movePairs: 'Полосы вместе со значениями',
+  movePairsTitle: 'Полоса и её значение движутся вместе: перетаскивание, сдвиг или кнопка-стрелка двигает оба',
+  movingWithOthers: (name, others) => `${name} и ещё ${others}`,
 };
 
 const textTables = { en: textsEn, ru: textsRu };

@@ -31,6 +31,8 @@ async function shifted(page, key) {
 test('the picture is a list of the elements: Tab to it, choose, pick up, move, drop, put back', async () => {
   const page = await openStudio(session.browser);
   const builtIn = await layout(page);
+  // Whole steps of 10, with no stop on the crowded HUD's guides.
+  await page.click('#snap');
   for (let presses = 0; presses < 40 && await focusedId(page) !== 'screen'; ++presses) await page.keyboard.press('Tab');
   assert.equal(await focusedId(page), 'screen');
   // The focus shows: a ring over the picture.
@@ -92,6 +94,7 @@ test('an element moves by clicks alone, without dragging', async () => {
   const builtIn = await layout(page);
   // At 1920 x 1080 the money's anchor (550, 41) is the pixel (1650, 99).
   const money = await pagePixel(page, 1650, 99);
+  await page.click('#snap');
   await page.mouse.click(money.x, money.y);
   for (let i = 0; i < 3; ++i) await page.click('#nudges [aria-label="Right"]');
   await page.keyboard.down('Shift');

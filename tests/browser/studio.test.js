@@ -60,10 +60,13 @@ test('dragging one element moves exactly that entry by the cursor travel in layo
   // At 1280 x 720 the health bar's anchor (550, 22) is the pixel (1100, 35).
   const from = await pagePoint(page, 1110, 40);
   const to = await pagePoint(page, 1170, 73);
+  // Alt: the drag snaps to no guide.
+  await page.keyboard.down('Alt');
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
   await page.mouse.move(to.x, to.y, { steps: 6 });
   await page.mouse.up();
+  await page.keyboard.up('Alt');
   // 60 pixels are 30 units across, 33 pixels are 21 units down (rounded).
   const expected = { ...builtIn, healthBarX: 580, healthBarY: 43 };
   assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), expected);

@@ -178,7 +178,10 @@ test('in Russian: a drag, a chat command and a pick-up from the keyboard', async
   await page.click('#actual-size');
   // At 1280 x 720 the health bar's anchor (550, 22) is the pixel (1100, 35):
   // 60 pixels are 30 units across, 33 pixels are 21 units down.
+  // Alt: the drag snaps to no guide.
+  await page.keyboard.down('Alt');
   await dragOnCanvas(page, [1110, 40], [1170, 73]);
+  await page.keyboard.up('Alt');
   assert.deepEqual(await layout(page), { ...builtIn, healthBarX: 580, healthBarY: 43 });
   await page.click('#undo');
 

@@ -58,8 +58,8 @@ function showFindings() {
   findingsState.report = report;
   const list = $('findings-list');
   const options = report ? report.findings.map((f) => {
-    const option = new Option(f.text);
-    option.title = f.text;
+    const option = new Option(texts.findingText(f));
+    option.title = option.text;
     option.classList.toggle('note', !f.fault);
     return option;
   }) : [];
@@ -87,7 +87,7 @@ function chooseFinding(index) {
   if (element >= 0 && element !== studio.selected) select(element);
   showFindingMarks();
   showMendButton();
-  if (f) announce(f.text);
+  if (f) announce(texts.findingText(f));
 }
 
 // The chosen finding on the canvas: its elements' boxes, and the part they

@@ -245,6 +245,8 @@ const textsEn = {
   },
   findingsHint: 'Choose a finding to see it on its screen.',
   findingState: (state) => `in the ${state} state`,
+  // A finding as the checker words it, the same line `kelvo-sim check` prints.
+  findingText: (finding) => finding.text,
   mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
   mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,
   mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
@@ -521,6 +523,19 @@ const textsRu = {
   },
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
   findingState: (state) => `в состоянии ${state}`,
+  // A finding from the checker's fields; the elements keep their settings names.
+  findingText: (f) => {
+    const box = (b) => `${b.width}x${b.height} в (${b.x}, ${b.y})`;
+    const edges = { left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' };
+    const past = (p) => Object.entries(edges).filter(([edge]) => p[edge] > 0)
+      .map(([edge, word]) => `${p[edge]} px за ${word} краем`).join(' и ');
+    const where = `${f.screen.name} ${f.state}: `;
+    const [first, second] = f.elements;
+    if (f.kind === 'off-screen') return `${where}${first} целиком за экраном: ${box(f.boxes[0])}`;
+    if (f.kind === 'partly-off-screen') return `${where}${first} частично за экраном, ${past(f.past)}: ${box(f.boxes[0])}`;
+    if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(f.area)}`;
+    return `${where}замечание: ${first} выходит за ${second}, ${past(f.past)}: ${box(f.boxes[0])}`;
+  },
   mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
   mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
   mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,

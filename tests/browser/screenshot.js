@@ -1,5 +1,6 @@
 // The README's picture of Kelvo Studio: the page at 1280 x 720 with the
-// help in the chat, a fixed clock and the money's outline on hover.
+// help in the chat, a fixed clock and the money's outline on hover, in the
+// dark theme.
 //   node tests/browser/screenshot.js [docs/studio.png]
 'use strict';
 const path = require('node:path');
@@ -10,6 +11,8 @@ async function main() {
   const session = await openBrowser();
   try {
     const page = await openStudio(session.browser, { width: 1440, height: 860 });
+    // The dark theme, as most designers' systems show the page.
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     await page.select('#resolution', '1280x720');
     await page.type('#chat-input', '/hudhelp');
     await page.keyboard.press('Enter');
@@ -18,6 +21,8 @@ async function main() {
     // The money's anchor (550, 41) is the pixel (1100, 66) at 1280 x 720.
     const money = await pagePoint(page, 1120, 74);
     await page.mouse.move(money.x, money.y);
+    // The findings once the checker has run on the layout.
+    await page.waitForFunction(() => document.getElementById('findings-list').options.length > 0);
     await page.screenshot({ path: output });
     console.log(output);
   } finally {

@@ -1,6 +1,24 @@
 // Opening Kelvo Studio in a real browser, Debian's headless chromium or
 // Firefox ESR as KELVO_BROWSER says, and what the browser tests share: PNG
 // files, settings files and the native kelvo-sim.
+//
+// Every *.test.js here runs in both browsers (tests/browser/run.sh), so a
+// test keeps to what both give over their protocols:
+// - no large value out of page.evaluate: bytes through bytesFrom (base64
+//   pieces), pictures compared inside the page or by hash;
+// - the mouse at whole CSS pixels (whole, pagePixel, clickOn, dragOnCanvas):
+//   Firefox rounds a fractional position where Chromium truncates;
+// - no CDP: no createCDPSession, page.accessibility, emulateMediaFeatures or
+//   download behaviour; downloads through catchDownloads and nextDownload,
+//   the colour scheme through colourScheme, names and roles from the DOM;
+// - files into an <input type=file> by elementHandle.uploadFile or a
+//   DataTransfer set in the page; waitForFileChooser works in both;
+// - text typed into an <input type=number> a number in both: Chromium drops
+//   a keystroke such as a leading + that Firefox keeps, leaving value "";
+// - what follows an event the page handles a task later (a dialog's close,
+//   a worker's answer) waited for with waitForFunction, never read at once;
+// - no Chromium flags or browser-specific launch options in a test: the
+//   browser comes from openBrowser.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -16,12 +34,14 @@ if (!['chromium', 'firefox'].includes(browserName)) throw new Error(`KELVO_BROWS
 const executables = { chromium: process.env.KELVO_CHROMIUM || '/usr/bin/chromium',
   firefox: process.env.KELVO_FIREFOX || '/usr/bin/firefox-esr' };
 
-function launchOptions(profile) {
+function launchOptions(profile, name) {
   // A time zone far from UTC: a scenario's clock is read in UTC all the same.
   const env = { ...process.env, TZ: 'Pacific/Chatham' };
-  if (browserName === 'firefox') {
-    // Over WebDriver BiDi, the profile puppeteer fills with its preferences.
-    return { browser: 'firefox', executablePath: executables.firefox, headless: true, userDataDir: profile, env };
+  if (name === 'firefox') {
+    // Over WebDriver BiDi, the profile puppeteer fills with its preferences;
+    // performance.now() to the microsecond, as in Chromium, for the figures.
+    return { browser: 'firefox', executablePath: executables.firefox, headless: true, userDataDir: profile, env,
+      extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } };
   }
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
@@ -30,11 +50,12 @@ function launchOptions(profile) {
   return { executablePath: executables.chromium, headless: 'new', args, env };
 }
 
-// A browser of its own with a fresh profile, removed when it closes; or
-// with the profile folder given, which stays for the next browser.
-async function openBrowser(keptProfile) {
-  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${browserName}-`));
-  const browser = await puppeteer.launch(launchOptions(profile));
+// A browser of its own, KELVO_BROWSER's unless named, with a fresh profile,
+// removed when it closes; or with the profile folder given, which stays for
+// the next browser.
+async function openBrowser(keptProfile, name = browserName) {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
+  const browser = await puppeteer.launch(launchOptions(profile, name));
   return {
     browser,
     async close() {

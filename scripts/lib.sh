@@ -28,6 +28,11 @@ configure() {
   cmake -S . -B "$dir" --no-warn-unused-cli -DKELVO_WERROR=ON "${launcher[@]}" "$@" >/dev/null
 }
 
+# The Release form packagers build with g++, tests included, as
+# `cmake -DCMAKE_BUILD_TYPE=Release` gives it. scripts/test.sh builds build/
+# so, which scripts/build-forms.sh then takes as that form.
+releaseGcc=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKELVO_TESTS=ON)
+
 # Ends a leg that cannot run on this machine, saying why: a success, except
 # under CI (CI=true), where every leg must run.
 #   skipLeg NAME REASON

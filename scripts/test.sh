@@ -23,15 +23,17 @@ timings() {
 }
 trap timings EXIT
 
+# build/ is the Release g++ form, so that the build forms need not build it
+# again.
 native() {
-  configure build -DKELVO_TESTS=ON
+  configure build "${releaseGcc[@]}"
   cmake --build build -j "$jobs" >/dev/null
   (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 }
 
 leg "setup" bash scripts/setup.sh --all
 leg "native build and tests" native
-leg "Release builds with g++, clang++ and MinGW-w64, and an install" bash scripts/build-forms.sh
+leg "Release builds with g++, clang++ and MinGW-w64, and an install" env KELVO_RELEASE_GCC=build bash scripts/build-forms.sh
 leg "quality gates" bash scripts/quality.sh
 leg "Windows DLL under Wine" bash scripts/wine-leg.sh
 leg "WebAssembly: kelvo-sim under node" bash scripts/wasm-leg.sh

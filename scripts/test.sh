@@ -17,8 +17,8 @@ leg() {
 timings() {
   local status=$? entry
   echo "== seconds per leg${launcher[0]:+ (compilers through ccache)}"
-  for entry in "${legs[@]}"; do printf '  %-40s %5d\n' "${entry%|*}" "${entry##*|}"; done
-  printf '  %-40s %5d\n' total "$SECONDS"
+  for entry in "${legs[@]}"; do printf '  %-64s %5d\n' "${entry%|*}" "${entry##*|}"; done
+  printf '  %-64s %5d\n' total "$SECONDS"
   [ "$status" -eq 0 ] || echo "  (stopped by a failure after these legs)"
 }
 trap timings EXIT

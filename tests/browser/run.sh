@@ -2,8 +2,8 @@
 # Kelvo Studio in real browsers: builds the page (scripts/studio.sh, once
 # for the WebAssembly leg too), installs puppeteer-core from the lock file
 # (no browser download) and runs every test file in Debian's headless
-# chromium and then in Debian's headless Firefox ESR (KELVO_BROWSER), each
-# line of a browser's output under its name. Without a browser or npm it
+# chromium and in Debian's headless Firefox ESR (KELVO_BROWSER), both at
+# once, each line of a browser's output under its name. Without a browser or npm it
 # says so and skips; with CI=true a skip fails.
 #   bash tests/browser/run.sh [chromium|firefox]...   the browsers given, or both
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -22,16 +22,29 @@ bash scripts/studio.sh >/dev/null
 cd tests/browser
 # The lock file decides; puppeteer-core never fetches a browser of its own.
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
+# The browsers at once, even on two cores: much of a test is waiting on the
+# browser. Each one's output is shown whole when it ends, each line under
+# its name.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+declare -A pids
+for name in "${browsers[@]}"; do
+  (began=$SECONDS
+    status=0
+    KELVO_BROWSER=$name node --test >"$work/$name.log" 2>&1 || status=$?
+    echo "$status $((SECONDS - began))" >"$work/$name.ended") &
+  pids[$name]=$!
+done
 failed=()
 for name in "${browsers[@]}"; do
-  started=$SECONDS
-  status=0
-  KELVO_BROWSER=$name node --test 2>&1 | sed -u "s/^/[$name] /" || status=$?
+  wait "${pids[$name]}"
+  sed "s/^/[$name] /" "$work/$name.log"
+  read -r status seconds <"$work/$name.ended"
   if [ "$status" -eq 0 ]; then
-    echo "browser-tests: $name passed ($((SECONDS - started)) s)"
+    echo "browser-tests: $name passed ($seconds s)"
   else
     failed+=("$name")
-    echo "browser-tests: $name FAILED ($((SECONDS - started)) s)"
+    echo "browser-tests: $name FAILED ($seconds s)"
   fi
 done
 [ ${#failed[@]} -eq 0 ] || { echo "browser-tests: failed in ${failed[*]}"; exit 1; }

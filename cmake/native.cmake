@@ -56,9 +56,8 @@ if(KELVO_TESTS)
   file(GLOB KELVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   add_executable(kelvo-tests ${KELVO_TEST_SOURCES})
   kelvo_target_options(kelvo-tests)
-  target_compile_definitions(kelvo-tests PRIVATE
-    KELVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KELVO_SIM_PATH="$<TARGET_FILE:kelvo-sim>"
-    KELVO_PNG_PIXEL_PATH="$<TARGET_FILE:kelvo-png-pixel>")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/build_paths.cpp PROPERTIES COMPILE_DEFINITIONS
+    "KELVO_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";KELVO_SIM_PATH=\"$<TARGET_FILE:kelvo-sim>\";KELVO_PNG_PIXEL_PATH=\"$<TARGET_FILE:kelvo-png-pixel>\"")
   target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)
   add_dependencies(kelvo-tests kelvo-sim kelvo-png-pixel)
   gtest_discover_tests(kelvo-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)

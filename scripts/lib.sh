@@ -7,14 +7,31 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$(pwd)
 jobs=$(nproc)
 
-# Configures a build folder as our scripts and CI build, warnings as errors:
+# Debian's ccache, where installed, launches every compiler of our builds
+# (KELVO_CCACHE=OFF goes without). Paths beneath the clone are hashed
+# relative to it and the build folder's own path not at all, so another
+# clone of the same commit finds the objects in the one cache, by default
+# ~/.cache/ccache.
+launcher=()
+if command -v ccache >/dev/null && [ "${KELVO_CCACHE:-ON}" != OFF ]; then
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# Configures a build folder as our scripts and CI build, warnings as errors,
+# through ccache where there is one:
 #   configure DIR [CMAKE OPTION...]
 # Only cmake's complaints are shown.
 configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" --no-warn-unused-cli -DKELVO_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" --no-warn-unused-cli -DKELVO_WERROR=ON "${launcher[@]}" "$@" >/dev/null
 }
+
+# The Release form packagers build with g++, tests included, as
+# `cmake -DCMAKE_BUILD_TYPE=Release` gives it. scripts/test.sh builds build/
+# so, which scripts/build-forms.sh then takes as that form.
+releaseGcc=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKELVO_TESTS=ON)
 
 # Ends a leg that cannot run on this machine, saying why: a success, except
 # under CI (CI=true), where every leg must run.

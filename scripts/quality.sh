@@ -55,7 +55,7 @@ sanitizers() {
   step "sanitizers: the native suite in build-asan"
   mkdir -p build-asan
   # -O1 is what the sanitizers are tuned for, and builds much faster than -O2.
-  logged build-asan/quality-configure.log cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON \
+  logged build-asan/quality-configure.log configure build-asan -DKELVO_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   logged build-asan/quality-build.log cmake --build build-asan -j "$jobs"
   # Reports also go to files, so that one from a process whose exit status a
@@ -137,7 +137,7 @@ fuzzing() {
     step "fuzzing: build-fuzz, $fuzz_seconds s a target"
   fi
   mkdir -p build-fuzz
-  logged build-fuzz/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKELVO_WERROR=ON \
+  CC=clang CXX=clang++ logged build-fuzz/quality-configure.log configure build-fuzz \
     -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   logged build-fuzz/quality-build.log cmake --build build-fuzz -j "$jobs" \
     --target kelvo-fuzz-settings kelvo-fuzz-profile kelvo-fuzz-scenario
@@ -193,7 +193,7 @@ analysis() {
   mkdir -p build-tidy
   # A database from clang: gcc's has gcc-only flags that clang-tidy rejects.
   # The tests are left out (gtest's macros); the fuzzers come from build-fuzz.
-  logged build-tidy/quality-configure.log env CC=clang CXX=clang++ cmake -S . -B build-tidy -DKELVO_WERROR=ON \
+  CC=clang CXX=clang++ logged build-tidy/quality-configure.log configure build-tidy \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
     sources build-tidy 'plugin|layout|render|interaction|sim|picture|winapi|platform|scenario|check|runner|tools|bench' | sed 's/^/build-tidy /'
@@ -238,7 +238,7 @@ page_script() {
 benchmark() {
   step "benchmark: kelvo-bench and kelvo-check-bench, briefly (figures only, never a failure on time)"
   mkdir -p build
-  logged build/quality-configure.log cmake -S . -B build -DKELVO_WERROR=ON
+  [ -f build/CMakeCache.txt ] || logged build/quality-configure.log configure build
   logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench kelvo-check-bench
   build/kelvo-bench --benchmark_min_time=0.05 2>/dev/null
   build/kelvo-check-bench --benchmark_min_time=0.05 2>/dev/null

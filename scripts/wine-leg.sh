@@ -18,9 +18,9 @@ command -v i686-w64-mingw32-g++-posix >/dev/null || skip "no MinGW-w64 cross com
 command -v wine >/dev/null || skip "no wine (bash scripts/setup.sh --all installs it)"
 
 echo "== build (native and MinGW)"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DKELVO_WERROR=ON >/dev/null
+[ -f build/CMakeCache.txt ] || configure build
 cmake --build build -j "$jobs" --target kelvo-sim kelvo-png-pixel >/dev/null
-cmake -S . -B build-mingw -DKELVO_WERROR=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF >/dev/null
+configure build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF
 cmake --build build-mingw -j "$jobs" >/dev/null
 
 echo "== import table of kelvo.sf"

@@ -34,6 +34,7 @@
 #include "sim/host_state.h"
 #include "tests/run_sim.h"
 #include "tests/scenario_support.h"
+#include "build_paths.h"
 
 using namespace testing_support;
 
@@ -582,7 +583,7 @@ TEST(KelvoSimCode, TurnsASettingsFileIntoACodeAndBack) {
     EXPECT_EQ(refused.err, "kelvo-sim: code: the code is damaged: part of it is missing or changed (copy it again, whole)\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "no.ini"));
     // The shipped settings file is the built-in layout.
-    EXPECT_EQ(startSim(folder, {"code", "--settings", KELVO_SOURCE_DIR "/kelvo.ini"}).out, startSim(folder, {"code"}).out);
+    EXPECT_EQ(startSim(folder, {"code", "--settings", std::string(sourceDir) + "/kelvo.ini"}).out, startSim(folder, {"code"}).out);
     EXPECT_EQ(startSim(folder, {"code", "--decode", code}).status, 2);
     EXPECT_EQ(startSim(folder, {"code", "--state", "fancy"}).status, 2);
 }

@@ -14,6 +14,7 @@
 #include "tests/file_bytes.h"
 #include "tests/run_sim.h"
 #include "tests/temporary_folder.h"
+#include "build_paths.h"
 
 namespace fs = std::filesystem;
 using testing_support::fileBytes;

@@ -9,13 +9,14 @@
 #include "scenario/scenario.h"
 #include "tests/file_bytes.h"
 #include "tests/temporary_folder.h"
+#include "build_paths.h"
 
 namespace fs = std::filesystem;
 using testing_support::fileBytes;
 using testing_support::TemporaryFolder;
 
 TEST(ShippedScenarios, GiveTheirKnownTraces) {
-    fs::path scenarios = fs::path(KELVO_SOURCE_DIR) / "scenarios";
+    fs::path scenarios = fs::path(sourceDir) / "scenarios";
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(scenarios)) {
         if (entry.path().extension() != ".scn") continue;

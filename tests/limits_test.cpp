@@ -22,6 +22,7 @@
 #include "tests/file_bytes.h"
 #include "tests/scenario_support.h"
 #include "tests/temporary_folder.h"
+#include "build_paths.h"
 
 namespace fs = std::filesystem;
 using testing_support::fileBytes;
@@ -63,7 +64,7 @@ struct Outcome {
 // Starts kelvo-sim; a run that hangs is killed by its alarm after 60 s,
 // which shows as status 128 + SIGALRM.
 pid_t start(const Launch& launch, const std::string& errPath) {
-    std::vector<std::string> words = {KELVO_SIM_PATH};
+    std::vector<std::string> words = {simPath};
     words.insert(words.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -87,7 +88,7 @@ pid_t start(const Launch& launch, const std::string& errPath) {
         if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(122);
     }
     alarm(60);
-    execv(KELVO_SIM_PATH, argv.data());
+    execv(simPath, argv.data());
     _exit(123);
 }
 

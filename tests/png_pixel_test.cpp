@@ -13,6 +13,7 @@
 #include "picture/canvas.h"
 #include "picture/png_file.h"
 #include "tests/temporary_folder.h"
+#include "build_paths.h"
 
 using testing_support::TemporaryFolder;
 
@@ -26,7 +27,7 @@ struct Printed {
 // Through the shell, as a script calls it; the folder's name has a space.
 Printed runTool(const TemporaryFolder& folder, const std::string& arguments) {
     const std::string out = folder / "printed";
-    const std::string command = std::string("'") + KELVO_PNG_PIXEL_PATH + "' " + arguments + " >'" +
+    const std::string command = std::string("'") + pngPixelPath + "' " + arguments + " >'" +
                                 out + "' 2>/dev/null";
     const int raw = std::system(command.c_str());
     std::ifstream file(out, std::ios::binary);

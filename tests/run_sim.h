@@ -12,6 +12,7 @@
 
 #include "tests/file_bytes.h"
 #include "tests/temporary_folder.h"
+#include "build_paths.h"
 
 extern char** environ;
 
@@ -31,7 +32,7 @@ inline SimOutcome startSim(const TemporaryFolder& folder, const std::vector<std:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words = {KELVO_SIM_PATH};
+    std::vector<std::string> words = {simPath};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -39,7 +40,7 @@ inline SimOutcome startSim(const TemporaryFolder& folder, const std::vector<std:
     SimOutcome outcome;
     pid_t pid = 0;
     int wait = 0;
-    if (posix_spawn(&pid, KELVO_SIM_PATH, &actions, nullptr, argv.data(), environ) == 0 &&
+    if (posix_spawn(&pid, simPath, &actions, nullptr, argv.data(), environ) == 0 &&
         waitpid(pid, &wait, 0) == pid) {
         outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
     }

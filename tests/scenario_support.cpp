@@ -7,6 +7,7 @@
 
 #include "scenario/scenario.h"
 #include "sim/trace.h"
+#include "build_paths.h"
 
 namespace testing_support {
 
@@ -146,7 +147,7 @@ std::string layoutField(const std::string& layout, const std::string& key) {
 }
 
 std::string readSourceFile(const std::string& relativePath) {
-    std::ifstream file(std::string(KELVO_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+    std::ifstream file(std::string(sourceDir) + "/" + relativePath, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

@@ -1,4 +1,5 @@
-// Kelvo Studio's speed in headless chromium, and the native runner's
+// Kelvo Studio's speed in headless Chromium and Firefox ESR (or the one
+// KELVO_BROWSER names), and the native runner's
 // snapshot: the page's start-up to its first picture; milliseconds per
 // redraw (a frame presented by the simulated host, the plugin drawing the
 // HUD, the picture put on the canvas and the page laid out) at 1920 x 1080
@@ -13,6 +14,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { root, openBrowser, openStudio } = require('./studio_page.js');
+
+const browsers = process.env.KELVO_BROWSER ? [process.env.KELVO_BROWSER] : ['chromium', 'firefox'];
 
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
@@ -79,9 +82,9 @@ function nativeSnapshotMs() {
   }
 }
 
-async function main() {
-  const count = Number(process.argv[2] || 200);
-  const session = await openBrowser();
+async function browserFigures(name, count) {
+  console.log(`${name}:`);
+  const session = await openBrowser(undefined, name);
   try {
     const starts = [];
     for (let i = 0; i < 5; ++i) {
@@ -92,23 +95,23 @@ async function main() {
     }
     const page = (await session.browser.pages()).pop();
     const best = (list, key) => Math.min(...list.map((s) => s[key]));
-    console.log(`start-up to the first picture: ${best(starts, 'script').toFixed(0)} ms from the page's navigation, `
+    console.log(`  start-up to the first picture: ${best(starts, 'script').toFixed(0)} ms from the page's navigation, `
       + `${best(starts, 'load')} ms as the test sees it, best of ${starts.length} (goal: at most 300 ms)`);
 
-    console.log(`redraw at 1920x1080, Trace closed: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
+    console.log(`  redraw at 1920x1080, Trace closed: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
     // A long session's trace first: the panel shows its end.
     await redraws(page, 1000);
     await page.evaluate(() => {
       document.getElementById('trace-panel').open = true;
       return new Promise((resolve) => { requestAnimationFrame(() => resolve()); });
     });
-    console.log(`redraw at 1920x1080, Trace open: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
+    console.log(`  redraw at 1920x1080, Trace open: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
     await page.evaluate(() => { document.getElementById('trace-panel').open = false; });
-    console.log(`snapshotPng() at 1920x1080: ${summary(await snapshots(page, 20))} (goal: at most 30 ms)`);
+    console.log(`  snapshotPng() at 1920x1080: ${summary(await snapshots(page, 20))} (goal: at most 30 ms)`);
 
     await setScreen(page, '3840x2160');
-    console.log(`redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
-    console.log(`snapshotPng() at 3840x2160: ${summary(await snapshots(page, 10))} (goal: at most 120 ms)`);
+    console.log(`  redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
+    console.log(`  snapshotPng() at 3840x2160: ${summary(await snapshots(page, 10))} (goal: at most 120 ms)`);
     const checks = [];
     for (let i = 0; i < 20; ++i) {
       checks.push(await page.evaluate(async () => {
@@ -117,10 +120,15 @@ async function main() {
         return performance.now() - t;
       }));
     }
-    console.log(`kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
+    console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
   } finally {
     await session.close();
   }
+}
+
+async function main() {
+  const count = Number(process.argv[2] || 200);
+  for (const name of browsers) await browserFigures(name, count);
   const native = nativeSnapshotMs();
   console.log(native === null ? 'native snapshot: no build/kelvo-sim (set KELVO_SIM)'
     : `native snapshot at 1920x1080: ${native.toFixed(1)} ms (kelvo-sim, goal: at most 30 ms)`);

@@ -7,7 +7,9 @@ const { after, before, test } = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { openBrowser, openStudio, bytesFrom, canvasPixel, pagePixel, solidPng, settingsEntries } = require('./studio_page.js');
+const {
+  openBrowser, openStudio, bytesFrom, canvasPixel, pagePixel, solidPng, settingsEntries, colourScheme,
+} = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -216,7 +218,7 @@ test('the page follows the system\'s light or dark theme, its texts at AA contra
   });
   const seen = {};
   for (const theme of ['dark', 'light']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: theme }]);
+    await colourScheme(page, theme);
     seen[theme] = await colours();
     for (const [what, [text, ground]] of Object.entries(seen[theme])) {
       assert.ok(contrast(text, ground) >= 4.5, `${theme} ${what}: ${text} on ${ground}`);
@@ -233,20 +235,30 @@ test('the page follows the system\'s light or dark theme, its texts at AA contra
 test('every control has an accessible name', async () => {
   const page = await openStudio(session.browser);
   await page.$$eval('details', (all) => all.forEach((d) => { d.open = true; }));
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  const controls = new Set(['button', 'checkbox', 'combobox', 'textbox', 'spinbutton', 'listbox', 'option', 'slider',
-    'radio', 'switch', 'searchbox', 'link', 'menuitem', 'tab', 'InputTime', 'DisclosureTriangle']);
-  const unnamed = [];
-  let count = 0;
-  const walk = (node, path) => {
-    const here = `${path} > ${node.role}`;
-    if (controls.has(node.role)) {
-      count += 1;
-      if (!node.name || !node.name.trim()) unnamed.push(here);
-    }
-    for (const child of node.children || []) walk(child, node.name ? `${node.role} "${node.name}"` : path);
-  };
-  walk(tree, '');
+  // The accessible name from the DOM, in the order a browser takes it:
+  // aria-labelledby, aria-label, the field's labels, the control's own
+  // text, its title. Only what is rendered counts.
+  const { unnamed, count } = await page.evaluate(() => {
+    const controls = 'button, input:not([type="hidden"]), select, textarea, summary, a[href], [role="button"], '
+      + '[role="checkbox"], [role="combobox"], [role="textbox"], [role="spinbutton"], [role="listbox"], '
+      + '[role="option"], [role="slider"], [role="radio"], [role="switch"], [role="searchbox"], [role="link"], '
+      + '[role="menuitem"], [role="tab"]';
+    const ownText = (element) => ['BUTTON', 'SUMMARY', 'A', 'OPTION'].includes(element.tagName)
+      || ['button', 'option', 'link', 'menuitem', 'tab', 'radio', 'checkbox', 'switch'].includes(element.getAttribute('role'));
+    const name = (element) => {
+      const by = element.getAttribute('aria-labelledby');
+      if (by) return by.split(/\s+/).map((id) => document.getElementById(id)?.textContent || '').join(' ');
+      if (element.getAttribute('aria-label')) return element.getAttribute('aria-label');
+      if (element.labels && element.labels.length) return [...element.labels].map((l) => l.textContent).join(' ');
+      if (ownText(element) && element.textContent.trim()) return element.textContent;
+      if (['submit', 'button', 'reset'].includes(element.type) && element.value) return element.value;
+      return element.title || '';
+    };
+    const found = [...document.querySelectorAll(controls)].filter((element) => element.checkVisibility());
+    const place = (element) => `${element.tagName.toLowerCase()}${element.id ? '#' + element.id : ''}`
+      + ` in ${element.parentElement.closest('[id]')?.id || 'body'}`;
+    return { unnamed: found.filter((element) => !name(element).trim()).map(place), count: found.length };
+  });
   assert.deepEqual(unnamed, []);
   assert.ok(count > 80, `${count} controls`);
   await page.close();

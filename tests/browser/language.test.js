@@ -58,11 +58,10 @@ async function pageTexts(page) {
     }
     return out;
   });
-  await page.$eval('#chat-lines', (box) => box.setAttribute('aria-hidden', 'true'));
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  await page.$eval('#chat-lines', (box) => box.removeAttribute('aria-hidden'));
-  const walk = (node) => [node.name || '', node.description || '', ...(node.children || []).flatMap(walk)];
-  return [...shown, ...walk(tree)].filter((t) => t.trim());
+  // The names controls take from their labels, whole, as a screen reader
+  // reads them (both browsers' protocols give the DOM, not the tree).
+  const labelled = await page.$$eval('label', (all) => all.map((label) => label.textContent.replace(/\s+/g, ' ').trim()));
+  return [...shown, ...labelled].filter((t) => t.trim());
 }
 
 // English left in a Russian page: a string that is an English text, or

@@ -1,5 +1,24 @@
-// Opening Kelvo Studio in Debian's headless chromium, and what the browser
-// tests share: PNG files, settings files and the native kelvo-sim.
+// Opening Kelvo Studio in a real browser, Debian's headless chromium or
+// Firefox ESR as KELVO_BROWSER says, and what the browser tests share: PNG
+// files, settings files and the native kelvo-sim.
+//
+// Every *.test.js here runs in both browsers (tests/browser/run.sh), so a
+// test keeps to what both give over their protocols:
+// - no large value out of page.evaluate: bytes through bytesFrom (base64
+//   pieces), pictures compared inside the page or by hash;
+// - the mouse at whole CSS pixels (whole, pagePixel, clickOn, dragOnCanvas):
+//   Firefox rounds a fractional position where Chromium truncates;
+// - no CDP: no createCDPSession, page.accessibility, emulateMediaFeatures or
+//   download behaviour; downloads through catchDownloads and nextDownload,
+//   the colour scheme through colourScheme, names and roles from the DOM;
+// - files into an <input type=file> by elementHandle.uploadFile or a
+//   DataTransfer set in the page; waitForFileChooser works in both;
+// - text typed into an <input type=number> a number in both: Chromium drops
+//   a keystroke such as a leading + that Firefox keeps, leaving value "";
+// - what follows an event the page handles a task later (a dialog's close,
+//   a worker's answer) waited for with waitForFunction, never read at once;
+// - no Chromium flags or browser-specific launch options in a test: the
+//   browser comes from openBrowser.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -10,20 +29,35 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
 const pagePath = process.env.KELVO_STUDIO_PAGE || path.join(root, 'build-web', 'kelvo-studio.html');
-const chromium = process.env.KELVO_CHROMIUM || '/usr/bin/chromium';
+const browserName = process.env.KELVO_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(browserName)) throw new Error(`KELVO_BROWSER is chromium or firefox, not ${browserName}`);
+const executables = { chromium: process.env.KELVO_CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.KELVO_FIREFOX || '/usr/bin/firefox-esr' };
 
-// A browser of its own with a fresh profile, removed when it closes; or
-// with the profile folder given, which stays for the next browser.
-async function openBrowser(keptProfile) {
-  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-chromium-'));
+function launchOptions(profile, name) {
+  // A time zone far from UTC: a scenario's clock is read in UTC all the same.
+  // The page follows the browser's language: English, whatever the machine's.
+  const env = { ...process.env, TZ: 'Pacific/Chatham', LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' };
+  if (name === 'firefox') {
+    // Over WebDriver BiDi, the profile puppeteer fills with its preferences;
+    // performance.now() to the microsecond, as in Chromium, for the figures.
+    return { browser: 'firefox', executablePath: executables.firefox, headless: true, userDataDir: profile, env,
+      extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false, 'intl.accept_languages': 'en-US',
+        'intl.locale.requested': 'en-US' } };
+  }
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`, '--lang=en-US'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  // A time zone far from UTC: a scenario's clock is read in UTC all the same.
-  // The page follows the browser's language: English, whatever the machine's.
-  const env = { ...process.env, TZ: 'Pacific/Chatham', LANG: 'en_US.UTF-8', LANGUAGE: 'en_US' };
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args, env });
+  return { executablePath: executables.chromium, headless: 'new', args, env };
+}
+
+// A browser of its own, KELVO_BROWSER's unless named, with a fresh profile,
+// removed when it closes; or with the profile folder given, which stays for
+// the next browser.
+async function openBrowser(keptProfile, name = browserName) {
+  const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
+  const browser = await puppeteer.launch(launchOptions(profile, name));
   return {
     browser,
     async close() {
@@ -104,10 +138,63 @@ async function preferLanguages(page, languages) {
   }, languages);
 }
 
-// A Uint8Array handed out of the page, as a Buffer.
+// A Uint8Array handed out of the page, as a Buffer: in base64 pieces of at
+// most 1 MB, since a browser's protocol may refuse one large value.
 async function bytesFrom(page, expression) {
-  const list = await page.evaluate(`(async () => { const b = await (${expression}); return b ? Array.from(b) : null; })()`);
-  return list ? Buffer.from(list) : null;
+  const size = await page.evaluate(`(async () => { const b = await (${expression});
+    window.kelvoHandedOut = b || null; return b ? b.length : -1; })()`);
+  if (size < 0) return null;
+  const pieces = [];
+  for (let at = 0; at < size; at += 768 * 1024) {
+    pieces.push(Buffer.from(await page.evaluate((from) => {
+      const part = window.kelvoHandedOut.subarray(from, from + 768 * 1024);
+      let text = '';
+      for (let i = 0; i < part.length; i += 8192) text += String.fromCharCode(...part.subarray(i, i + 8192));
+      return btoa(text);
+    }, at), 'base64'));
+  }
+  await page.evaluate(() => { delete window.kelvoHandedOut; });
+  return Buffer.concat(pieces);
+}
+
+// Catches the page's downloads from here on, in both browsers alike: a
+// download is a link with a file name clicked, whose Blob URL is read in the
+// page instead of saved by the browser.
+async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.kelvoDownloads = [];
+    HTMLAnchorElement.prototype.click = function click() {
+      if (!this.download) return HTMLElement.prototype.click.call(this);
+      const name = this.download;
+      window.kelvoDownloads.push(fetch(this.href).then((response) => response.arrayBuffer())
+        .then((body) => ({ name, bytes: new Uint8Array(body) })));
+      return undefined;
+    };
+  });
+}
+
+// The oldest caught download not yet taken: its file name and bytes.
+async function nextDownload(page) {
+  await page.waitForFunction(() => window.kelvoDownloads.length > 0);
+  const name = await page.evaluate(async () => (await window.kelvoDownloads[0]).name);
+  const bytes = await bytesFrom(page, 'window.kelvoDownloads.shift().then((download) => download.bytes)');
+  return { name, bytes };
+}
+
+// The page as under the system's light or dark theme: each style rule for
+// (prefers-color-scheme: THEME) applies, the other theme's do not. Done in
+// the page's style sheets, since not every browser's protocol emulates it.
+async function colourScheme(page, theme) {
+  await page.evaluate((wanted) => {
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        if (!(rule instanceof CSSMediaRule)) continue;
+        rule.kelvoCondition = rule.kelvoCondition || rule.media.mediaText;
+        const asked = /^\(prefers-color-scheme: (light|dark)\)$/.exec(rule.kelvoCondition);
+        if (asked) rule.media.mediaText = asked[1] === wanted ? 'all' : 'not all';
+      }
+    }
+  }, theme);
 }
 
 // The canvas pixel at (x, y) as 0xRRGGBB.
@@ -229,6 +316,7 @@ function runNative(scenarioText) {
 }
 
 module.exports = {
-  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, settingsEntries,
-  quotedBytes, runNative, whole, clickOn, dragOnCanvas, preferLanguages,
+  root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
+  settingsEntries, quotedBytes, runNative, whole, clickOn, dragOnCanvas, preferLanguages, catchDownloads, nextDownload,
+  colourScheme,
 };

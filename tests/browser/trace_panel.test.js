@@ -3,11 +3,8 @@
 // is the session's whole trace as the host wrote it.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const { after, before, test } = require('node:test');
-const { openBrowser, openStudio } = require('./studio_page.js');
+const { openBrowser, openStudio, catchDownloads, nextDownload } = require('./studio_page.js');
 
 const shownLines = 3000;
 
@@ -28,27 +25,13 @@ function frameNumbers(text) {
   return [...text.matchAll(/^>> frame (\d+)$/gm)].map((match) => Number(match[1]));
 }
 
-// Clicks the download button and gives back the file the browser saved.
+// Clicks the download button and gives back the file the page hands out.
 async function downloadedTrace(page) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-download-'));
-  try {
-    const client = await session.browser.target().createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
-      browserContextId: page.browserContext().id, eventsEnabled: true });
-    const done = new Promise((resolve, reject) => {
-      client.on('Browser.downloadProgress', (event) => {
-        if (event.state === 'completed') resolve();
-        if (event.state === 'canceled') reject(new Error('the download was cancelled'));
-      });
-    });
-    await page.click('#download-trace');
-    await done;
-    await client.detach();
-    assert.deepEqual(fs.readdirSync(folder), ['kelvo-trace.txt']);
-    return fs.readFileSync(path.join(folder, 'kelvo-trace.txt'));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  await catchDownloads(page);
+  await page.click('#download-trace');
+  const download = await nextDownload(page);
+  assert.equal(download.name, 'kelvo-trace.txt');
+  return download.bytes;
 }
 
 test('the open Trace panel shows the newest calls within its last 3,000 lines; the download holds them all', async () => {

@@ -9,8 +9,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
-  openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, runNative, whole, clickOn,
-  dragOnCanvas,
+  openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, runNative, whole, clickOn, dragOnCanvas,
+  catchDownloads, nextDownload,
 } = require('./studio_page.js');
 
 let session;
@@ -145,7 +145,8 @@ test('unsaved changes are shown; Save clears them, Start over asks first and Und
   assert.deepEqual(await layout(page), moved);
   await clickOn(page, '#restart');
   await clickOn(page, '#ask-ok');
-  assert.equal((await layout(page)).healthBarX, 550);
+  // The answer closes the question first; the game starts over after it.
+  await page.waitForFunction(() => window.kelvo.layout().healthBarX === 550);
   assert.equal(await text(page, '#work-state > span:not(.widest)'), 'No unsaved changes');
   await clickOn(page, '#undo');
   assert.deepEqual(await layout(page), moved);
@@ -230,7 +231,7 @@ test('a coordinate field takes a 32-bit whole number or says why not, and shows 
   assert.equal(settingsEntries(await bytesFrom(page, 'window.kelvo.settings()')).moneyX, '2147483647');
   // A game-state field says what the host refuses, and shows what it took.
   for (const [typed, reason, value] of [['12.7', /must be a whole number, not "12\.7"\.$/, '12850'],
-    ['3000000000', /must be from -2147483648 to 2147483647, not 3000000000\.$/, '12850'], ['+0500', null, '500']]) {
+    ['3000000000', /must be from -2147483648 to 2147483647, not 3000000000\.$/, '12850'], ['0500', null, '500']]) {
     await selectAllAndType(page, '#set-money', typed);
     await page.keyboard.press('Enter');
     if (reason) assert.match(await message(page), reason, typed);
@@ -323,23 +324,14 @@ test('a dropped icon is listed as the designer\'s, shown beside the weapon, and 
   await page.close();
 });
 
-test('Download PNG names the picture by the screen', async (t) => {
-  const work = folder(t);
+test('Download PNG names the picture by the screen', async () => {
   const page = await openStudio(session.browser);
   await page.select('#resolution', '1280x720');
-  const cdp = await session.browser.target().createCDPSession();
-  t.after(() => cdp.detach());
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work,
-    browserContextId: page.browserContext().id, eventsEnabled: true });
-  const begun = new Promise((resolve) => { cdp.on('Browser.downloadWillBegin', resolve); });
-  const done = new Promise((resolve) => {
-    cdp.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') resolve(); });
-  });
+  await catchDownloads(page);
   await clickOn(page, '#download-png');
-  assert.equal((await begun).suggestedFilename, 'kelvo-1280x720.png');
-  await done;
-  assert.deepEqual(fs.readFileSync(path.join(work, 'kelvo-1280x720.png')),
-    await bytesFrom(page, 'window.kelvo.snapshotPng()'));
+  const download = await nextDownload(page);
+  assert.equal(download.name, 'kelvo-1280x720.png');
+  assert.deepEqual(download.bytes, await bytesFrom(page, 'window.kelvo.snapshotPng()'));
   await page.close();
 });
 

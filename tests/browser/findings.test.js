@@ -105,6 +105,8 @@ test('a chosen finding is outlined at its screen, from the keyboard', async () =
     await chooseFinding(page, index);
     assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), index);
     assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [f.screen.width, f.screen.height]);
+    // The marks once the page has laid out the picture at its new size.
+    await page.evaluate(() => new Promise((done) => { requestAnimationFrame(() => requestAnimationFrame(done)); }));
     const marks = await page.$$eval('#finding-marks .finding-mark', (divs) => divs.map((d) => {
       const r = d.getBoundingClientRect();
       return { x: r.left, y: r.top, w: r.width, h: r.height };

@@ -13,6 +13,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, clickOn, dragOnCanvas,
+  browserName,
 } = require('./studio_page.js');
 
 let session;
@@ -153,7 +154,10 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   await page.close();
 });
 
-test('Copy link puts the link on the clipboard where the browser allows it, and Paste code… takes a code from it', async (t) => {
+// Firefox lets no page be granted clipboard reads over WebDriver BiDi (no
+// such permission); the way without the clipboard is tested in both.
+test('Copy link puts the link on the clipboard where the browser allows it, and Paste code… takes a code from it',
+  { skip: browserName === 'firefox' && 'Firefox cannot grant a page clipboard reads from a test' }, async (t) => {
   const address = await serve(t);
   const page = await openStudioAt(session.browser, address);
   await page.browserContext().overridePermissions(new URL(address).origin,

@@ -32,7 +32,11 @@ async function openSmallScreen() {
   const page = await openStudio(session.browser);
   await page.select('#resolution', '640x448');
   for (const [entry, value] of [[22, 300], [23, 300], [14, 100], [15, 300]]) {
-    await page.click(`#layout-table input[data-entry="${entry}"]`, { clickCount: 3 });
+    // Selected from the page: a triple click selects a field's text in
+    // Chromium only.
+    const field = `#layout-table input[data-entry="${entry}"]`;
+    await page.click(field);
+    await page.$eval(field, (input) => input.select());
     await page.keyboard.type(String(value));
     await page.keyboard.press('Tab');
   }

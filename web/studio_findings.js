@@ -199,6 +199,9 @@ function mendElement(index) {
 }
 
 function wireFindings() {
+  // The marks and the outline lie in the picture's displayed pixels: laid
+  // again whenever its size on the page changes.
+  new ResizeObserver(() => { showFindingMarks(); showOutline(); }).observe($('screen'));
   $('findings-summary').textContent = texts.findingsWaiting;
   const list = $('findings-list');
   list.addEventListener('change', () => attempt(() => chooseFinding(list.selectedIndex)));

@@ -8,7 +8,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { root, openBrowser, openStudio, bytesFrom, pagePixel, clickOn } = require('./studio_page.js');
+const { root, openBrowser, openStudio, bytesFrom, pagePoint, pagePixel, clickOn } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -115,8 +115,10 @@ test('a chosen finding is outlined at its screen, from the keyboard', async () =
     // The mark of the finding's own box (or the part two share) lies around its pixels on the page.
     const b = f.area || f.boxes[0];
     const mark = f.area ? marks.at(-1) : marks[0];
-    const corner = await pagePixel(page, b.x, b.y);
-    const far = await pagePixel(page, b.x + b.width - 1, b.y + b.height - 1);
+    // The middles of its first and last pixels, unrounded: a mark a few
+    // CSS pixels high must not lose to rounding.
+    const corner = await pagePoint(page, b.x, b.y);
+    const far = await pagePoint(page, b.x + b.width - 1, b.y + b.height - 1);
     assert.ok(mark.x <= corner.x && mark.y <= corner.y && mark.x + mark.w >= far.x && mark.y + mark.h >= far.y, f.text);
     assert.match(await page.$eval('#finding-marks', (m) => m.textContent), new RegExp(f.state));
   }

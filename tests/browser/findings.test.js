@@ -8,7 +8,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { root, openBrowser, openStudio, bytesFrom, pagePoint, pagePixel, clickOn } = require('./studio_page.js');
+const { root, openBrowser, openStudio, bytesFrom, pagePixel, clickOn } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -105,21 +105,23 @@ test('a chosen finding is outlined at its screen, from the keyboard', async () =
     await chooseFinding(page, index);
     assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), index);
     assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [f.screen.width, f.screen.height]);
-    // The marks once the page has laid out the picture at its new size.
-    await page.evaluate(() => new Promise((done) => { requestAnimationFrame(() => requestAnimationFrame(done)); }));
-    const marks = await page.$$eval('#finding-marks .finding-mark', (divs) => divs.map((d) => {
-      const r = d.getBoundingClientRect();
-      return { x: r.left, y: r.top, w: r.width, h: r.height };
-    }));
-    assert.equal(marks.length, f.boxes.length + (f.area ? 1 : 0), f.text);
-    // The mark of the finding's own box (or the part two share) lies around its pixels on the page.
+    assert.equal(await page.$$eval('#finding-marks .finding-mark', (d) => d.length), f.boxes.length + (f.area ? 1 : 0), f.text);
+    // The mark of the finding's own box (or the part two share) comes to lie
+    // around the middles of its first and last pixels on the page, once the
+    // page has laid the picture out at its new size.
     const b = f.area || f.boxes[0];
-    const mark = f.area ? marks.at(-1) : marks[0];
-    // The middles of its first and last pixels, unrounded: a mark a few
-    // CSS pixels high must not lose to rounding.
-    const corner = await pagePoint(page, b.x, b.y);
-    const far = await pagePoint(page, b.x + b.width - 1, b.y + b.height - 1);
-    assert.ok(mark.x <= corner.x && mark.y <= corner.y && mark.x + mark.w >= far.x && mark.y + mark.h >= far.y, f.text);
+    const around = await page.waitForFunction((box, last) => {
+      const canvas = document.getElementById('screen');
+      const rect = canvas.getBoundingClientRect();
+      const scale = rect.width / canvas.width;
+      const at = (x, y) => ({ x: rect.left + (x + 0.5) * scale, y: rect.top + (y + 0.5) * scale });
+      const corner = at(box.x, box.y);
+      const far = at(box.x + box.width - 1, box.y + box.height - 1);
+      const marks = document.querySelectorAll('#finding-marks .finding-mark');
+      const mark = (last ? marks[marks.length - 1] : marks[0]).getBoundingClientRect();
+      return mark.left <= corner.x && mark.top <= corner.y && mark.right >= far.x && mark.bottom >= far.y;
+    }, { timeout: 5000 }, b, Boolean(f.area)).then(() => true, () => false);
+    assert.ok(around, f.text);
     assert.match(await page.$eval('#finding-marks', (m) => m.textContent), new RegExp(f.state));
   }
   assert.deepEqual(page.errors, []);

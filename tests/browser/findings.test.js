@@ -8,7 +8,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { root, openBrowser, openStudio, bytesFrom, pagePixel, clickOn } = require('./studio_page.js');
+const { root, openBrowser, openStudio, bytesFrom, pagePixel, clickOn, selectAllAndType } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -32,18 +32,14 @@ function nativeCheck(settings, screens = []) {
   }
 }
 
-async function selectAllAndType(page, selector, typed) {
-  await clickOn(page, selector);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type(typed);
+// A field's new value, taken as the field is left.
+async function enterValue(page, selector, typed) {
+  await selectAllAndType(page, selector, typed);
   await page.keyboard.press('Tab');
 }
 
 async function setCoordinate(page, label, value) {
-  await selectAllAndType(page, `input[aria-label="${label}"]`, String(value));
+  await enterValue(page, `input[aria-label="${label}"]`, String(value));
 }
 
 // The panel once the checker has run on the layout shown now.
@@ -218,8 +214,8 @@ test('picking uses the boxes the plugin drew: the ammo counter as printed', asyn
   const page = await openStudio(session.browser);
   for (const c of counters) {
     await page.select('#set-weapon select', c.weapon);
-    await selectAllAndType(page, '#set-clip', c.clip);
-    await selectAllAndType(page, '#set-total', c.total);
+    await enterValue(page, '#set-clip', c.clip);
+    await enterValue(page, '#set-total', c.total);
     const box = await page.evaluate(() => elementBox(12));
     assert.ok(Math.abs(box.w - c.guessed.length * 8.4) >= 2, JSON.stringify(box));
     const middle = box.y + Math.floor(box.h / 2);
@@ -232,7 +228,7 @@ test('picking uses the boxes the plugin drew: the ammo counter as printed', asyn
     assert.doesNotMatch(await page.$eval('#status', (s) => s.textContent), /Ammo: X/, c.weapon);
   }
   // Without armour the armour's bar draws nothing and has no box.
-  await selectAllAndType(page, '#set-armour', '0');
+  await enterValue(page, '#set-armour', '0');
   assert.equal(await page.evaluate(() => elementBox(5)), null);
   assert.deepEqual(page.errors, []);
   await page.close();

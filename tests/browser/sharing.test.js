@@ -13,7 +13,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, clickOn, dragOnCanvas,
-  browserName,
+  browserName, dropFiles,
 } = require('./studio_page.js');
 
 let session;
@@ -251,14 +251,6 @@ async function picture(page, type) {
   })()`);
 }
 
-async function drop(page, files) {
-  await page.evaluate((list) => {
-    const transfer = new DataTransfer();
-    for (const { name, bytes } of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
-}
-
 const near = (colour, expected, by) => [16, 8, 0].every((s) => Math.abs(((colour >> s) & 255) - ((expected >> s) & 255)) <= by);
 
 // At 1920 x 1080 the 4:3 picture covers the screen 1920 x 1440, 180 pixels
@@ -274,7 +266,7 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   const hud = [[1662, 60], [1573, 93]];
   const drawn = await Promise.all(hud.map(([x, y]) => canvasPixel(page, x, y)));
   const png = await picture(page, 'image/png');
-  await drop(page, [{ name: 'my screenshot.png', bytes: png }]);
+  await dropFiles(page, [{ name: 'my screenshot.png', bytes: png }]);
   await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('my screenshot.png'));
   for (const [x, y, colour] of farFromHud) assert.equal(await canvasPixel(page, x, y), colour, `at (${x}, ${y})`);
   assert.deepEqual(await Promise.all(hud.map(([x, y]) => canvasPixel(page, x, y))), drawn);
@@ -286,11 +278,11 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   await again.close();
   // A file named like an icon is the icon, and the background stays.
   const star = Buffer.from(await picture(page, 'image/png'));
-  await drop(page, [{ name: 'star.png', bytes: star }]);
+  await dropFiles(page, [{ name: 'star.png', bytes: star }]);
   await page.waitForFunction(() => [...document.querySelectorAll('#icon-list li.own .name')].some((n) => n.textContent === 'star.png'));
   assert.equal(await canvasPixel(page, 100, 100), 0x00FF00);
   // A file the game cannot show is refused by name, and the picture before it stays.
-  await drop(page, [{ name: 'holiday.jpg', bytes: Buffer.from('not a picture at all\n') }]);
+  await dropFiles(page, [{ name: 'holiday.jpg', bytes: Buffer.from('not a picture at all\n') }]);
   await page.waitForFunction(() => !document.getElementById('message').hidden
     && document.getElementById('message-text').textContent.startsWith('holiday.jpg'));
   assert.match(await message(page), /^holiday\.jpg: not a picture the game can show/);
@@ -326,7 +318,7 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   assert.equal(await canvasPixel(unkept, 100, 100), sky);
   await unkept.close();
   // Removed: the sky and ground are back, on the next visit too.
-  await drop(page, [{ name: 'my screenshot.png', bytes: png }]);
+  await dropFiles(page, [{ name: 'my screenshot.png', bytes: png }]);
   await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('my screenshot.png, kept'));
   await clickOn(page, '#remove-backdrop');
   assert.equal(await canvasPixel(page, 100, 100), sky);

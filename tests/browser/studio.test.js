@@ -8,6 +8,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   root, pagePath, openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, quotedBytes, runNative,
+  dropFiles,
 } = require('./studio_page.js');
 
 // The built-in layout, from the page's own tables.
@@ -145,11 +146,7 @@ test('a hand-edited settings file opens and saves as the game leaves it', async 
 test('a dropped icon shows in place of the built-in one', async () => {
   const page = await studio();
   const icon = solidPng(128, 128, 0xFF00FFFF);
-  await page.evaluate((bytes) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], 'm4icon.png', { type: 'image/png' }));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, Array.from(icon));
+  await dropFiles(page, [{ name: 'm4icon.png', bytes: icon, type: 'image/png' }]);
   // The weapon icon (503, 12) is 128 pixels square at (1509, 29).
   await page.waitForFunction(() => document.getElementById('chat-lines').textContent.includes('HUD Reloaded'));
   assert.equal(await canvasPixel(page, 1509 + 64, 29 + 64), 0xFF00FF);

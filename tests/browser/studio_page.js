@@ -235,6 +235,29 @@ async function clickOn(page, selector) {
   await page.mouse.click(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
 }
 
+// A field's text replaced by what the keyboard types: clicked, all of it
+// selected and deleted, then typed (nothing for an empty field).
+async function selectAllAndType(page, selector, typed) {
+  await clickOn(page, selector);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  if (typed) await page.keyboard.type(typed);
+}
+
+// Files dropped on the page, as a designer drops them from a file manager:
+// each { name, bytes, type }, the type left out where a file manager gives none.
+async function dropFiles(page, files) {
+  await page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes, type } of list) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name, type ? { type } : {}));
+    }
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes, type }) => ({ name, bytes: Array.from(bytes), type })));
+}
+
 // A press on one canvas pixel, a move in steps and a release on another.
 async function dragOnCanvas(page, from, to) {
   const start = whole(await pagePoint(page, ...from));
@@ -317,6 +340,6 @@ function runNative(scenarioText) {
 
 module.exports = {
   root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
-  settingsEntries, quotedBytes, runNative, whole, clickOn, dragOnCanvas, preferLanguages, catchDownloads, nextDownload,
-  colourScheme,
+  settingsEntries, quotedBytes, runNative, whole, clickOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
+  catchDownloads, nextDownload, colourScheme,
 };

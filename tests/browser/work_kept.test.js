@@ -10,7 +10,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, runNative, whole, clickOn, dragOnCanvas,
-  catchDownloads, nextDownload,
+  catchDownloads, nextDownload, selectAllAndType, dropFiles,
 } = require('./studio_page.js');
 
 let session;
@@ -42,15 +42,6 @@ async function dragTwo(page) {
   assert.notEqual(moved.healthBarX, 550);
   assert.notEqual(moved.moneyY, 41);
   return moved;
-}
-
-async function selectAllAndType(page, selector, typed) {
-  await clickOn(page, selector);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  if (typed) await page.keyboard.type(typed);
 }
 
 async function pressCtrl(page, key) {
@@ -303,11 +294,7 @@ test('a dropped icon is listed as the designer\'s, shown beside the weapon, and 
   const page = await openStudio(session.browser);
   const placeholder = await canvasPixel(page, 1509 + 64, 29 + 64);
   const icon = solidPng(128, 128, 0xFF00FFFF);
-  await page.evaluate((bytes) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], 'm4icon.png', { type: 'image/png' }));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, Array.from(icon));
+  await dropFiles(page, [{ name: 'm4icon.png', bytes: icon, type: 'image/png' }]);
   await page.waitForFunction(() => document.querySelector('#icon-list li.own'));
   assert.equal(await canvasPixel(page, 1509 + 64, 29 + 64), 0xFF00FF);
   assert.match(await message(page), /The game loaded m4icon\.png\./);

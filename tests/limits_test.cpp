@@ -92,6 +92,19 @@ pid_t start(const Launch& launch, const std::string& errPath) {
     _exit(123);
 }
 
+// Whether the ordinary user can start kelvo-sim where the build put it: not
+// from a clone inside a folder only root may enter (mktemp -d makes one).
+bool nobodyCanStartSim() {
+    if (geteuid() != 0) return true;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+        _exit(access(simPath, X_OK) == 0 ? 0 : 1);
+    }
+    int wait = 0;
+    return pid > 0 && waitpid(pid, &wait, 0) == pid && WIFEXITED(wait) && WEXITSTATUS(wait) == 0;
+}
+
 int finish(pid_t pid) {
     int wait = 0;
     if (waitpid(pid, &wait, 0) != pid) return -1;
@@ -207,6 +220,7 @@ TEST(Limits, OutputThatCannotBeWrittenFailsTheRun) {
 // user cannot remove a file from a read-only folder; root could, so the
 // run is made as that user.
 TEST(Limits, ARemoveThatFailsStopsTheRun) {
+    if (!nobodyCanStartSim()) GTEST_SKIP() << "the ordinary user cannot reach " << simPath << " in this clone's folders";
     TemporaryFolder folder;
     openToAll(folder.path());
     fs::path game = folder.path() / "game";

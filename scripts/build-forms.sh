@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 declare -A forms=(
   [gcc]="${releaseGcc[*]}"
   [clang]="-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKELVO_TESTS=OFF"
-  [mingw]="-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF"
+  [mingw]="${releaseMingw[*]}"
 )
 declare -A dirs=([gcc]=${KELVO_RELEASE_GCC:-build-rel-gcc} [clang]=build-rel-clang [mingw]=build-rel-mingw)
 started=$SECONDS

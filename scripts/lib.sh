@@ -33,6 +33,10 @@ configure() {
 # so, which scripts/build-forms.sh then takes as that form.
 releaseGcc=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKELVO_TESTS=ON)
 
+# The Windows form, the plugin and the runner in Release with MinGW-w64,
+# built once in build-rel-mingw for the build forms and the Wine leg alike.
+releaseMingw=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF)
+
 # Ends a leg that cannot run on this machine, saying why: a success, except
 # under CI (CI=true), where every leg must run.
 #   skipLeg NAME REASON

@@ -51,13 +51,24 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 
-sanitizers() {
-  step "sanitizers: the native suite in build-asan"
+# One clang build serves the sanitizers and the fuzzers: the native suite
+# and the libFuzzer targets, all under ASan and UBSan, the host and the
+# runner with libFuzzer's coverage too, which the tests do not notice.
+# -O1 is what the sanitizers are tuned for, and builds much faster than -O2.
+#   instrumented [TARGET...]   every target when none is named
+instrumented() {
   mkdir -p build-asan
-  # -O1 is what the sanitizers are tuned for, and builds much faster than -O2.
-  logged build-asan/quality-configure.log configure build-asan -DKELVO_SANITIZE=ON \
+  CC=clang CXX=clang++ logged build-asan/quality-configure.log configure build-asan \
+    -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-  logged build-asan/quality-build.log cmake --build build-asan -j "$jobs"
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  logged build-asan/quality-build.log cmake --build build-asan -j "$jobs" "${targets[@]}"
+}
+
+sanitizers() {
+  step "sanitizers: the native suite and the fuzzers, built in build-asan"
+  instrumented
   # Reports also go to files, so that one from a process whose exit status a
   # test does not look at (kelvo-sim run by a test) is still seen.
   local reports="$root/build-asan/sanitizer-reports" status=0
@@ -93,7 +104,7 @@ fuzz() {
   mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
   local spread=()
   [ "$mode" = fuzz ] && spread=(-fork="$workers")
-  "build-fuzz/kelvo-fuzz-$name" "${spread[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
+  "build-asan/kelvo-fuzz-$name" "${spread[@]}" -max_total_time="$fuzz_seconds" -max_len="$max_len" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/$name-" "$@" \
     "$root/build-fuzz/corpus/$name" "$root/fuzz/corpus/$name" >"build-fuzz/fuzz-$name.log" 2>&1
 }
@@ -132,15 +143,12 @@ fuzzing() {
     profile_workers=$(( workers / 4 > 1 ? workers / 4 : 1 ))
     scenario_workers=$(( workers / 8 > 1 ? workers / 8 : 1 ))
     settings_workers=$(( workers - profile_workers - scenario_workers > 1 ? workers - profile_workers - scenario_workers : 1 ))
-    step "fuzzing: build-fuzz, $fuzz_seconds s, $settings_workers + $profile_workers + $scenario_workers processes"
+    step "fuzzing: $fuzz_seconds s, $settings_workers + $profile_workers + $scenario_workers processes"
   else
-    step "fuzzing: build-fuzz, $fuzz_seconds s a target"
+    step "fuzzing: $fuzz_seconds s a target"
   fi
+  [ "$mode" = all ] || instrumented kelvo-fuzz-settings kelvo-fuzz-profile kelvo-fuzz-scenario
   mkdir -p build-fuzz
-  CC=clang CXX=clang++ logged build-fuzz/quality-configure.log configure build-fuzz \
-    -DKELVO_SANITIZE=ON -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-  logged build-fuzz/quality-build.log cmake --build build-fuzz -j "$jobs" \
-    --target kelvo-fuzz-settings kelvo-fuzz-profile kelvo-fuzz-scenario
   local name
   for name in settings profile scenario; do
     rm -f "build-fuzz/fuzz-$name.memory" build-fuzz/artifacts/"$name"-*
@@ -188,26 +196,58 @@ sources() {
     grep -E "^$root/($2)/" | grep -v '/picture/stb_impl\.cpp$'
 }
 
+# clang-tidy's verdicts are kept beneath the user's cache folder: a file
+# passes again without a run while its text, its compile command, every
+# header of ours, .clang-tidy and the tools are as they were when it passed.
+# Paths in the key are relative to the clone and its build folder, so
+# another clone of the same commit finds them too.
+tidy_cache=${KELVO_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvo-tidy}
+
+# "DB FILE" lines in, "DB FILE KEY" lines out.
+tidy_keys() {
+  local common db file command
+  common=$({ clang-tidy --version; clang++ --version; cat .clang-tidy
+    dpkg-query -W 'libstdc++-*-dev' 2>/dev/null || true
+    find . -path './build*' -prune -o -name node_modules -prune -o -name '*.h' -print | LC_ALL=C sort |
+      xargs sha256sum; } | sha256sum | cut -c1-64)
+  while read -r db file; do
+    command=$(grep -F -B1 "\"file\": \"$file\"" "$db/compile_commands.json" | grep '"command"')
+    command=${command//"$root/$db"/@build}
+    command=${command//"$root"/@root}
+    echo "$db $file $({ echo "$common $command"; cat "$file"; } | sha256sum | cut -c1-64)"
+  done <"$1"
+}
+
 analysis() {
   step "static analysis: clang-tidy and cppcheck"
   mkdir -p build-tidy
   # A database from clang: gcc's has gcc-only flags that clang-tidy rejects.
-  # The tests are left out (gtest's macros); the fuzzers come from build-fuzz.
+  # The tests are left out (gtest's macros); the fuzzers come from build-asan.
   CC=clang CXX=clang++ logged build-tidy/quality-configure.log configure build-tidy \
     -DKELVO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   {
     sources build-tidy 'plugin|layout|render|interaction|sim|picture|winapi|platform|scenario|check|runner|tools|bench' | sed 's/^/build-tidy /'
-    sources build-fuzz 'fuzz' | sed 's/^/build-fuzz /'
+    sources build-asan 'fuzz' | sed 's/^/build-asan /'
   } >build-tidy/files.txt
   [ -s build-tidy/files.txt ] || fail "no sources found for clang-tidy"
-  local status=0
-  xargs -P "$jobs" -L 1 sh -c 'clang-tidy -p "$0" --quiet "$1" 2>/dev/null' <build-tidy/files.txt \
-    >build-tidy/clang-tidy.log || status=$?
+  tidy_keys build-tidy/files.txt >build-tidy/keyed.txt
+  mkdir -p "$tidy_cache"
+  local status=0 total fresh
+  total=$(wc -l <build-tidy/keyed.txt)
+  while read -r db file key; do
+    [ -e "$tidy_cache/$key" ] || echo "$db $file $key"
+  done <build-tidy/keyed.txt >build-tidy/to-check.txt
+  fresh=$(wc -l <build-tidy/to-check.txt)
+  # A file that passes leaves its key in the cache.
+  xargs -r -P "$jobs" -L 1 sh -c 'out=$(clang-tidy -p "$1" --quiet "$2" 2>/dev/null); status=$?
+      [ -z "$out" ] || printf "%s\n" "$out"
+      [ "$status" -ne 0 ] || [ -n "$out" ] || touch "$0/$3"; exit $status' \
+    "$tidy_cache" <build-tidy/to-check.txt >build-tidy/clang-tidy.log || status=$?
   if [ "$status" -ne 0 ] || grep -qE '(warning|error):' build-tidy/clang-tidy.log; then
     cat build-tidy/clang-tidy.log >&2
     fail "clang-tidy has findings"
   fi
-  echo "clang-tidy: $(wc -l <build-tidy/files.txt) files, no findings"
+  echo "clang-tidy: $total files, no findings ($fresh checked, $((total - fresh)) unchanged since they passed)"
 
   local flags=(--enable=warning,style,performance,portability --std=c++20 --inline-suppr --quiet
     -j "$jobs" --error-exitcode=1 --suppressions-list=scripts/cppcheck-suppressions.txt
@@ -217,7 +257,7 @@ analysis() {
   logged build-tidy/quality-font.log cmake --build build-tidy --target kelvo-embedded-font
   logged build-tidy/cppcheck.log cppcheck "${flags[@]}" --project=build-tidy/compile_commands.json \
     -i build-tidy/generated
-  logged build-fuzz/cppcheck.log cppcheck "${flags[@]}" --project=build-fuzz/compile_commands.json \
+  logged build-asan/cppcheck.log cppcheck "${flags[@]}" --project=build-asan/compile_commands.json \
     --file-filter='fuzz/*'
   echo "cppcheck: no findings"
 }

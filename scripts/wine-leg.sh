@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows DLL under Wine: cross-builds build-mingw, checks kelvo.sf's
+# The Windows DLL under Wine: cross-builds build-rel-mingw (the Windows
+# build form, which scripts/build-forms.sh may have built), checks kelvo.sf's
 # import table, then runs every scenario natively and under Wine and
 # compares the traces and the settings files byte for byte.
 # Without Wine it says so and skips; with CI=true a skip fails.
@@ -20,11 +21,11 @@ command -v wine >/dev/null || skip "no wine (bash scripts/setup.sh --all install
 echo "== build (native and MinGW)"
 [ -f build/CMakeCache.txt ] || configure build
 cmake --build build -j "$jobs" --target kelvo-sim kelvo-png-pixel >/dev/null
-configure build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF
-cmake --build build-mingw -j "$jobs" >/dev/null
+configure build-rel-mingw "${releaseMingw[@]}"
+cmake --build build-rel-mingw -j "$jobs" --target kelvo kelvo-sim >/dev/null
 
 echo "== import table of kelvo.sf"
-headers=$(i686-w64-mingw32-objdump -p build-mingw/kelvo.sf)
+headers=$(i686-w64-mingw32-objdump -p build-rel-mingw/kelvo.sf)
 if ! grep -q "file format pei-i386" <<<"$headers" || ! grep -qE "^Magic[[:space:]]+010b" <<<"$headers"; then
   echo "wine-leg: kelvo.sf is not a PE32 i386 image"
   exit 1
@@ -50,7 +51,7 @@ grep -qx "SAMPFUNCS.asi" <<<"$imports" || { echo "wine-leg: kelvo.sf does not im
 work=$(mktemp -d)
 export WINEPREFIX="$work/home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$work/bin" "$work/home" "$work/native" "$work/wine"
-cp build-mingw/kelvo-sim.exe build-mingw/SAMPFUNCS.asi build-mingw/kelvo.sf "$work/bin/"
+cp build-rel-mingw/kelvo-sim.exe build-rel-mingw/SAMPFUNCS.asi build-rel-mingw/kelvo.sf "$work/bin/"
 cp -r scenarios "$work/scenarios"
 # Wine run by root writes read-only files, which Windows refuses even to
 # administrators; so the Windows side runs as an ordinary user, from copies
@@ -272,7 +273,7 @@ check() {
     echo "  FAIL  $1: $2, not $3"
   fi
 }
-exeFlags=$(i686-w64-mingw32-objdump -p build-mingw/kelvo-sim.exe | awk '/^Characteristics/ { print $2; exit }')
+exeFlags=$(i686-w64-mingw32-objdump -p build-rel-mingw/kelvo-sim.exe | awk '/^Characteristics/ { print $2; exit }')
 check "kelvo-sim.exe is large-address-aware" "$(( (16#${exeFlags#0x} & 0x20) != 0 ))" 1
 largest=0
 (cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" preview --screen 8192x8192 -o largest.png >/dev/null 2>errors) || largest=$?

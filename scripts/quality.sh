@@ -267,7 +267,7 @@ analysis() {
 page_script() {
   step "the page's script: TypeScript's checker"
   mkdir -p build
-  logged build/quality-npm.log npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+  logged build/quality-npm.log npmPackages
   if ! tests/browser/node_modules/.bin/tsc -p web >build/quality-tsc.log 2>&1; then
     cat build/quality-tsc.log >&2
     fail "TypeScript's checker has findings in the page's script"

@@ -273,7 +273,10 @@ check() {
     echo "  FAIL  $1: $2, not $3"
   fi
 }
-exeFlags=$(i686-w64-mingw32-objdump -p build-rel-mingw/kelvo-sim.exe | awk '/^Characteristics/ { print $2; exit }')
+# The headers whole first: an awk that stopped reading early would end
+# objdump with SIGPIPE.
+exeHeaders=$(i686-w64-mingw32-objdump -p build-rel-mingw/kelvo-sim.exe)
+exeFlags=$(awk '/^Characteristics/ { print $2; exit }' <<<"$exeHeaders")
 check "kelvo-sim.exe is large-address-aware" "$(( (16#${exeFlags#0x} & 0x20) != 0 ))" 1
 largest=0
 (cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" preview --screen 8192x8192 -o largest.png >/dev/null 2>errors) || largest=$?

@@ -19,9 +19,9 @@ done
 command -v npm >/dev/null || skipLeg browser-tests "no npm (bash scripts/setup.sh --web installs it)"
 
 bash scripts/studio.sh >/dev/null
-cd tests/browser
 # The lock file decides; puppeteer-core never fetches a browser of its own.
-npm ci --no-audit --no-fund --loglevel=error >/dev/null
+npmPackages
+cd tests/browser
 # The browsers at once, even on two cores: much of a test is waiting on the
 # browser. Each one's output is shown whole when it ends, each line under
 # its name.

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "pixels.h"
 
@@ -263,7 +262,12 @@ private:
 bool loadPng(const std::string& path, Image& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // In pieces, not byte by byte through an iterator: a session loads
+    // every icon at its start.
+    std::string bytes;
+    char piece[16384];
+    for (std::streamsize got; (got = file.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, static_cast<size_t>(got));
     // The decoder reads JPEG too, for backdrops; textures are PNG alone.
     if (bytes.compare(0, 8, pngSignature, 8) != 0) return false;
     return decodePicture(bytes, out);

@@ -122,6 +122,27 @@ struct Layer {
     float opacity;
 };
 
+// The pixels of one block. Nothing here has a destructor, so that in the
+// WebAssembly build the fields are called directly, not each through the
+// JavaScript trampoline that a call in reach of an unwinding cleanup takes;
+// inlined into paint, they would be in reach of its vector's.
+[[gnu::noinline]] void paintBlock(Image& img, const std::vector<const Field*>& near, const std::vector<Field>& holes,
+                const std::vector<Layer>& layers, const PixelBox& block) {
+    for (int py = block.y0; py < block.y1; ++py) {
+        for (int px = block.x0; px < block.x1; ++px) {
+            const float x = px + 0.5f, y = py + 0.5f;
+            float d = 1e9f;
+            for (const Field* f : near) d = std::min(d, (*f)(x, y));
+            for (const Field& f : holes) d = std::max(d, -f(x, y));
+            uint8_t* pixel = &img.rgba[(static_cast<size_t>(py) * img.width + px) * 4];
+            for (const Layer& l : layers) {
+                const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
+                if (cov > 0.0f) blendAt(pixel, channelR(l.rgb), channelG(l.rgb), channelB(l.rgb), alphaOf(cov));
+            }
+        }
+    }
+}
+
 // A pixel takes a layer where the field is below grow + 0.5, so a part
 // whose box lies further than that from a block of pixels cannot colour
 // it: each block weighs only the parts near it, and a block near none is
@@ -142,20 +163,9 @@ void paint(Image& img, const Shape& shape, const std::vector<Layer>& layers) {
                 if (p.x0 <= right && p.x1 >= left && p.y0 <= bottom && p.y1 >= top) near.push_back(&p.field);
             if (near.empty()) continue;
             const int x1 = std::min(bx + block, img.width), y1 = std::min(by + block, img.height);
-            img.drawn.add({bx, by, x1, y1});
-            for (int py = by; py < y1; ++py) {
-                for (int px = bx; px < x1; ++px) {
-                    const float x = px + 0.5f, y = py + 0.5f;
-                    float d = 1e9f;
-                    for (const Field* f : near) d = std::min(d, (*f)(x, y));
-                    for (const Field& f : shape.holes) d = std::max(d, -f(x, y));
-                    uint8_t* pixel = &img.rgba[(static_cast<size_t>(py) * img.width + px) * 4];
-                    for (const Layer& l : layers) {
-                        const float cov = std::clamp(0.5f - (d - l.grow), 0.0f, 1.0f) * l.opacity;
-                        if (cov > 0.0f) blendAt(pixel, channelR(l.rgb), channelG(l.rgb), channelB(l.rgb), alphaOf(cov));
-                    }
-                }
-            }
+            const PixelBox box{bx, by, x1, y1};
+            img.drawn.add(box);
+            paintBlock(img, near, shape.holes, layers, box);
         }
     }
 }

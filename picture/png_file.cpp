@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "pixels.h"
 
@@ -156,8 +155,10 @@ public:
     }
 
     // Codes what was added except the last bytes, which a match with the
-    // next piece may still take.
-    void add(const uint8_t* bytes, size_t size) {
+    // next piece may still take. Not inlined into encodePng, whose strings
+    // would put each append of the bits in reach of a cleanup: in the
+    // WebAssembly build such a call goes through a JavaScript trampoline.
+    [[gnu::noinline]] void add(const uint8_t* bytes, size_t size) {
         pending.insert(pending.end(), bytes, bytes + size);
         adler(bytes, size);
         code(false);
@@ -263,7 +264,12 @@ private:
 bool loadPng(const std::string& path, Image& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // In pieces, not byte by byte through an iterator: a session loads
+    // every icon at its start.
+    std::string bytes;
+    char piece[16384];
+    for (std::streamsize got; (got = file.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, static_cast<size_t>(got));
     // The decoder reads JPEG too, for backdrops; textures are PNG alone.
     if (bytes.compare(0, 8, pngSignature, 8) != 0) return false;
     return decodePicture(bytes, out);
@@ -291,20 +297,17 @@ std::string encodePng(const Image& image) {
     std::string zlib = {'\x78', '\x01'};
     Deflater deflater(zlib);
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> row(1 + rowBytes);
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t none = 0, up = 2;
     for (int y = 0; y < image.height; ++y) {
         // A row equal to the one above is all zeros under the "up" filter;
         // any other row goes as it is, which the matches of the pixels
-        // before it compress better than a filter would.
+        // before it compress better than a filter would. The filter byte
+        // and the row go in as two pieces, which codes the same.
         const uint8_t* pixels = image.rgba.data() + static_cast<size_t>(y) * rowBytes;
-        if (y > 0 && std::memcmp(pixels, pixels - rowBytes, rowBytes) == 0) {
-            row[0] = 2;
-            std::memset(row.data() + 1, 0, rowBytes);
-        } else {
-            row[0] = 0;
-            std::memcpy(row.data() + 1, pixels, rowBytes);
-        }
-        deflater.add(row.data(), row.size());
+        const bool same = y > 0 && std::memcmp(pixels, pixels - rowBytes, rowBytes) == 0;
+        deflater.add(same ? &up : &none, 1);
+        deflater.add(same ? zeros.data() : pixels, rowBytes);
     }
     deflater.finish();
 

@@ -103,9 +103,12 @@ function iconsChanged() {
 }
 
 // The game's icon files, the designer's first, each marked as theirs or a
-// placeholder; the designer's can be removed.
+// placeholder; the designer's can be removed. Their pictures only while the
+// panel is open, as it opens: Chromium registers each blob with its browser
+// process, near a millisecond each on a slow machine.
 function showIcons() {
   const list = $('icon-list');
+  const open = $('icons-panel').open;
   for (const img of list.querySelectorAll('img')) URL.revokeObjectURL(img.src);
   const names = [...iconNames()].sort((a, b) => Number(studio.icons.has(b)) - Number(studio.icons.has(a))
     || a.localeCompare(b));
@@ -116,7 +119,7 @@ function showIcons() {
     item.className = own ? 'own' : 'placeholder';
     const img = document.createElement('img');
     img.alt = '';
-    if (bytes) img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    if (bytes && open) img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     const label = document.createElement('span');
     label.className = 'name';
     label.textContent = name;
@@ -160,6 +163,9 @@ function wireFiles() {
     const files = [...$('icon-files').files];
     $('icon-files').value = '';
     if (files.length) await addIcons(files);
+  });
+  $('icons-panel').addEventListener('toggle', () => {
+    if ($('icons-panel').open) showIcons();
   });
   $('save-settings').addEventListener('click', saveSettings);
   $('download-png').addEventListener('click', downloadPng);

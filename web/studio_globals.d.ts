@@ -62,6 +62,7 @@ interface StudioElements {
   'chat-input': HTMLInputElement;
   'layout-table': HTMLTableElement;
   'trace-panel': HTMLDetailsElement;
+  'icons-panel': HTMLDetailsElement;
   'keys-help': HTMLDialogElement;
   'ask': HTMLDialogElement;
   'hud-zoom': HTMLInputElement;

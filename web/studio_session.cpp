@@ -3,11 +3,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
@@ -38,9 +38,32 @@ std::unique_ptr<runner::Run> live;
 
 std::string fileBytes(const std::filesystem::path& path, bool& read) {
     std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // In pieces, not byte by byte through an iterator: the page reads every
+    // icon at its start.
+    std::string bytes;
+    char piece[16384];
+    for (std::streamsize got; (got = file.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, static_cast<size_t>(got));
     read = static_cast<bool>(file) || file.eof();
     return bytes;
+}
+
+// The files of one folder into another, which is made, each read and
+// written whole: the library's copy of a file goes byte by byte.
+void copyFiles(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& failed) {
+    std::filesystem::create_directories(to, failed);
+    if (failed) return;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from, failed)) {
+        bool read = false;
+        const std::string bytes = fileBytes(entry.path(), read);
+        std::ofstream file(to / entry.path().filename(), std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!read || !file) {
+            failed = std::make_error_code(std::errc::io_error);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -70,16 +93,12 @@ bool layPlaceholderIcons(std::string& error) {
     }
     const fs::path made = "/kelvo/placeholder-icons";
     const fs::path icons = runner::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons"));
-    // A folder's entries are copied only with recursive: with any other
-    // option alone the copy does nothing.
-    const fs::copy_options everything = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
     std::error_code failed;
     if (!fs::exists(made, failed)) {
         if (!runLiveStep({runner::Word{"icons", false}}, error)) return false;
-        fs::copy(icons, made, everything, failed);
+        copyFiles(icons, made, failed);
     } else {
-        fs::create_directories(icons, failed);
-        if (!failed) fs::copy(made, icons, everything, failed);
+        copyFiles(made, icons, failed);
     }
     if (failed) error = "cannot lay the placeholder icons: " + failed.message();
     return !failed;

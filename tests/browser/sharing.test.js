@@ -12,8 +12,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
-  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, clickOn, dragOnCanvas,
-  browserName, dropFiles,
+  root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, clickOn, focusOn, dragOnCanvas,
+  browserName, dropFiles, selectAllAndType,
 } = require('./studio_page.js');
 
 let session;
@@ -62,14 +62,10 @@ async function serve(t) {
 // them: the health bar dragged, money typed, the clock fixed and hidden.
 async function design(page) {
   await dragOnCanvas(page, [1662, 60], [1400, 400]);
-  await clickOn(page, '#set-money');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
-  await page.keyboard.type('4242');
+  await selectAllAndType(page, '#set-money', '4242');
   await page.keyboard.press('Tab');
   await clickOn(page, '#set-time input[type=checkbox]');
-  await clickOn(page, '#chat-input');
+  await focusOn(page, '#chat-input');
   await page.keyboard.type('/hudtime');
   await page.keyboard.press('Enter');
   const designed = await layout(page);
@@ -146,6 +142,7 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   const other = await openStudio(session.browser);
   await clickOn(other, '#paste-code-open');
   await other.waitForSelector('#paste-code', { visible: true });
+  await other.waitForFunction(() => document.activeElement?.id === 'paste-text');
   await other.keyboard.type(`  ${code}\n`);
   await clickOn(other, '#paste-ok');
   await other.waitForSelector('#paste-code', { hidden: true });
@@ -197,7 +194,7 @@ test('a damaged code and a damaged link are refused with the reason, and nothing
   await clickOn(page, '#paste-code-open');
   for (const { code, reason } of cases) {
     await page.$eval('#paste-text', (f) => { f.value = ''; });
-    await clickOn(page, '#paste-text');
+    await focusOn(page, '#paste-text');
     await page.keyboard.type(code);
     await clickOn(page, '#paste-ok');
     await page.waitForFunction((r) => document.getElementById('paste-error').textContent.includes(r), {}, reason);

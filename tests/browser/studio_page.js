@@ -237,8 +237,14 @@ async function clickOn(page, selector) {
 
 // A field's text replaced by what the keyboard types: clicked, all of it
 // selected and deleted, then typed (nothing for an empty field).
-async function selectAllAndType(page, selector, typed) {
+// A click on a field, and keys only once it has the focus: a busy browser
+// may move the focus a while after the click.
+async function focusOn(page, selector) {
   await clickOn(page, selector);
+  await page.waitForFunction((s) => document.activeElement === document.querySelector(s), {}, selector);
+}
+async function selectAllAndType(page, selector, typed) {
+  await focusOn(page, selector);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
@@ -340,6 +346,6 @@ function runNative(scenarioText) {
 
 module.exports = {
   root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
-  settingsEntries, quotedBytes, runNative, whole, clickOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
+  settingsEntries, quotedBytes, runNative, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
   catchDownloads, nextDownload, colourScheme,
 };

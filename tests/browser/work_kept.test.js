@@ -10,7 +10,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, runNative, whole, clickOn, dragOnCanvas,
-  catchDownloads, nextDownload, selectAllAndType, dropFiles,
+  catchDownloads, nextDownload, selectAllAndType, dropFiles, focusOn,
 } = require('./studio_page.js');
 
 let session;
@@ -325,7 +325,7 @@ test('Download PNG names the picture by the screen', async () => {
 test('an unknown command and plain chat text get the host\'s answer in the chat box, as the trace has it', async (t) => {
   const page = await openStudio(session.browser);
   for (const line of ['/nothing', 'hello there']) {
-    await clickOn(page, '#chat-input');
+    await focusOn(page, '#chat-input');
     await page.keyboard.type(line);
     await page.keyboard.press('Enter');
   }

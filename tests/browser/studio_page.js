@@ -228,20 +228,30 @@ function whole(point) {
 }
 
 // A real click in the middle of an element, at whole CSS pixels.
+// The click goes to the element's middle once that point hits the element
+// itself: a busy browser may still be laying out what the last step changed.
 async function clickOn(page, selector) {
   const handle = await page.waitForSelector(selector, { visible: true });
   await handle.scrollIntoView();
-  const box = await handle.boundingBox();
-  await page.mouse.click(Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2));
+  const middle = await page.waitForFunction((s) => {
+    const element = document.querySelector(s);
+    const box = element.getBoundingClientRect();
+    const x = Math.round(box.x + box.width / 2);
+    const y = Math.round(box.y + box.height / 2);
+    const hit = document.elementFromPoint(x, y);
+    return hit !== null && element.contains(hit) && [x, y];
+  }, {}, selector);
+  const [x, y] = await middle.jsonValue();
+  await page.mouse.click(x, y);
 }
 
 // A field's text replaced by what the keyboard types: clicked, all of it
 // selected and deleted, then typed (nothing for an empty field).
-// A click on a field, and keys only once it has the focus: a busy browser
-// may move the focus a while after the click.
+// A click on a field (or on what holds it), and keys only once the focus is
+// there: a busy browser may move the focus a while after the click.
 async function focusOn(page, selector) {
   await clickOn(page, selector);
-  await page.waitForFunction((s) => document.activeElement === document.querySelector(s), {}, selector);
+  await page.waitForFunction((s) => document.querySelector(s).contains(document.activeElement), {}, selector);
 }
 async function selectAllAndType(page, selector, typed) {
   await focusOn(page, selector);

@@ -38,7 +38,9 @@ for form in gcc clang mingw; do
   else
     failed=1
     echo "  FAIL  Release, $form (log: ${dirs[$form]}/forms.log)"
-    grep -E 'error|warning' "${dirs[$form]}/forms.log" | head -20 | sed 's/^/    /'
+    # awk reads the whole log: a reader that stopped early would end the
+    # writer with SIGPIPE, and this script with it, before the other forms.
+    awk '/error|warning/ && shown++ < 20 { print "    " $0 }' "${dirs[$form]}/forms.log"
   fi
 done
 [ "$failed" -eq 0 ] || exit 1

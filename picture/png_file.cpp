@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "pixels.h"
+#include "stream_bytes.h"
 
 namespace sim {
 
@@ -264,12 +265,7 @@ private:
 bool loadPng(const std::string& path, Image& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    // In pieces, not byte by byte through an iterator: a session loads
-    // every icon at its start.
-    std::string bytes;
-    char piece[16384];
-    for (std::streamsize got; (got = file.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
-        bytes.append(piece, static_cast<size_t>(got));
+    const std::string bytes = streamBytes(file);
     // The decoder reads JPEG too, for backdrops; textures are PNG alone.
     if (bytes.compare(0, 8, pngSignature, 8) != 0) return false;
     return decodePicture(bytes, out);

@@ -147,6 +147,7 @@ fuzzing() {
   else
     step "fuzzing: $fuzz_seconds s a target"
   fi
+  # With every gate, the sanitizers' step has built them already.
   [ "$mode" = all ] || instrumented kelvo-fuzz-settings kelvo-fuzz-profile kelvo-fuzz-scenario
   mkdir -p build-fuzz
   local name

@@ -36,9 +36,9 @@ for scenario in "$root"/scenarios/*.scn; do
   cmp -s "$work/wasm/$name/trace" "scenarios/expected/$name.trace" || problem="${problem:+$problem; }trace differs from the known one"
   if [ -n "$native" ]; then
     (cd "$work/native/$name" && "$native" --dir game "$scenario" >trace 2>errors) || true
-    # diff's own status in the message is a difference found, not a failure of the leg.
-    diff -rq "$work/native/$name" "$work/wasm/$name" >/dev/null ||
-      problem="${problem:+$problem; }$(diff -rq "$work/native/$name" "$work/wasm/$name" | head -3 | tr '\n' ' ' || true)"
+    # diff's status 1 is a difference found, which the message tells.
+    differences=$(diff -rq "$work/native/$name" "$work/wasm/$name" || true)
+    [ -z "$differences" ] || problem="${problem:+$problem; }$(head -3 <<<"$differences" | tr '\n' ' ')"
   fi
   if [ -z "$problem" ]; then
     echo "  ok    $name ($(wc -l <"$work/wasm/$name/trace") lines)"

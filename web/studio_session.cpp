@@ -12,6 +12,7 @@
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
 #include "picture/png_file.h"
+#include "picture/stream_bytes.h"
 #include "platform/platform.h"
 #include "scenario/game_paths.h"
 #include "scenario/run.h"
@@ -38,12 +39,7 @@ std::unique_ptr<runner::Run> live;
 
 std::string fileBytes(const std::filesystem::path& path, bool& read) {
     std::ifstream file(path, std::ios::binary);
-    // In pieces, not byte by byte through an iterator: the page reads every
-    // icon at its start.
-    std::string bytes;
-    char piece[16384];
-    for (std::streamsize got; (got = file.rdbuf()->sgetn(piece, sizeof piece)) > 0;)
-        bytes.append(piece, static_cast<size_t>(got));
+    std::string bytes = sim::streamBytes(file);
     read = static_cast<bool>(file) || file.eof();
     return bytes;
 }

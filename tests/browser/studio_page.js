@@ -227,9 +227,9 @@ function whole(point) {
   return { x: Math.round(point.x), y: Math.round(point.y) };
 }
 
-// A real click in the middle of an element, at whole CSS pixels.
-// The click goes to the element's middle once that point hits the element
-// itself: a busy browser may still be laying out what the last step changed.
+// A real click in the middle of an element, at whole CSS pixels, once that
+// point hits the element itself: a busy browser may still be laying out what
+// the last step changed.
 async function clickOn(page, selector) {
   const handle = await page.waitForSelector(selector, { visible: true });
   await handle.scrollIntoView();
@@ -245,14 +245,15 @@ async function clickOn(page, selector) {
   await page.mouse.click(x, y);
 }
 
-// A field's text replaced by what the keyboard types: clicked, all of it
-// selected and deleted, then typed (nothing for an empty field).
 // A click on a field (or on what holds it), and keys only once the focus is
 // there: a busy browser may move the focus a while after the click.
 async function focusOn(page, selector) {
   await clickOn(page, selector);
   await page.waitForFunction((s) => document.querySelector(s).contains(document.activeElement), {}, selector);
 }
+
+// A field's text replaced by what the keyboard types: clicked, all of it
+// selected and deleted, then typed (nothing for an empty field).
 async function selectAllAndType(page, selector, typed) {
   await focusOn(page, selector);
   await page.keyboard.down('Control');

@@ -52,12 +52,22 @@ function launchOptions(profile, name) {
   return { executablePath: executables.chromium, headless: 'new', args, env };
 }
 
+// In Chromium, pages that tests have closed are kept for the next
+// openStudio without a context in the same browser: loading the page again
+// in a kept page costs a third of a new page's start (no new renderer
+// process, and the WebAssembly comes compiled from the load before).
+// browser -> pages, each in a browser context of its own. Firefox keeps a
+// tab's state beyond its document (after a download the tab has lost the
+// window's focus), and a new page there costs little more than a load.
+const keptPages = new WeakMap();
+
 // A browser of its own, KELVO_BROWSER's unless named, with a fresh profile,
 // removed when it closes; or with the profile folder given, which stays for
 // the next browser.
 async function openBrowser(keptProfile, name = browserName) {
   const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
   const browser = await puppeteer.launch(launchOptions(profile, name));
+  if (name === 'chromium') keptPages.set(browser, []);
   return {
     browser,
     async close() {
@@ -70,34 +80,60 @@ async function openBrowser(keptProfile, name = browserName) {
 // The page from file://, ready once it has shown its first picture. Any
 // request beyond the page's own file is refused and noted in page.requests.
 // The page keeps the designer's work in the browser's storage: each page
-// opens in a browser context of its own, with nothing kept, unless a
-// context is given (page.browserContext() of an earlier page, or the
-// browser's default one, which its profile keeps). With languages (as
+// opens as on a first visit, in a browser context of its own with nothing
+// in its storage, unless a context is given
+// (page.browserContext() of an earlier page, or the browser's default one,
+// which its profile keeps), whose storage stays. With languages (as
 // navigator.languages lists them, e.g. ['ru-RU', 'ru']) the page sees a
-// browser that prefers those, on every load.
+// browser that prefers those, on every load until the page is closed.
+// In Chromium, closing a page opened without a context keeps it for the
+// next such open.
 async function openStudio(browser, viewport = { width: 1600, height: 1000 }, context = null, languages = null) {
-  const page = await (context || await browser.createBrowserContext()).newPage();
+  const kept = context ? undefined : keptPages.get(browser)?.pop();
+  const page = kept || await (context || await browser.createBrowserContext()).newPage();
+  if (kept) await page.bringToFront();
+  else await watchRequests(page, (url) => url === 'file://' + pagePath);
+  page.errors = [];
+  page.requests = [];
   await page.setViewport(viewport);
-  if (languages) await preferLanguages(page, languages);
-  const errors = [];
-  const requests = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
+  const preferred = languages ? await preferLanguages(page, languages) : null;
+  // A kept page's context holds what the tests before left in its storage.
+  const emptied = kept ? await page.evaluateOnNewDocument(() => localStorage.clear()) : null;
+  await page.goto('file://' + pagePath);
+  await page.evaluate(() => window.kelvo.ready);
+  if (emptied) await page.removeScriptToEvaluateOnNewDocument(emptied.identifier);
+  if (context) return page;
+  if (keptPages.has(browser)) page.close = () => keepPage(browser, page, preferred);
+  else page.once('close', () => page.browserContext().close().catch(() => {}));
+  return page;
+}
+
+// A closed page back to a browser's defaults, kept for the next open: its
+// languages undone, the mouse at (0, 0) with no button down.
+async function keepPage(browser, page, preferred) {
+  if (preferred) {
+    await page.removeScriptToEvaluateOnNewDocument(preferred.identifier);
+    await page.setExtraHTTPHeaders({});
+  }
+  await page.mouse.reset();
+  keptPages.get(browser).push(page);
+}
+
+// Requests the page may make go ahead: its document (allowed(url)), data:
+// and blob: addresses. Any other is refused and noted in page.requests;
+// the page's errors are noted in page.errors.
+function watchRequests(page, allowed) {
+  page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('request', (request) => {
     const url = request.url();
-    if (url === 'file://' + pagePath || url.startsWith('data:') || url.startsWith('blob:')) {
+    if (allowed(url) || url.startsWith('data:') || url.startsWith('blob:')) {
       request.continue();
     } else {
-      requests.push(url);
+      page.requests.push(url);
       request.abort();
     }
   });
-  await page.goto('file://' + pagePath);
-  await page.evaluate(() => window.kelvo.ready);
-  if (!context) page.once('close', () => page.browserContext().close().catch(() => {}));
-  page.errors = errors;
-  page.requests = requests;
-  return page;
+  return page.setRequestInterception(true);
 }
 
 // The page at an address of the test's own (a link with a fragment, a
@@ -107,32 +143,21 @@ async function openStudioAt(browser, url, viewport = { width: 1600, height: 1000
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
-  const errors = [];
-  const requests = [];
+  page.errors = [];
+  page.requests = [];
   const documentUrl = url.split('#')[0];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    const asked = request.url();
-    if (asked.split('#')[0] === documentUrl || asked.startsWith('data:') || asked.startsWith('blob:')) {
-      request.continue();
-    } else {
-      requests.push(asked);
-      request.abort();
-    }
-  });
+  await watchRequests(page, (asked) => asked.split('#')[0] === documentUrl);
   await page.goto(url);
   await page.evaluate(() => window.kelvo.ready);
   page.once('close', () => context.close().catch(() => {}));
-  page.errors = errors;
-  page.requests = requests;
   return page;
 }
 
-// The browser's preferred languages as the page's script and its requests see them.
+// The browser's preferred languages as the page's script and its requests
+// see them, on every load from here on; the script's identifier, to undo it.
 async function preferLanguages(page, languages) {
   await page.setExtraHTTPHeaders({ 'Accept-Language': languages.join(',') });
-  await page.evaluateOnNewDocument((list) => {
+  return page.evaluateOnNewDocument((list) => {
     Object.defineProperty(Navigator.prototype, 'languages', { get: () => list.slice(), configurable: true });
     Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0], configurable: true });
   }, languages);

@@ -216,7 +216,8 @@ test('a coordinate field takes a 32-bit whole number or says why not, and shows 
   for (const value of ['-2147483648', '2147483647']) {
     await selectAllAndType(page, field, value);
     await page.keyboard.press('Tab');
-    assert.equal((await layout(page)).moneyX, Number(value));
+    // The field is taken on its change, which Firefox sends a task after the key.
+    await page.waitForFunction((v) => window.kelvo.layout().moneyX === v, {}, Number(value));
     assert.equal(await page.$eval(field, (i) => i.value), value);
   }
   assert.equal(settingsEntries(await bytesFrom(page, 'window.kelvo.settings()')).moneyX, '2147483647');
@@ -314,11 +315,15 @@ test('a dropped icon is listed as the designer\'s, shown beside the weapon, and 
 test('Download PNG names the picture by the screen', async () => {
   const page = await openStudio(session.browser);
   await page.select('#resolution', '1280x720');
+  // A fixed time: under the real clock the picture changes every second.
+  await openDetails(page, '#set-time');
+  await clickOn(page, '#set-time input[type="checkbox"]');
   await catchDownloads(page);
   await clickOn(page, '#download-png');
   const download = await nextDownload(page);
   assert.equal(download.name, 'kelvo-1280x720.png');
-  assert.deepEqual(download.bytes, await bytesFrom(page, 'window.kelvo.snapshotPng()'));
+  // Compared whole, but without printing two megabytes of bytes on a difference.
+  assert.ok(download.bytes.equals(await bytesFrom(page, 'window.kelvo.snapshotPng()')), 'the download is the snapshot');
   await page.close();
 });
 

@@ -54,9 +54,23 @@ if(KELVO_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   file(GLOB KELVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  # Each test file parses gtest's and our headers again, which costs more
+  # than its own code: so the tests compile as a few unity sources instead,
+  # about equal in size, as many as two cores build at once. OFF compiles
+  # every file on its own, quicker when one test is edited again and again,
+  # and the way to see that a file includes all it uses.
+  option(KELVO_UNITY_TESTS "Compile the tests as a few unity sources" ON)
+  # build_paths.cpp stays apart, for its definitions of its own.
+  set(KELVO_TEST_PATHS_SOURCE ${CMAKE_SOURCE_DIR}/tests/build_paths.cpp)
+  if(KELVO_UNITY_TESTS)
+    include(${CMAKE_SOURCE_DIR}/cmake/unity.cmake)
+    list(REMOVE_ITEM KELVO_TEST_SOURCES ${KELVO_TEST_PATHS_SOURCE})
+    kelvo_unity_sources(KELVO_TEST_SOURCES kelvo-tests 2 ${KELVO_TEST_SOURCES})
+    list(APPEND KELVO_TEST_SOURCES ${KELVO_TEST_PATHS_SOURCE})
+  endif()
   add_executable(kelvo-tests ${KELVO_TEST_SOURCES})
   kelvo_target_options(kelvo-tests)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/build_paths.cpp PROPERTIES COMPILE_DEFINITIONS
+  set_source_files_properties(${KELVO_TEST_PATHS_SOURCE} PROPERTIES COMPILE_DEFINITIONS
     "KELVO_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";KELVO_SIM_PATH=\"$<TARGET_FILE:kelvo-sim>\";KELVO_PNG_PIXEL_PATH=\"$<TARGET_FILE:kelvo-png-pixel>\"")
   target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)
   add_dependencies(kelvo-tests kelvo-sim kelvo-png-pixel)

@@ -38,10 +38,10 @@ target_link_options(kelvo PRIVATE -sSIDE_MODULE=2 -sEXPORTED_FUNCTIONS=_DllMain,
 
 find_program(KELVO_NODE node REQUIRED)
 
-# The simulated host, the picture, the Windows functions and the scenario
-# language, compiled once for both main modules.
+# The simulated host, the picture, the Windows functions, the scenario
+# language and the layout checker, compiled once for both main modules.
 add_library(kelvo-web-host OBJECT ${KELVO_SIM_SOURCES} ${KELVO_PICTURE_SOURCES} ${KELVO_WINAPI_SOURCES}
-  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_SCENARIO_SOURCES})
+  ${KELVO_WINAPI_POSIX_SOURCES} ${KELVO_PLATFORM_SOURCES} ${KELVO_SCENARIO_SOURCES} ${KELVO_CHECK_SOURCES})
 target_include_directories(kelvo-web-host PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(kelvo-web-host SYSTEM PRIVATE ${KELVO_STB_INCLUDE})
 target_compile_definitions(kelvo-web-host PRIVATE KELVO_HOST_LIBRARY)
@@ -71,8 +71,11 @@ function(kelvo_web_main target pluginPath)
     -sGLOBAL_BASE=${KELVO_GAME_IMAGE_END} -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
 endfunction()
 
-# kelvo-sim for node: the same command line, on the real file system.
-add_executable(kelvo-sim-node runner/main.cpp ${KELVO_COMMAND_LINE_SOURCES})
+# kelvo-sim for node: the same command line, on the real file system; its
+# layout checker is kelvo-web-host's.
+set(KELVO_WEB_COMMAND_LINE_SOURCES ${KELVO_COMMAND_LINE_SOURCES})
+list(REMOVE_ITEM KELVO_WEB_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
+add_executable(kelvo-sim-node runner/main.cpp ${KELVO_WEB_COMMAND_LINE_SOURCES})
 set_target_properties(kelvo-sim-node PROPERTIES OUTPUT_NAME kelvo-sim SUFFIX ".js")
 kelvo_web_main(kelvo-sim-node $<TARGET_FILE:kelvo> _main)
 target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -95,7 +98,7 @@ add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
     ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})
-add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp ${KELVO_CHECK_SOURCES})
+add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp)
 set_target_properties(kelvo-studio PROPERTIES SUFFIX ".html")
 kelvo_web_main(kelvo-studio /kelvo/kelvo.wasm _malloc _free)
 add_dependencies(kelvo-studio kelvo-studio-shell)

@@ -24,7 +24,8 @@ using testing_support::TemporaryFolder;
 
 namespace {
 
-std::string firstLine(const std::string& text) {
+// What kelvo-sim says is wrong, the line above its usage.
+std::string complaintLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
@@ -144,7 +145,7 @@ TEST(KelvoSim, EveryMisuseExitsWithTwoAndAMessage) {
     for (const Case& c : cases) {
         SimOutcome outcome = startSim(folder, c.args);
         EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(firstLine(outcome.err).substr(0, c.message.size()), c.message) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(complaintLine(outcome.err).substr(0, c.message.size()), c.message) << ::testing::PrintToString(c.args);
         EXPECT_NE(outcome.err.find("usage: kelvo-sim"), std::string::npos) << ::testing::PrintToString(c.args);
     }
     EXPECT_EQ(fileBytes(file), "keep");

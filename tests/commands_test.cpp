@@ -7,7 +7,8 @@ using namespace testing_support;
 
 namespace {
 
-std::string started(const std::string& settings) {
+// A run with these settings, the plugin loaded and its main loop called once.
+std::string startedWith(const std::string& settings) {
     return writeSettings(settings) + "load\nmainloop\n";
 }
 
@@ -19,7 +20,7 @@ const char* const timeOff = "[Bools]\r\ntime=0\r\n";
 TEST(Commands, HelpPrintsThreeLinesMoveReloadTime) {
     for (const char* typed : {"/hudhelp", "/hudhelp me now", "/HUDHELP"}) {
         SCOPED_TRACE(typed);
-        auto lines = calls(section(runTrace(started(defaultSettings()) + "chat " + typed + "\n"),
+        auto lines = calls(section(runTrace(startedWith(defaultSettings()) + "chat " + typed + "\n"),
                                    std::string(">> chat \"") + typed + "\""));
         std::vector<std::string> expected = {
             "SAMPFUNCS::getSAMP() -> SFSAMP", "SFSAMP::getChat() -> stChatInfo",
@@ -38,7 +39,7 @@ TEST(Commands, HelpPrintsThreeLinesMoveReloadTime) {
 }
 
 TEST(Commands, HelpTextsHaveTheirWindows1251Lengths) {
-    Trace help = sectionOf(runCalls(started(defaultSettings()) + "chat /hudhelp\n"), ">> chat \"/hudhelp\"");
+    Trace help = sectionOf(runCalls(startedWith(defaultSettings()) + "chat /hudhelp\n"), ">> chat \"/hudhelp\"");
     Trace messages = callsOf(help, "AddChatMessage");
     ASSERT_EQ(messages.size(), 3u);
     // Each escaped byte (\xNN) stands for one byte of the message.
@@ -56,7 +57,7 @@ TEST(Commands, HelpTextsHaveTheirWindows1251Lengths) {
 }
 
 TEST(Commands, TimeSwitchesTheClockStoresItAndSaysNothing) {
-    auto lines = runTrace(started(defaultSettings()) + "chat /hudtime\ndump SAMPFUNCS\\kelvo.ini\nlayout\n"
+    auto lines = runTrace(startedWith(defaultSettings()) + "chat /hudtime\ndump SAMPFUNCS\\kelvo.ini\nlayout\n"
                           "chat /hudtime with words\nlayout\nframe\n");
     auto first = calls(section(lines, ">> chat \"/hudtime\""));
     ASSERT_EQ(first.size(), 1u);
@@ -74,7 +75,7 @@ TEST(Commands, TimeSwitchesTheClockStoresItAndSaysNothing) {
 }
 
 TEST(Commands, TimeFromAStoredTwoTurnsTheClockOn) {
-    auto lines = runTrace(started(std::string("[Bools]\r\ntime=2\r\n")) + "layout\nchat /hudtime\nlayout\n");
+    auto lines = runTrace(startedWith(std::string("[Bools]\r\ntime=2\r\n")) + "layout\nchat /hudtime\nlayout\n");
     auto layouts = linesStarting(lines, "## layout");
     EXPECT_EQ(layoutField(layouts[0], "showTime"), "false");
     EXPECT_EQ(layoutField(layouts[1], "showTime"), "true");
@@ -83,7 +84,7 @@ TEST(Commands, TimeFromAStoredTwoTurnsTheClockOn) {
 }
 
 TEST(Commands, FailedTimeWriteStillSwitchesAndSaysItWasNotStored) {
-    auto lines = runTrace(started(timeOn) + "readonly SAMPFUNCS\\kelvo.ini\nchat /hudtime\nlayout\n"
+    auto lines = runTrace(startedWith(timeOn) + "readonly SAMPFUNCS\\kelvo.ini\nchat /hudtime\nlayout\n"
                           "dump SAMPFUNCS\\kelvo.ini\n");
     auto typed = calls(section(lines, ">> chat \"/hudtime\""));
     std::vector<std::string> expected = {
@@ -98,7 +99,7 @@ TEST(Commands, FailedTimeWriteStillSwitchesAndSaysItWasNotStored) {
 }
 
 TEST(Commands, TimeTwiceLeavesTheSecondValueForTheNextStart) {
-    Trace trace = runCalls(started(timeOff) + "chat /hudtime\nchat /hudtime\nunload\nload\nmainloop\nlayout\n");
+    Trace trace = runCalls(startedWith(timeOff) + "chat /hudtime\nchat /hudtime\nunload\nload\nmainloop\nlayout\n");
     EXPECT_EQ(layoutField(linesStarting(texts(trace), "## layout")[0], "showTime"), "false");
     Trace writes = callsOf(trace, "WritePrivateProfileStringA");
     ASSERT_EQ(writes.size(), 2u);

@@ -12,8 +12,9 @@ using namespace testing_support;
 
 namespace {
 
-// A started game with the shipped settings and icons, ready for frames.
-std::string game(const std::string& before = "", const std::string& extra = "") {
+// A started game with the shipped settings and icons, its clock at
+// 21:27:45 UTC, ready for frames.
+std::string gameAtFixedTime(const std::string& before = "", const std::string& extra = "") {
     return "icons\n" + writeSettings(defaultSettings()) + before +
            "set time 77265\nload\nmainloop\n" + extra;
 }
@@ -21,7 +22,7 @@ std::string game(const std::string& before = "", const std::string& extra = "") 
 // The host calls of the first frame, without the resolution queries.
 std::vector<std::string> frameCalls(const std::string& setup, bool withResolution = false) {
     std::vector<std::string> out;
-    for (const std::string& line : calls(section(runTrace(game(setup, "frame\n")), ">> frame 1"))) {
+    for (const std::string& line : calls(section(runTrace(gameAtFixedTime(setup, "frame\n")), ">> frame 1"))) {
         if (!withResolution && (line == "SAMPFUNCS::getGame() -> SFGame" ||
                                 line.rfind("SFGame::getScreenResolution", 0) == 0)) {
             continue;
@@ -33,7 +34,7 @@ std::vector<std::string> frameCalls(const std::string& setup, bool withResolutio
 
 // The first frame as data.
 Trace frameTrace(const std::string& setup) {
-    return sectionOf(runCalls(game(setup, "frame\n")), ">> frame 1");
+    return sectionOf(runCalls(gameAtFixedTime(setup, "frame\n")), ">> frame 1");
 }
 
 std::vector<std::string> matching(const std::vector<std::string>& lines, const std::string& part) {
@@ -67,7 +68,7 @@ TEST(Frame, GateRefusesWithoutDrawing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto lines = runTrace(game(c.setup, "frame\n"));
+        auto lines = runTrace(gameAtFixedTime(c.setup, "frame\n"));
         auto frame = section(lines, ">> frame 1");
         std::vector<std::string> expected = c.calls;
         expected.insert(expected.begin(), "SAMPFUNCS::getGame() -> SFGame");
@@ -202,7 +203,7 @@ TEST(Frame, StarsStopAfterFiftyWhateverTheLevel) {
 TEST(Frame, NoGameDrawsNothing) {
     for (const char* ending : {"shutdown\nframe\n", "set game 0\nframe\n"}) {
         SCOPED_TRACE(ending);
-        Trace frame = sectionOf(runCalls(game("", ending)), ">> frame 1");
+        Trace frame = sectionOf(runCalls(gameAtFixedTime("", ending)), ">> frame 1");
         ASSERT_EQ(frame.size(), 1u);
         EXPECT_EQ(frame[0].text, "<< true");
     }
@@ -242,7 +243,7 @@ TEST(Frame, LongNameIsCutAt255Bytes) {
 
 TEST(Frame, ClockIsPrintedOnlyWhileOn) {
     Trace on = callsOf(frameTrace(""), "Print");
-    Trace off = sectionOf(runCalls(game("", "chat /hudtime\nframe\n")), ">> frame 1");
+    Trace off = sectionOf(runCalls(gameAtFixedTime("", "chat /hudtime\nframe\n")), ">> frame 1");
     ASSERT_FALSE(on.empty());
     EXPECT_EQ(on.back().arguments[0], "\"21:27:45\"");
     // Off, the name is the last text and EndRender still closes the frame.
@@ -279,7 +280,7 @@ TEST(Frame, ElementsAreDrawnInTheirOrder) {
 TEST(Frame, PictureMatchesTheTraceToThePixel) {
     TemporaryFolder folder;
     std::string png = folder / "frame-pixels.png";
-    auto lines = runTrace(game("screen 1920 1080\nset health 100\n", "frame\nsnapshot frame-pixels.png\n"),
+    auto lines = runTrace(gameAtFixedTime("screen 1920 1080\nset health 100\n", "frame\nsnapshot frame-pixels.png\n"),
                           folder.path().string());
     // The panel at (1500, 12), 405 x 217, black at alpha 150; the health
     // bar at (1650, 53), 195 x 16, with a 1 px black border.

@@ -129,7 +129,8 @@ std::string write(const TemporaryFolder& folder, const std::string& name, const 
     return path;
 }
 
-std::string firstLine(const std::string& text) {
+// Why kelvo-sim refuses the file: its error output's first line.
+std::string refusalLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
@@ -176,7 +177,7 @@ TEST(Limits, OnlyRegularFilesOfBoundedSizeAreRead) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         Outcome outcome = run(folder, {c.args});
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(firstLine(outcome.err), c.message);
+        EXPECT_EQ(refusalLine(outcome.err), c.message);
     }
     EXPECT_EQ(run(folder, {{scenario}}).status, 0);
 }

@@ -11,7 +11,9 @@ using namespace testing_support;
 
 namespace {
 
-std::string started(const std::string& before = "") {
+// A run with the default settings: the steps BEFORE, then the plugin loaded
+// and its main loop called once.
+std::string startedAfter(const std::string& before = "") {
     return writeSettings(defaultSettings()) + before + "load\nmainloop\n";
 }
 
@@ -35,7 +37,7 @@ const char* const savedMessage =
 }  // namespace
 
 TEST(MoveMode, CommandSwitchesTheCursorAndNothingElse) {
-    auto lines = runTrace(started() + "layout\nchat /hudmove\nchat /hudmove anything\nlayout\n");
+    auto lines = runTrace(startedAfter() + "layout\nchat /hudmove\nchat /hudmove anything\nlayout\n");
     EXPECT_EQ(joined(calls(section(lines, ">> chat \"/hudmove\""))),
               "SAMPFUNCS::getSAMP() -> SFSAMP\nSFSAMP::getMisc() -> stMiscInfo\nstMiscInfo::ToggleCursor(true)\n");
     EXPECT_EQ(joined(calls(section(lines, ">> chat \"/hudmove anything\""))),
@@ -47,7 +49,7 @@ TEST(MoveMode, CommandSwitchesTheCursorAndNothingElse) {
 }
 
 TEST(MoveMode, StepReadsTheCursorInTheGameWindowThenPolls) {
-    Trace trace = runCalls(started("screen 1920 1080\nset window 100 40\nset cursor 700 340\n") +
+    Trace trace = runCalls(startedAfter("screen 1920 1080\nset window 100 40\nset cursor 700 340\n") +
                            "chat /hudmove\nframe\n");
     auto frame = calls(section(texts(trace), ">> frame 1"));
     std::vector<std::string> expected = {
@@ -78,7 +80,7 @@ TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
-        Trace trace = runCalls(started("screen " + std::to_string(c.width) + " " + std::to_string(c.height) +
+        Trace trace = runCalls(startedAfter("screen " + std::to_string(c.width) + " " + std::to_string(c.height) +
                                        "\nset cursor " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n") +
                                "chat /hudmove\nframe\n");
         auto panel = panelOf(sectionOf(trace, ">> frame 1"));
@@ -95,7 +97,7 @@ TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
 }
 
 TEST(MoveMode, EveryAnchorKeepsItsOffsetFromThePanel) {
-    auto lines = runTrace(started("screen 640 448\nset cursor 100 200\n") + "chat /hudmove\nframe\nlayout\n");
+    auto lines = runTrace(startedAfter("screen 640 448\nset cursor 100 200\n") + "chat /hudmove\nframe\nlayout\n");
     EXPECT_EQ(linesStarting(lines, "## layout")[0],
               "## layout shadowPanelX=100 shadowPanelY=200 oxygenBarX=150 oxygenBarY=207 oxygenLabelX=217 "
               "oxygenLabelY=205 healthBarX=150 healthBarY=217 healthLabelX=217 healthLabelY=215 armourBarX=150 "
@@ -105,7 +107,7 @@ TEST(MoveMode, EveryAnchorKeepsItsOffsetFromThePanel) {
 }
 
 TEST(MoveMode, CursorBeyondTheTopLeftGoesNegativeAndIsSavedSo) {
-    auto lines = runTrace(started("screen 1920 1080\nset window none\nset cursor -30 -20\nset rightButton 1\n") +
+    auto lines = runTrace(startedAfter("screen 1920 1080\nset window none\nset cursor -30 -20\nset rightButton 1\n") +
                           "chat /hudmove\nframe\nlayout\n");
     auto frame = calls(section(lines, ">> frame 1"));
     EXPECT_EQ(linesStarting(frame, "GetActiveWindow")[0], "GetActiveWindow() -> null");
@@ -122,7 +124,7 @@ TEST(MoveMode, CursorBeyondTheTopLeftGoesNegativeAndIsSavedSo) {
 }
 
 TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {
-    auto lines = runTrace(started("screen 1280 720\nset cursor 640 360\nset rightButton 1\n") +
+    auto lines = runTrace(startedAfter("screen 1280 720\nset cursor 640 360\nset rightButton 1\n") +
                           "chat /hudmove\nframe 3\nlayout\n");
     auto first = calls(section(lines, ">> frame 1"));
     auto writes = linesStarting(first, "WritePrivateProfileStringA");
@@ -160,7 +162,7 @@ TEST(MoveMode, RightClickSavesTheTwentySixCoordinatesOnce) {
 }
 
 TEST(MoveMode, SavedLayoutLoadsBackToTheSamePicture) {
-    Trace trace = runCalls(started("screen 1920 1080\nset time 3600\nset cursor 1234 567\n") +
+    Trace trace = runCalls(startedAfter("screen 1920 1080\nset time 3600\nset cursor 1234 567\n") +
                            "chat /hudmove\nframe\nset rightButton 1\nframe\nset rightButton 0\nframe\n"
                            "unload\nload\nmainloop\nframe\n");
     auto saved = calls(section(texts(trace), ">> frame 3"));
@@ -185,7 +187,7 @@ TEST(MoveMode, SaveKeepsTheClockFlagAndTheRestOfTheFile) {
 
 TEST(MoveMode, FailedSaveEndsTheModeWithoutTheConfirmation) {
     std::string settings = defaultSettings();
-    auto lines = runTrace(started("screen 640 448\nset cursor 300 200\nset rightButton 1\n") +
+    auto lines = runTrace(startedAfter("screen 640 448\nset cursor 300 200\nset rightButton 1\n") +
                           "readonly SAMPFUNCS\\kelvo.ini\nchat /hudmove\nframe\nlayout\ndump SAMPFUNCS\\kelvo.ini\n");
     auto frame = calls(section(lines, ">> frame 1"));
     auto writes = linesStarting(frame, "WritePrivateProfileStringA");
@@ -201,7 +203,7 @@ TEST(MoveMode, FailedSaveEndsTheModeWithoutTheConfirmation) {
 }
 
 TEST(MoveMode, FramesRefusedByTheGateNeitherFollowNorPoll) {
-    auto lines = runTrace(started("set cursor 50 50\nset rightButton 1\n") +
+    auto lines = runTrace(startedAfter("set cursor 50 50\nset rightButton 1\n") +
                           "chat /hudmove\nset menu 1\nframe\nset menu 0\nset beginRender -5\nframe\nlayout\n");
     for (const char* frame : {">> frame 1", ">> frame 2"}) {
         auto refused = calls(section(lines, frame));

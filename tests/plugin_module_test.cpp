@@ -6,7 +6,10 @@
 #include "plugin/inspection.h"
 #include "sim/host_state.h"
 
-namespace {
+// The fixture has a namespace of its own rather than an anonymous one: the
+// test classes deriving from it are not in an anonymous namespace, which
+// g++ warns of where this file is included into a unity source.
+namespace plugin_module_test {
 
 // Opens the built plugin without attaching it: only its static
 // initialisation runs.
@@ -25,7 +28,9 @@ protected:
     runner::PluginModule module;
 };
 
-}  // namespace
+}  // namespace plugin_module_test
+
+using plugin_module_test::OpenedPlugin;
 
 TEST_F(OpenedPlugin, TheInspectionEntryShowsTheBuiltInLayoutAndFlags) {
     ASSERT_NE(module.entry, nullptr);

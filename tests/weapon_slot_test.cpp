@@ -7,14 +7,15 @@ using namespace testing_support;
 
 namespace {
 
-std::string game(const std::string& before, const std::string& extra) {
+// A started game with the shipped settings and icons, ready for frames.
+std::string shippedGame(const std::string& before, const std::string& extra) {
     return "icons\n" + writeSettings(defaultSettings()) + before + "load\nmainloop\n" + extra;
 }
 
 // The weapon slot's calls in the first frame: from the pool read after the
 // armour group to the money.
 std::vector<std::string> slotCalls(const std::string& setup) {
-    auto frame = calls(section(runTrace(game(setup, "frame\n")), ">> frame 1"));
+    auto frame = calls(section(runTrace(shippedGame(setup, "frame\n")), ">> frame 1"));
     std::vector<std::string> slot;
     bool inside = false;
     int pools = 0;
@@ -127,7 +128,7 @@ TEST(WeaponSlot, AnchorsMoveOnlyTheirOwnElement) {
 }
 
 TEST(IconTextures, LoadsTheFortyFiveFilesInTableOrder) {
-    auto lines = linesStarting(runTrace(game("", "")), "SFRender::LoadTextureFromFile(");
+    auto lines = linesStarting(runTrace(shippedGame("", "")), "SFRender::LoadTextureFromFile(");
     const char* const files[45] = {
         "fist", "brassknuckleicon", "golfclubicon", "nitestickicon", "knifecuricon", "baticon", "shovelicon",
         "poolcueicon", "katanaicon", "chnsawicon", "pd", "sv", "lb", "wd", "floweraicon", "caneicon",
@@ -146,7 +147,7 @@ TEST(IconTextures, LoadsTheFortyFiveFilesInTableOrder) {
 
 TEST(IconTextures, MissingFilesGiveNullHandlesOnlyForTheirIds) {
     // Without the goggles icon both ids 44 and 45 are null; without the star no star is drawn.
-    auto lines = runTrace(game("remove SAMPFUNCS\\weapons_icons\\nvgogglesicon.png\n"
+    auto lines = runTrace(shippedGame("remove SAMPFUNCS\\weapons_icons\\nvgogglesicon.png\n"
                                "remove SAMPFUNCS\\weapons_icons\\star.png\nset wanted 3\nset weapon 44\n",
                                "frame\nset weapon 45\nframe\nset weapon 43\nframe\n"));
     auto loads = linesStarting(lines, "SFRender::LoadTextureFromFile(");
@@ -167,7 +168,7 @@ TEST(IconTextures, MissingFilesGiveNullHandlesOnlyForTheirIds) {
 }
 
 TEST(IconTextures, ReloadReplacesEveryHandleAndAnnouncesOnce) {
-    auto lines = runTrace(game("set weapon 46\n", "chat /hudreload\nchat /hudreload now please\nframe\n"));
+    auto lines = runTrace(shippedGame("set weapon 46\n", "chat /hudreload\nchat /hudreload now please\nframe\n"));
     auto firstReload = calls(section(lines, ">> chat \"/hudreload\""));
     ASSERT_EQ(linesStarting(firstReload, "SFRender::LoadTextureFromFile(").size(), 45u);
     EXPECT_EQ(firstReload.back(), "stChatInfo::AddChatMessage(0xFFFFFFFF, \"{99ff33}Kelvo: {3399ff}HUD Reloaded\")");

@@ -560,6 +560,17 @@ Image makePlaceholderIcon(const std::string& fileName) {
     return Image{};
 }
 
+const std::vector<std::pair<std::string, std::string>>& placeholderIconPngs() {
+    static const std::vector<std::pair<std::string, std::string>> files = [] {
+        std::vector<std::pair<std::string, std::string>> made;
+        for (const std::string& name : placeholderIconFileNames()) {
+            made.emplace_back(name, encodePng(makePlaceholderIcon(name)));
+        }
+        return made;
+    }();
+    return files;
+}
+
 bool writePlaceholderIcons(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

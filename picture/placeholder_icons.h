@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -26,6 +27,11 @@ Image makeStarIcon();
 
 // The icon of one file of placeholderIconFileNames(); empty for another name.
 Image makePlaceholderIcon(const std::string& fileName);
+
+// Every file of placeholderIconFileNames() as a PNG file's bytes: name and
+// bytes, in that order. Drawn and coded once a process, since a test run
+// lays the set into many game folders.
+const std::vector<std::pair<std::string, std::string>>& placeholderIconPngs();
 
 // Writes every file of placeholderIconFileNames() into dir, creating it if
 // needed. False if the folder cannot be made or a file cannot be written.

@@ -70,9 +70,8 @@ void writable(Run& run, const Step& step) {
 
 // Each file on its own: a link in the folder is refused, never written through.
 void icons(Run& run, const Step&) {
-    for (const std::string& name : sim::placeholderIconFileNames()) {
+    for (const auto& [name, bytes] : sim::placeholderIconPngs()) {
         std::string path = "SAMPFUNCS\\weapons_icons\\" + name;
-        std::string bytes = sim::encodePng(sim::makePlaceholderIcon(name));
         if (bytes.empty()) fail("cannot make the placeholder icon " + name);
         expectDone(writeBeneath(run.gamePath(path), bytes), "write", path);
     }

@@ -61,11 +61,34 @@ function launchOptions(profile, name) {
 // window's focus), and a new page there costs little more than a load.
 const keptPages = new WeakMap();
 
+// Firefox spends seconds filling a new profile on its first start, so a
+// fresh Firefox profile is a copy of one it has filled: started and closed
+// once with no page, kept beneath the user's cache folder for each build of
+// Firefox, and made again when none is there.
+async function copyFirefoxProfile(profile) {
+  const firefox = fs.statSync(executables.firefox);
+  const template = path.join(process.env.XDG_CACHE_HOME || path.join(os.homedir(), '.cache'), 'kelvo-firefox-profile',
+    `${firefox.size}-${Math.trunc(firefox.mtimeMs)}`);
+  if (!fs.existsSync(template)) {
+    fs.mkdirSync(path.dirname(template), { recursive: true });
+    const made = fs.mkdtempSync(`${template}-`);
+    await (await puppeteer.launch(launchOptions(made, 'firefox'))).close();
+    // Another browser may have made it meanwhile: the first one stays.
+    try {
+      fs.renameSync(made, template);
+    } catch {
+      fs.rmSync(made, { recursive: true, force: true });
+    }
+  }
+  fs.cpSync(template, profile, { recursive: true });
+}
+
 // A browser of its own, KELVO_BROWSER's unless named, with a fresh profile,
 // removed when it closes; or with the profile folder given, which stays for
 // the next browser.
 async function openBrowser(keptProfile, name = browserName) {
   const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
+  if (!keptProfile && name === 'firefox') await copyFirefoxProfile(profile);
   const browser = await puppeteer.launch(launchOptions(profile, name));
   if (name === 'chromium') keptPages.set(browser, []);
   return {

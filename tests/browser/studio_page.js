@@ -85,10 +85,10 @@ async function copyFirefoxProfile(profile) {
 
 // A browser of its own, KELVO_BROWSER's unless named, with a fresh profile,
 // removed when it closes; or with the profile folder given, which stays for
-// the next browser.
+// the next browser. An empty Firefox profile starts as a filled one's copy.
 async function openBrowser(keptProfile, name = browserName) {
   const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
-  if (!keptProfile && name === 'firefox') await copyFirefoxProfile(profile);
+  if (name === 'firefox' && fs.readdirSync(profile).length === 0) await copyFirefoxProfile(profile);
   const browser = await puppeteer.launch(launchOptions(profile, name));
   if (name === 'chromium') keptPages.set(browser, []);
   return {

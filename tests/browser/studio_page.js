@@ -276,12 +276,14 @@ function whole(point) {
 }
 
 // A real click in the middle of an element, at whole CSS pixels, once that
-// point hits the element itself: a busy browser may still be laying out what
-// the last step changed.
+// point hits the element itself and no layout check is pending: a busy
+// browser may still be laying out what the last step changed, and the
+// checker's report, when it lands, moves the panels below it.
 async function clickOn(page, selector) {
   const handle = await page.waitForSelector(selector, { visible: true });
   await handle.scrollIntoView();
   const middle = await page.waitForFunction((s) => {
+    if (findingsKey() !== findingsState.key) return false;
     const element = document.querySelector(s);
     const box = element.getBoundingClientRect();
     const x = Math.round(box.x + box.width / 2);

@@ -278,13 +278,16 @@ function whole(point) {
 // A real click in the middle of an element, at whole CSS pixels, once that
 // point hits the element itself and no layout check is pending: a busy
 // browser may still be laying out what the last step changed, and the
-// checker's report, when it lands, moves the panels below it.
+// checker's report, when it lands, moves the panels below it. The element
+// is found and scrolled to anew each time, since the page may have made it
+// again meanwhile.
 async function clickOn(page, selector) {
-  const handle = await page.waitForSelector(selector, { visible: true });
-  await handle.scrollIntoView();
+  await page.waitForSelector(selector, { visible: true });
   const middle = await page.waitForFunction((s) => {
     if (findingsKey() !== findingsState.key) return false;
     const element = document.querySelector(s);
+    if (!element) return false;
+    element.scrollIntoView({ block: 'center', inline: 'center', behavior: 'instant' });
     const box = element.getBoundingClientRect();
     const x = Math.round(box.x + box.width / 2);
     const y = Math.round(box.y + box.height / 2);

@@ -52,15 +52,6 @@ function launchOptions(profile, name) {
   return { executablePath: executables.chromium, headless: 'new', args, env };
 }
 
-// In Chromium, pages that tests have closed are kept for the next
-// openStudio without a context in the same browser: loading the page again
-// in a kept page costs a third of a new page's start (no new renderer
-// process, and the WebAssembly comes compiled from the load before).
-// browser -> pages, each in a browser context of its own. Firefox keeps a
-// tab's state beyond its document (after a download the tab has lost the
-// window's focus), and a new page there costs little more than a load.
-const keptPages = new WeakMap();
-
 // Firefox spends seconds filling a new profile on its first start, so a
 // fresh Firefox profile is a copy of one it has filled: started and closed
 // once with no page, kept beneath the user's cache folder for each build of
@@ -90,7 +81,6 @@ async function openBrowser(keptProfile, name = browserName) {
   const profile = keptProfile || fs.mkdtempSync(path.join(os.tmpdir(), `kelvo-${name}-`));
   if (name === 'firefox' && fs.readdirSync(profile).length === 0) await copyFirefoxProfile(profile);
   const browser = await puppeteer.launch(launchOptions(profile, name));
-  if (name === 'chromium') keptPages.set(browser, []);
   return {
     browser,
     async close() {
@@ -103,43 +93,22 @@ async function openBrowser(keptProfile, name = browserName) {
 // The page from file://, ready once it has shown its first picture. Any
 // request beyond the page's own file is refused and noted in page.requests.
 // The page keeps the designer's work in the browser's storage: each page
-// opens as on a first visit, in a browser context of its own with nothing
-// in its storage, unless a context is given
-// (page.browserContext() of an earlier page, or the browser's default one,
-// which its profile keeps), whose storage stays. With languages (as
+// opens in a browser context of its own, with nothing kept, unless a
+// context is given (page.browserContext() of an earlier page, or the
+// browser's default one, which its profile keeps). With languages (as
 // navigator.languages lists them, e.g. ['ru-RU', 'ru']) the page sees a
-// browser that prefers those, on every load until the page is closed.
-// In Chromium, closing a page opened without a context keeps it for the
-// next such open.
+// browser that prefers those, on every load.
 async function openStudio(browser, viewport = { width: 1600, height: 1000 }, context = null, languages = null) {
-  const kept = context ? undefined : keptPages.get(browser)?.pop();
-  const page = kept || await (context || await browser.createBrowserContext()).newPage();
-  if (kept) await page.bringToFront();
-  else await watchRequests(page, (url) => url === 'file://' + pagePath);
+  const page = await (context || await browser.createBrowserContext()).newPage();
   page.errors = [];
   page.requests = [];
+  await watchRequests(page, (url) => url === 'file://' + pagePath);
   await page.setViewport(viewport);
-  const preferred = languages ? await preferLanguages(page, languages) : null;
-  // A kept page's context holds what the tests before left in its storage.
-  const emptied = kept ? await page.evaluateOnNewDocument(() => localStorage.clear()) : null;
+  if (languages) await preferLanguages(page, languages);
   await page.goto('file://' + pagePath);
   await page.evaluate(() => window.kelvo.ready);
-  if (emptied) await page.removeScriptToEvaluateOnNewDocument(emptied.identifier);
-  if (context) return page;
-  if (keptPages.has(browser)) page.close = () => keepPage(browser, page, preferred);
-  else page.once('close', () => page.browserContext().close().catch(() => {}));
+  if (!context) page.once('close', () => page.browserContext().close().catch(() => {}));
   return page;
-}
-
-// A closed page back to a browser's defaults, kept for the next open: its
-// languages undone, the mouse at (0, 0) with no button down.
-async function keepPage(browser, page, preferred) {
-  if (preferred) {
-    await page.removeScriptToEvaluateOnNewDocument(preferred.identifier);
-    await page.setExtraHTTPHeaders({});
-  }
-  await page.mouse.reset();
-  keptPages.get(browser).push(page);
 }
 
 // Requests the page may make go ahead: its document (allowed(url)), data:
@@ -176,11 +145,10 @@ async function openStudioAt(browser, url, viewport = { width: 1600, height: 1000
   return page;
 }
 
-// The browser's preferred languages as the page's script and its requests
-// see them, on every load from here on; the script's identifier, to undo it.
+// The browser's preferred languages as the page's script and its requests see them.
 async function preferLanguages(page, languages) {
   await page.setExtraHTTPHeaders({ 'Accept-Language': languages.join(',') });
-  return page.evaluateOnNewDocument((list) => {
+  await page.evaluateOnNewDocument((list) => {
     Object.defineProperty(Navigator.prototype, 'languages', { get: () => list.slice(), configurable: true });
     Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0], configurable: true });
   }, languages);

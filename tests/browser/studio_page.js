@@ -45,8 +45,12 @@ function launchOptions(profile, name) {
       extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false, 'intl.accept_languages': 'en-US',
         'intl.locale.requested': 'en-US' } };
   }
+  // Chromium makes the address bar's popup, a page in a renderer of its own,
+  // for each new window, headless too: each browser context cost about as
+  // much again as the studio page it opened.
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`, '--lang=en-US'];
+    '--disable-sync', '--disable-dev-shm-usage', '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
+    `--user-data-dir=${profile}`, '--lang=en-US'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return { executablePath: executables.chromium, headless: 'new', args, env };

@@ -86,14 +86,16 @@ async function browserFigures(name, count) {
   console.log(`${name}:`);
   const session = await openBrowser(undefined, name);
   try {
+    // Each start in a browser context of its own, as a designer's first
+    // visit; the last page stays for the figures below.
     const starts = [];
+    let page;
     for (let i = 0; i < 5; ++i) {
+      if (page) await page.close();
       const opened = Date.now();
-      const page = await openStudio(session.browser);
+      page = await openStudio(session.browser);
       starts.push({ load: Date.now() - opened, script: await page.evaluate(() => window.kelvo.startupMs) });
-      if (i < 4) await page.close();
     }
-    const page = (await session.browser.pages()).pop();
     const best = (list, key) => Math.min(...list.map((s) => s[key]));
     console.log(`  start-up to the first picture: ${best(starts, 'script').toFixed(0)} ms from the page's navigation, `
       + `${best(starts, 'load')} ms as the test sees it, best of ${starts.length} (goal: at most 300 ms)`);

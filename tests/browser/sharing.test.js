@@ -119,6 +119,9 @@ test('a link that arrives while the page is open asks before it replaces unsaved
   await page.waitForSelector('#ask', { visible: true });
   await clickOn(page, '#ask-cancel');
   assert.deepEqual(await layout(page), mine);
+  // The page gives the address back once the question is answered; the
+  // same fragment set before that would be no change of the address.
+  await page.waitForFunction(() => location.hash === '');
   await hashed(`code=${code}`);
   await page.waitForSelector('#ask', { visible: true });
   await clickOn(page, '#ask-ok');

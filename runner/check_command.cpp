@@ -12,11 +12,11 @@
 #include "runner/command_line.h"
 #include "runner/user_files.h"
 #include "scenario/game_paths.h"
-#include "scenario/regular_file.h"
 #include "scenario/run.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 
 namespace fs = std::filesystem;
 
@@ -84,13 +84,13 @@ check::Screen screenOf(const std::string& text) {
             return 0;
         }
         int v = std::stoi(digits);
-        return v <= largestScreenSide ? v : 0;
+        return v <= sim::largestScreenSide ? v : 0;
     };
     size_t x = text.find('x');
     check::Screen screen;
     if (x != std::string::npos) screen = {side(text.substr(0, x)), side(text.substr(x + 1))};
     if (screen.width < 1 || screen.height < 1) {
-        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(largestScreenSide) +
+        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(sim::largestScreenSide) +
                          " (such as 1920x1080), not '" + text + "'"};
     }
     return screen;
@@ -132,7 +132,7 @@ private:
 };
 
 std::string settingsOf(const std::string& path) {
-    return path.empty() ? std::string() : readUserFile(path, "settings file", largestSettingsBytes);
+    return path.empty() ? std::string() : readUserFile(path, "settings file", sim::largestSettingsBytes);
 }
 
 // The run's failures: a plugin that cannot be loaded or watched.

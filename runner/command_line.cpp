@@ -1,4 +1,5 @@
 #include "runner/command_line.h"
+#include "sim/limits.h"
 
 #include <filesystem>
 #include <system_error>
@@ -83,7 +84,7 @@ std::string absolutePath(const std::string& path) {
 bool readSide(const std::string& text, int& side) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     side = std::stoi(text);
-    return side >= 1 && side <= largestScreenSide;
+    return side >= 1 && side <= sim::largestScreenSide;
 }
 
 void readScreen(const std::string& text, PreviewRequest& preview) {
@@ -91,7 +92,7 @@ void readScreen(const std::string& text, PreviewRequest& preview) {
     bool good = x != std::string::npos && readSide(text.substr(0, x), preview.width) &&
                 readSide(text.substr(x + 1), preview.height);
     if (!good) {
-        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(largestScreenSide) +
+        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(sim::largestScreenSide) +
                          " (such as 1920x1080), not '" + text + "'"};
     }
 }

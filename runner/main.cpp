@@ -22,8 +22,8 @@
 #include "runner/command_line.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
-#include "scenario/regular_file.h"
 #include "scenario/scenario.h"
+#include "sim/limits.h"
 #include "sim/memory.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +119,7 @@ void catchStopSignals() {
 }
 
 int runFile(const runner::Invocation& invocation) {
-    std::string text = runner::readUserFile(invocation.scenario, "scenario", runner::largestScenarioBytes);
+    std::string text = runner::readUserFile(invocation.scenario, "scenario", sim::largestScenarioBytes);
     if (!invocation.options.gameDir.empty()) runner::makeUserFolder(invocation.options.gameDir, "--dir");
     try {
         runner::runScenario(text, invocation.scenario, invocation.options, printLine);

@@ -8,8 +8,8 @@
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
 #include "runner/user_files.h"
-#include "scenario/regular_file.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 #include "sim/trace.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ void addIcons(Steps& steps, const std::string& folder) {
         fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(file, error)) continue;
-        std::string icon = readUserFile(file.string(), "icon", largestIconBytes);
+        std::string icon = readUserFile(file.string(), "icon", sim::largestIconBytes);
         add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(icon)});
     }
 }
@@ -50,7 +50,7 @@ void addIcons(Steps& steps, const std::string& folder) {
 Steps previewSteps(const PreviewRequest& request) {
     Steps steps;
     if (!request.settings.empty()) {
-        std::string settings = readUserFile(request.settings, "settings file", largestSettingsBytes);
+        std::string settings = readUserFile(request.settings, "settings file", sim::largestSettingsBytes);
         add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(settings)});
     }
     if (request.icons.empty()) add(steps, {bare("icons")});
@@ -77,7 +77,7 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     if (error) throw UsageError{"-o: cannot resolve " + request.output + ": " + error.message()};
     sim::Image backdrop;
     if (!request.background.empty() &&
-        !sim::decodePicture(readUserFile(request.background, "background picture", largestBackgroundBytes), backdrop)) {
+        !sim::decodePicture(readUserFile(request.background, "background picture", sim::largestBackgroundBytes), backdrop)) {
         throw UsageError{"--background: " + request.background + " is not a PNG or JPEG picture"};
     }
     std::vector<std::string> chat;

@@ -8,14 +8,6 @@
 
 namespace runner {
 
-// The largest scenario file and settings file (--settings) the runner
-// reads, the largest icon file of --icons and the largest picture of
-// --background (a screenshot of a large screen).
-constexpr size_t largestScenarioBytes = 16 * 1024 * 1024;
-constexpr size_t largestSettingsBytes = 1024 * 1024;
-constexpr size_t largestIconBytes = 16 * 1024 * 1024;
-constexpr size_t largestBackgroundBytes = 64 * 1024 * 1024;
-
 // Reads the regular file at path into bytes. Returns an empty text when it
 // was read, otherwise why not: "it is a folder", "it is not a regular
 // file", "it is larger than N bytes", or the system's reason.

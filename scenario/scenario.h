@@ -12,12 +12,6 @@
 
 namespace runner {
 
-// The largest side of the screen a run takes, in pixels. A frame is held
-// three times over (the background, the frame drawn, the last presented),
-// and a snapshot encodes one more: at 8192 x 8192 some 1.3 GB, which the
-// 32-bit Windows runner and the WebAssembly one both have room for.
-constexpr int largestScreenSide = 8192;
-
 struct RunOptions {
     // The game folder; a fresh temporary one when empty.
     std::string gameDir;

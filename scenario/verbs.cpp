@@ -11,6 +11,7 @@
 #include "scenario/set_table.h"
 #include "scenario/values.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 #include "sim/trace.h"
 #include "winapi/bindings.h"
 
@@ -31,8 +32,8 @@ int count(const Step& step) {
 
 void screen(Run&, const Step& step) {
     sim::HostState& s = sim::state();
-    s.screenWidth = static_cast<int>(parseWhole(value(step, 1), 1, largestScreenSide, "the width"));
-    s.screenHeight = static_cast<int>(parseWhole(value(step, 2), 1, largestScreenSide, "the height"));
+    s.screenWidth = static_cast<int>(parseWhole(value(step, 1), 1, sim::largestScreenSide, "the width"));
+    s.screenHeight = static_cast<int>(parseWhole(value(step, 2), 1, sim::largestScreenSide, "the height"));
 }
 
 void set(Run&, const Step& step) {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "scenario/regular_file.h"
+#include "sim/limits.h"
 #include "tests/file_bytes.h"
 #include "tests/scenario_support.h"
 #include "tests/temporary_folder.h"
@@ -150,10 +150,10 @@ TEST(Limits, OnlyRegularFilesOfBoundedSizeAreRead) {
     std::string scenario = write(folder, "ok.scn", "screen 640 448\n");
     std::string bigScenario = folder / "big.scn";
     std::ofstream(bigScenario) << "";
-    fs::resize_file(bigScenario, runner::largestScenarioBytes + 1);
+    fs::resize_file(bigScenario, sim::largestScenarioBytes + 1);
     std::string bigSettings = folder / "big.ini";
     std::ofstream(bigSettings) << "";
-    fs::resize_file(bigSettings, runner::largestSettingsBytes + 1);
+    fs::resize_file(bigSettings, sim::largestSettingsBytes + 1);
     fs::path icons = folder.path() / "icons";
     fs::create_directory(icons);
     ASSERT_EQ(mkfifo((icons / "star.png").c_str(), 0644), 0);

@@ -19,6 +19,7 @@
 #include "scenario/scenario.h"
 #include "scenario/set_table.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 #include "web/studio_session.h"
 
 namespace {
@@ -95,7 +96,7 @@ bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
         char x = 0;
         std::istringstream sides(word);
         if (!(sides >> screen.width >> x >> screen.height) || x != 'x' || !sides.eof() || screen.width < 1 ||
-            screen.height < 1 || screen.width > runner::largestScreenSide || screen.height > runner::largestScreenSide) {
+            screen.height < 1 || screen.width > sim::largestScreenSide || screen.height > sim::largestScreenSide) {
             return false;
         }
         screens.push_back(screen);
@@ -252,6 +253,18 @@ EMSCRIPTEN_KEEPALIVE void studioTables() {
         const char* icon = sim::weaponIconFileName(id);
         if (icon != nullptr) result += "weapon\t" + std::to_string(id) + "\t" + icon + "\n";
     }
+}
+
+// The limits every build takes (sim/limits.h), as JSON, for the page to
+// refuse what the runner refuses before it sends anything.
+EMSCRIPTEN_KEEPALIVE void studioLimits() {
+    auto entry = [](const char* name, auto value) { return std::string("\"") + name + "\":" + std::to_string(value); };
+    result = "{" + entry("screenSide", sim::largestScreenSide) + "," + entry("scenarioBytes", sim::largestScenarioBytes) +
+             "," + entry("settingsBytes", sim::largestSettingsBytes) + "," + entry("iconBytes", sim::largestIconBytes) +
+             "," + entry("iconFolderBytes", sim::largestIconFolderBytes) + "," +
+             entry("backgroundBytes", sim::largestBackgroundBytes) + "," + entry("iconSide", sim::largestIconSide) +
+             "," + entry("backgroundPixels", sim::largestBackgroundPixels) + "," +
+             entry("checkScreens", sim::largestCheckScreens) + "}";
 }
 
 // The live plugin's element boxes on a screen, in one of the checker's

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "sim/trace.h"
@@ -51,12 +52,18 @@ class Reader {
 public:
     explicit Reader(const std::string& bytes) : bytes(bytes) {}
     bool done() const { return at == bytes.size(); }
+    // The shortest spelling alone, so that a code names one record: no
+    // last byte of zero after the first, no bits past the 64th.
     uint64_t getUnsigned() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             uint8_t byte = getByte();
+            if (shift == 63 && byte > 1) throw BadShareCode(damaged);
             v |= static_cast<uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0) return v;
+            if ((byte & 0x80) == 0) {
+                if (byte == 0 && shift > 0) throw BadShareCode(damaged);
+                return v;
+            }
         }
         throw BadShareCode(damaged);
     }
@@ -116,14 +123,46 @@ std::string base64(const std::string& bytes) {
     return out;
 }
 
+// The UTF-8 character that starts at `at`, or 0 for a byte that starts
+// none; `size` is its length in bytes.
+char32_t characterAt(const std::string& text, size_t at, size_t& size) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    size = 1;
+    if (first < 0x80) return first;
+    size = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    if (first < 0xC2 || first > 0xF4 || at + size > text.size()) return 0;
+    char32_t c = first & (0x7F >> size);
+    for (size_t i = 1; i < size; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    // Overlong spellings, surrogates and what lies past U+10FFFF are no characters.
+    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < lowest[size] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+    return c;
+}
+
+// A letter that is none of the code's, named as a person sees it: the
+// character and its code point, or the byte where the text is no UTF-8.
+std::string strangeLetter(const std::string& text, size_t at) {
+    size_t size = 1;
+    const char32_t c = characterAt(text, at, size);
+    if (c < 0x80 || size == 1) return sim::quotedBytes(text.substr(at, 1));
+    char point[16];
+    std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
+    return "\"" + text.substr(at, size) + "\" (" + point + ")";
+}
+
 std::string unbase64(const std::string& text) {
     std::string out;
     uint32_t bits = 0;
     int count = 0;
-    for (char c : text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         const char* found = c == '\0' ? nullptr : std::strchr(letters, c);
         if (found == nullptr) {
-            throw BadShareCode("the code is damaged: " + sim::quotedBytes(std::string(1, c)) +
+            throw BadShareCode("the code is damaged: " + strangeLetter(text, at) +
                                " is not one of its letters (A-Z, a-z, 0-9, - and _)");
         }
         bits = (bits << 6) | static_cast<uint32_t>(found - letters);
@@ -139,11 +178,28 @@ std::string unbase64(const std::string& text) {
     return out;
 }
 
+// The blanks a pasted code may carry around it, as a browser's trim()
+// knows them: ASCII's, the no-break spaces, the other Unicode spaces, the
+// line and paragraph separators and the byte-order mark.
+bool isBlank(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
 std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    size_t start = text.find_first_not_of(blanks);
-    if (start == std::string::npos) return std::string();
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
+    size_t start = 0;
+    size_t size = 0;
+    while (start < text.size() && isBlank(characterAt(text, start, size))) start += size;
+    size_t end = text.size();
+    // From the end, a character is found by stepping back over its
+    // continuation bytes.
+    while (end > start) {
+        size_t from = end - 1;
+        while (from > start && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80 && end - from < 4) --from;
+        if (!isBlank(characterAt(text, from, size)) || from + size != end) break;
+        end = from;
+    }
+    return text.substr(start, end - start);
 }
 
 }  // namespace
@@ -177,17 +233,26 @@ std::string encodeShareCode(const SharedLayout& shared) {
     putSigned(record, s.clip);
     putSigned(record, s.total);
     putSigned(record, s.time);
+    return codeOfRecord(record);
+}
+
+std::string codeOfRecord(const std::string& record) {
+    std::string sealed = record;
     uint32_t crc = crc32(record);
-    for (int i = 0; i < 4; ++i) record += static_cast<char>((crc >> (8 * i)) & 0xFF);
-    return prefix + base64(record);
+    for (int i = 0; i < 4; ++i) sealed += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return prefix + base64(sealed);
 }
 
 SharedLayout decodeShareCode(const std::string& code) {
     std::string text = trimmed(code);
-    if (text.rfind("KH", 0) != 0 || text.find('.') == std::string::npos) {
+    const size_t dot = text.find('.');
+    // The format is a number: "KH" and a dot alone, or letters between
+    // them, are no code.
+    if (text.rfind("KH", 0) != 0 || dot == std::string::npos || dot == 2 ||
+        text.find_first_not_of("0123456789", 2) != dot) {
         throw BadShareCode("not a Kelvo HUD layout code: a code starts with " + prefix);
     }
-    std::string version = text.substr(2, text.find('.') - 2);
+    std::string version = text.substr(2, dot - 2);
     if (text.rfind(prefix, 0) != 0) {
         throw BadShareCode("the code is of format " + sim::quotedBytes(version) +
                            "; this version of Kelvo HUD reads format 1 (a newer one may read it)");

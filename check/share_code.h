@@ -19,13 +19,18 @@ struct SharedLayout {
 
 std::string encodeShareCode(const SharedLayout& shared);
 
+// The code of a record's bytes: its CRC-32 appended, then the prefix and
+// base64. For tests that spell a record by hand.
+std::string codeOfRecord(const std::string& record);
+
 // A code that cannot be read: what() says why, for the person who pasted it.
 class BadShareCode : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Blanks around the code are ignored. Throws BadShareCode.
+// Blanks around the code (ASCII's and Unicode's, in UTF-8) are ignored.
+// Throws BadShareCode.
 SharedLayout decodeShareCode(const std::string& code);
 
 // The state as scenario steps, one `set NAME VALUE` a line, each ended by

@@ -137,7 +137,7 @@ function pasteCode() {
   $('paste-code').showModal();
   $('paste-text').focus();
   navigator.clipboard?.readText().then((text) => {
-    if (!$('paste-text').value && /^\s*KH/.test(text)) $('paste-text').value = text.trim();
+    if (!$('paste-text').value && /^\s*KH/.test(text)) $('paste-text').value = text;
   }, () => {});
 }
 
@@ -151,7 +151,8 @@ function wireShare() {
     event.preventDefault();
     const text = $('paste-text').value;
     try {
-      readShareCode(text.trim());
+      // The C++ drops the blanks around a code, as kelvo-sim does.
+      readShareCode(text);
     } catch (e) {
       $('paste-error').textContent = texts.shareRefused('code', String(e instanceof Error ? e.message : e));
       $('paste-text').focus();

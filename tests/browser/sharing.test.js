@@ -146,7 +146,8 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   await clickOn(other, '#paste-code-open');
   await other.waitForSelector('#paste-code', { visible: true });
   await other.waitForFunction(() => document.activeElement?.id === 'paste-text');
-  await other.keyboard.type(`  ${code}\n`);
+  // Blanks around it, a no-break space among them, are the C++'s to drop.
+  await other.keyboard.type(`\u00a0 ${code}\n`);
   await clickOn(other, '#paste-ok');
   await other.waitForSelector('#paste-code', { hidden: true });
   await assertSame(page, other);

@@ -230,6 +230,10 @@ std::string summaryText(const CheckReport& report) {
 std::string reportText(const CheckReport& report) {
     std::string text;
     for (const Finding& finding : report.findings) text += findingText(finding) + "\n";
+    if (report.settingsEntries == 0) {
+        text += "settings: the file holds none of the layout's " + std::to_string(layoutEntryCount + 1) +
+                " entries, so the built-in layout was checked\n";
+    }
     return text + summaryText(report) + "\n";
 }
 
@@ -246,6 +250,8 @@ std::string reportJson(const CheckReport& report) {
     json += "  \"faults\": " + std::to_string(report.faults) + ",\n  \"notes\": " + std::to_string(report.notes) +
             ",\n  \"clean\": " + (report.faults == 0 ? "true" : "false") + ",\n  \"cleanFrom\": ";
     json += report.cleanFrom < report.screens.size() ? jsonScreen(report.screens[report.cleanFrom]) : "null";
+    json += ",\n  \"settingsEntries\": ";
+    json += report.settingsEntries < 0 ? "null" : std::to_string(report.settingsEntries);
     return json + ",\n  \"summary\": " + jsonString(summaryText(report)) + "\n}\n";
 }
 

@@ -54,6 +54,11 @@ struct CheckReport {
     size_t cleanFrom = 0;
     int faults = 0;
     int notes = 0;
+    // How many of the layout's entries (the 26 coordinates and the clock)
+    // the settings file checked holds; -1 when no file was given. A file
+    // holding none leaves the built-in layout, which is then what was
+    // checked: a typo or the wrong file, which the report says.
+    int settingsEntries = -1;
 };
 
 // Throws what ElementFinder::boxes throws.
@@ -64,7 +69,8 @@ CheckReport checkLayout(ElementFinder& finder, const HudLayout& layout, bool sho
 std::string findingText(const Finding& finding);
 // The summary line: from which listed screen up the layout is clean.
 std::string summaryText(const CheckReport& report);
-// Every finding's line, then the summary, each ended by a newline.
+// Every finding's line, a line when the settings file holds none of the
+// layout's entries, then the summary, each ended by a newline.
 std::string reportText(const CheckReport& report);
 // The same as JSON (docs/check.md), ended by a newline.
 std::string reportJson(const CheckReport& report);

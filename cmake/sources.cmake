@@ -72,6 +72,7 @@ set(KELVO_SCENARIO_SOURCES
 # kelvo-sim's command line and its preview; main.cpp stays with the program.
 set(KELVO_COMMAND_LINE_SOURCES
   runner/command_line.cpp
+  runner/output.cpp
   runner/user_files.cpp
   runner/preview.cpp
   runner/check_command.cpp

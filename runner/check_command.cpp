@@ -10,6 +10,7 @@
 #include "check/share_code.h"
 #include "host/windows_api.h"
 #include "runner/command_line.h"
+#include "runner/output.h"
 #include "runner/user_files.h"
 #include "scenario/game_paths.h"
 #include "scenario/run.h"
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace runner {
 
-const char* const checkHelpText =
-    "usage: kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
+std::string checkHelpText() {
+    return "usage: kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
     "\n"
     "Runs the plugin with a settings file and finds, at every screen and in three\n"
     "game states (typical, widest, bare), the elements off the screen or partly\n"
@@ -33,14 +34,18 @@ const char* const checkHelpText =
     "in chat about the file goes to standard error.\n"
     "\n"
     "  --settings FILE  the settings file to check (default: the built-in layout)\n"
-    "  --screen WxH     a screen to check, each side from 1 to 8192; once for each\n"
-    "                   (default: 640x448 to 3840x2160, thirteen screens)\n"
+    "  --screen WxH     a screen to check, each side from 1 to " + std::to_string(sim::largestScreenSide) +
+    "; once for\n"
+    "                   each, at most " + std::to_string(sim::largestCheckScreens) +
+    " (default: 640x448 to 3840x2160, thirteen)\n"
     "  --json           the findings as JSON (docs/check.md)\n"
     "  --plugin PATH    the plugin module to load\n"
     "  --help           this text\n"
     "\n"
-    "Exit status: 0 when clean (notes allowed), 1 when a fault was found or the\n"
-    "run failed, 2 for a bad command line.\n";
+    "Exit status: 0 when clean (notes allowed), 1 when a fault was found, the\n"
+    "settings file holds none of the layout's entries or the run failed, 2 for a\n"
+    "bad command line.\n";
+}
 
 const char* const codeHelpText =
     "usage: kelvo-sim code [--settings FILE] [--state NAME] [--plugin PATH]\n"
@@ -117,6 +122,18 @@ public:
             fail("the plugin's layout cannot be reached");
         }
     }
+    // How many of the 26 coordinates and the clock the settings file in
+    // the game folder holds, empty or not as the profile functions read it.
+    int settingsEntries() {
+        TraceMuted muted(quiet);
+        int held = 0;
+        char value[2];
+        auto holds = [&](const char* section, const char* key) {
+            return GetPrivateProfileStringA(section, key, "", value, sizeof value, settingsFile) > 0;
+        };
+        for (const LayoutEntry& entry : layoutEntries) held += holds(entry.section, entry.key) ? 1 : 0;
+        return held + (holds(clockSection, clockKey) ? 1 : 0);
+    }
     const HudLayout& layout() const { return *run.plugin.layout(); }
     bool showTime() const { return *run.plugin.showTime(); }
     PluginSession& plugin() { return run.plugin; }
@@ -184,9 +201,14 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
         else if (a == "--json") json = true;
         else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
         else if (a == "--help" || a == "-h") {
-            std::cout << checkHelpText;
+            std::cout << checkHelpText();
             return 0;
         } else throw UsageError{"check: unknown option or word '" + a + "'"};
+    }
+    // The report is held whole until it is written.
+    if (screens.size() > sim::largestCheckScreens) {
+        throw UsageError{"check: at most " + std::to_string(sim::largestCheckScreens) + " screens in one check, not " +
+                         std::to_string(screens.size())};
     }
     if (screens.empty()) screens = check::listedScreens();
     std::string bytes = settingsOf(settings);
@@ -202,6 +224,7 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
         }
         check::ElementFinder finder(started.plugin());
         report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
+        if (!settings.empty()) report.settingsEntries = started.settingsEntries();
     } catch (const StepError& e) {
         return runFailed("check", e.reason);
     } catch (const ScenarioError& e) {
@@ -209,8 +232,8 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
     } catch (const std::runtime_error& e) {
         return runFailed("check", e.what());
     }
-    std::cout << (json ? check::reportJson(report) : check::reportText(report));
-    return report.faults == 0 ? 0 : 1;
+    writeOutput(json ? check::reportJson(report) : check::reportText(report));
+    return report.faults == 0 && report.settingsEntries != 0 ? 0 : 1;
 }
 
 int codeCommand(const std::vector<std::string>& args, const RunOptions& given) {

@@ -14,7 +14,7 @@ namespace runner {
 int checkCommand(const std::vector<std::string>& args, const RunOptions& options);
 int codeCommand(const std::vector<std::string>& args, const RunOptions& options);
 
-extern const char* const checkHelpText;
+std::string checkHelpText();
 extern const char* const codeHelpText;
 
 }  // namespace runner

@@ -1,10 +1,8 @@
 // kelvo-sim: runs the plugin in the simulated game from a scenario file,
 // or makes a preview picture of a settings file.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +18,7 @@
 
 #include "runner/check_command.h"
 #include "runner/command_line.h"
+#include "runner/output.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
 #include "scenario/scenario.h"
@@ -29,28 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The first error writing the trace; 0 while every line went out. Once
-// one is lost the rest are not tried.
-int traceError = 0;
-
-void printLine(const std::string& line) {
-    if (traceError != 0) return;
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fputc('\n', stdout) == EOF) {
-        traceError = errno != 0 ? errno : EIO;
-    }
-}
-
-// Standard output written out and closed: a trace that did not reach its
-// file (a full disk, /dev/full) is an error of the run.
-int finishOutput(int status) {
-    if (std::fflush(stdout) != 0 && traceError == 0) traceError = errno != 0 ? errno : EIO;
-    if (std::ferror(stdout) && traceError == 0) traceError = EIO;
-    if (std::fclose(stdout) != 0 && traceError == 0) traceError = errno != 0 ? errno : EIO;
-    if (traceError == 0) return status;
-    std::cerr << "kelvo-sim: cannot write the output: " << std::strerror(traceError) << "\n";
-    return status == 0 ? 1 : status;
-}
 
 // Held from the start and given back when memory runs out, so that the
 // last words and the clean-up have room. In small blocks: the heap keeps
@@ -122,7 +99,7 @@ int runFile(const runner::Invocation& invocation) {
     std::string text = runner::readUserFile(invocation.scenario, "scenario", sim::largestScenarioBytes);
     if (!invocation.options.gameDir.empty()) runner::makeUserFolder(invocation.options.gameDir, "--dir");
     try {
-        runner::runScenario(text, invocation.scenario, invocation.options, printLine);
+        runner::runScenario(text, invocation.scenario, invocation.options, runner::writeLine);
     } catch (const runner::ScenarioError& e) {
         std::fflush(stdout);
         std::cerr << "kelvo-sim: " << e.what() << "\n";
@@ -171,5 +148,5 @@ int main(int argc, char** argv) {
     int status = carryOutCommandLine(argc, argv);
     // Stopped by a signal: the conventional status, whatever the run had come to.
     if (runner::stopSignal != 0) status = 128 + runner::stopSignal;
-    return finishOutput(status);
+    return runner::finishOutput(status);
 }

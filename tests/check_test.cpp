@@ -32,6 +32,7 @@
 #include "scenario/run.h"
 #include "scenario/verbs.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 #include "tests/run_sim.h"
 #include "tests/scenario_support.h"
 #include "build_paths.h"
@@ -437,6 +438,61 @@ TEST(KelvoSimCheck, ExitsWithZeroWhenCleanOneWhenNotAndTwoOnMisuse) {
         EXPECT_EQ(outcome.status, c.status) << c.args.back() << outcome.err;
         EXPECT_NE((outcome.out + outcome.err).find(c.says), std::string::npos) << outcome.out << outcome.err;
     }
+}
+
+// A file that holds none of the layout's entries leaves the built-in
+// layout: the wrong file or a typo, which the check says and fails on,
+// rather than call the built-in layout clean.
+TEST(KelvoSimCheck, SaysWhenTheFileHoldsNoLayout) {
+    TemporaryFolder folder;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int entries;
+    };
+    const Case cases[] = {
+        {"a picture", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), 0},
+        {"an empty file", "", 0},
+        {"a section of another name", "[Panel]\r\nshadowPanelX=500\r\n", 0},
+        {"keys of other names", "[Panels]\r\nshadowpanelx2=500\r\n", 0},
+        {"the clock alone", "[Bools]\r\ntime=1\r\n", 1},
+        {"one coordinate", "[Panels]\r\nshadowPanelX=500\r\n", 1},
+        {"a coordinate the plugin cannot use", "[Panels]\r\nshadowPanelX=abc\r\n", 1},
+    };
+    const std::string said = "settings: the file holds none of the layout's 27 entries, so the built-in layout was checked\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = folder / "settings.ini";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        SimOutcome text = startSim(folder, {"check", "--settings", file, "--screen", "1920x1080"});
+        EXPECT_EQ(text.status, c.entries == 0 ? 1 : 0) << text.out;
+        EXPECT_EQ(text.out.find(said) != std::string::npos, c.entries == 0) << text.out;
+        SimOutcome json = startSim(folder, {"check", "--json", "--settings", file, "--screen", "1920x1080"});
+        EXPECT_NE(json.out.find("\"settingsEntries\": " + std::to_string(c.entries) + ",\n"), std::string::npos)
+            << json.out;
+    }
+    EXPECT_NE(startSim(folder, {"check", "--json", "--screen", "1920x1080"}).out.find("\"settingsEntries\": null,\n"),
+              std::string::npos);
+}
+
+// The report is held whole: the screens of one check are bounded, and a
+// command line past the bound is refused before anything runs.
+TEST(KelvoSimCheck, TakesAtMostTheLargestNumberOfScreens) {
+    TemporaryFolder folder;
+    std::vector<std::string> args = {"check"};
+    for (size_t i = 0; i < sim::largestCheckScreens; ++i) args.insert(args.end(), {"--screen", "1x1"});
+    SimOutcome most = startSim(folder, args);
+    EXPECT_EQ(most.status, 1) << most.err;
+    EXPECT_NE(most.out.find("summary: not clean at the last listed screen, 1x1"), std::string::npos);
+    args.insert(args.end(), {"--screen", "1x1"});
+    SimOutcome past = startSim(folder, args);
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.err.rfind("kelvo-sim: check: at most " + std::to_string(sim::largestCheckScreens) +
+                                 " screens in one check, not " + std::to_string(sim::largestCheckScreens + 1) + "\n",
+                             0),
+              0u)
+        << past.err;
+    EXPECT_EQ(past.out, "");
 }
 
 // The JSON holds the same findings as the text, in the same order.

@@ -203,12 +203,14 @@ TEST(Limits, AFifoInTheGameFolderNeitherBlocksNorIsRead) {
     EXPECT_NE(started.out.find("## profile write \"Panels\" \"shadowPanelX\" \"1\" -> false"), std::string::npos);
 }
 
-// Output that cannot be written is an error, for a scenario and a preview.
+// Output that cannot be written is an error, with the system's reason for
+// the write that failed, whether the output is long or short.
 TEST(Limits, OutputThatCannotBeWrittenFailsTheRun) {
     TemporaryFolder folder;
     std::string scenario = write(folder, "frames.scn", "screen 64 48\nload\nmainloop\nframe 20\n");
     std::string png = folder / "p.png";
-    const std::vector<std::string> runs[] = {{scenario}, {"preview", "--screen", "64x48", "-o", png}};
+    const std::vector<std::string> runs[] = {
+        {scenario}, {"preview", "--screen", "64x48", "-o", png}, {"check"}, {"check", "--json"}, {"code"}, {"--help"}};
     for (const std::vector<std::string>& args : runs) {
         SCOPED_TRACE(::testing::PrintToString(args));
         Outcome outcome = run(folder, {args, "/dev/full"});

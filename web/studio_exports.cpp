@@ -87,7 +87,8 @@ bool liveLayout(HudLayout& layout, bool& showTime) {
 }
 
 // "640x448 1920x1080 ...": the screens; empty text, the listed ones.
-// False for a word that is not WIDTHxHEIGHT with sides 1 to the largest screen side.
+// False for a word that is not WIDTHxHEIGHT with sides 1 to the largest
+// screen side, or for more screens than one check takes.
 bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
     std::istringstream words(text);
     std::string word;
@@ -101,6 +102,7 @@ bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
         }
         screens.push_back(screen);
     }
+    if (screens.size() > sim::largestCheckScreens) return false;
     if (screens.empty()) screens = check::listedScreens();
     return true;
 }
@@ -296,7 +298,8 @@ EMSCRIPTEN_KEEPALIVE int studioCheck(const char* screenText) {
     bool showTime = false;
     std::vector<check::Screen> screens;
     if (!liveLayout(layout, showTime) || !screensFrom(screenText != nullptr ? screenText : "", screens)) {
-        result = "no plugin running, or a screen that is not WIDTHxHEIGHT";
+        result = "no plugin running, a screen that is not WIDTHxHEIGHT, or more than " +
+                 std::to_string(sim::largestCheckScreens) + " screens";
         return 0;
     }
     try {

@@ -1,5 +1,8 @@
 #include "platform/plugin_module.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "plugin/inspection.h"
 #include "sim/host_state.h"
 #include "winapi/bindings.h"
@@ -28,6 +31,14 @@ Function function(void* module, const char* name) {
 }  // namespace
 
 bool openPlugin(const std::string& path, PluginModule& module, std::string& error) {
+    // A FIFO or a device would hold the loader until it is written to.
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + " is not a regular file";
+        sim::state().pluginModule = nullptr;
+        return false;
+    }
     void* handle = openModule(path, welcome, error);
     if (handle == nullptr) {
         sim::state().pluginModule = nullptr;

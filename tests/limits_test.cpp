@@ -182,6 +182,30 @@ TEST(Limits, OnlyRegularFilesOfBoundedSizeAreRead) {
     EXPECT_EQ(run(folder, {{scenario}}).status, 0);
 }
 
+// The plugin module too is read only from a regular file: the loader
+// would wait on a FIFO for ever.
+TEST(Limits, APluginModuleThatIsNoRegularFileIsRefusedAtOnce) {
+    TemporaryFolder folder;
+    std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string scenario = write(folder, "load.scn", "load\n");
+    for (const std::string& plugin : {fifo, std::string("/dev/zero"), folder.path().string()}) {
+        const std::vector<std::string> runs[] = {
+            {"--plugin", plugin, scenario},
+            {"check", "--plugin", plugin},
+            {"preview", "--plugin", plugin, "-o", folder / "p.png"},
+        };
+        for (const std::vector<std::string>& args : runs) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            Outcome outcome = run(folder, {args});
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find(": cannot load the plugin: " + plugin + " is not a regular file\n"),
+                      std::string::npos)
+                << outcome.err;
+        }
+    }
+}
+
 // In the game folder: a FIFO to dump fails the step; a FIFO as the
 // settings file reads as no file, so start-up neither waits nor notes.
 TEST(Limits, AFifoInTheGameFolderNeitherBlocksNorIsRead) {

@@ -23,25 +23,35 @@ int64_t floorDivide(int64_t a, int64_t b) {
     return q;
 }
 
-// The layout unit whose scaled position lies nearest the pixel: the nearest
-// unit, or a neighbour where the scaling's rounding (toward zero for
-// negative positions) lands closer. Exact at 640 x 448; elsewhere within
-// half a layout unit.
+// The layout unit whose scaled position lies nearest the pixel, the
+// nearest unit first. On a screen narrower than the canvas one pixel spans
+// canvasSize / screenSize units, and the scaling's rounding toward zero
+// for negative positions moves the unit that lands on a pixel left of or
+// above the screen by up to that many: the search reaches that far, so
+// that below the canvas's size the corner lands exactly on the cursor,
+// and elsewhere within half a layout unit.
 int32_t pixelToLayout(int32_t pixel, int screenSize, int canvasSize, double factor) {
     if (screenSize <= 0) return pixel;
     int64_t nearest = floorDivide(2 * int64_t{pixel} * canvasSize + screenSize, 2 * int64_t{screenSize});
     if (nearest >= INT32_MAX) return INT32_MAX;
     if (nearest <= INT32_MIN) return INT32_MIN;
-    int32_t best = static_cast<int32_t>(nearest);
-    int64_t bestMiss = std::llabs(int64_t{scaleWith(screenSize, factor, static_cast<float>(best))} - pixel);
-    for (int64_t candidate : {nearest - 1, nearest + 1}) {
-        int64_t miss = std::llabs(int64_t{scaleWith(screenSize, factor, static_cast<float>(candidate))} - pixel);
-        if (miss < bestMiss) {
-            best = static_cast<int32_t>(candidate);
-            bestMiss = miss;
+    auto miss = [&](int64_t unit) {
+        return std::llabs(int64_t{scaleWith(screenSize, factor, static_cast<float>(unit))} - pixel);
+    };
+    int64_t best = nearest;
+    int64_t bestMiss = miss(best);
+    const int64_t reach = (canvasSize + screenSize - 1) / screenSize + 1;
+    for (int64_t step = 1; step <= reach && bestMiss > 0; ++step) {
+        for (int64_t candidate : {nearest - step, nearest + step}) {
+            if (candidate < INT32_MIN || candidate > INT32_MAX) continue;
+            int64_t candidateMiss = miss(candidate);
+            if (candidateMiss < bestMiss) {
+                best = candidate;
+                bestMiss = candidateMiss;
+            }
         }
     }
-    return best;
+    return static_cast<int32_t>(best);
 }
 
 // The cursor relative to the game's picture: the client area of the game's

@@ -68,31 +68,43 @@ TEST(MoveMode, StepReadsTheCursorInTheGameWindowThenPolls) {
     EXPECT_EQ(panelOf(sectionOf(trace, ">> frame 1")), (std::vector<int>{600, 299, 405, 217}));
 }
 
+// A sweep of cursors around each screen's edges, left of and above it too:
+// on a side no larger than the canvas's the panel's corner is drawn on the
+// cursor's pixel; on a larger one within half a layout unit (width/1280
+// and height/896 pixels) plus the half pixel of the scaling's rounding.
 TEST(MoveMode, PanelCornerLandsUnderTheCursorAtEveryResolution) {
-    struct Case {
-        int width, height, x, y;
+    struct Screen {
+        int width, height;
     };
-    const Case cases[] = {
-        {640, 448, 0, 0},      {640, 448, 123, 77},   {640, 448, 639, 447},  {1280, 720, 701, 333},
-        {1280, 720, 1, 1},     {1920, 1080, 1500, 800}, {1920, 1080, 641, 359}, {2560, 1440, 2047, 1001},
-        {800, 600, 399, 299},  {1280, 720, -50, -20}, {1920, 1080, -7, -3},  {2560, 1440, -1001, -555},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +
-                     std::to_string(c.y));
-        Trace trace = runCalls(startedAfter("screen " + std::to_string(c.width) + " " + std::to_string(c.height) +
-                                       "\nset cursor " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n") +
-                               "chat /hudmove\nframe\n");
-        auto panel = panelOf(sectionOf(trace, ">> frame 1"));
-        ASSERT_EQ(panel.size(), 4u);
-        if (c.width == 640 && c.height == 448) {
-            EXPECT_EQ(panel[0], c.x);
-            EXPECT_EQ(panel[1], c.y);
+    const Screen screens[] = {{640, 448}, {333, 777}, {100, 100}, {1, 1}, {7, 3},
+                              {1280, 720}, {1920, 1080}, {2560, 1440}, {800, 600}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        std::vector<std::pair<int, int>> cursors;
+        for (int d = -45; d <= 45; d += 3) {
+            cursors.emplace_back(d, -d);
+            cursors.emplace_back(screen.width + d, screen.height - d);
+            cursors.emplace_back(screen.width / 2 + d, d);
         }
-        // Within half a layout unit (width/1280 and height/896 pixels), plus
-        // the half pixel of the scaling's own rounding.
-        EXPECT_LE(std::abs(panel[0] - c.x) * 1280, c.width + 640);
-        EXPECT_LE(std::abs(panel[1] - c.y) * 896, c.height + 448);
+        cursors.emplace_back(-1001, -555);
+        std::string steps = "screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) +
+                            "\nchat /hudmove\n";
+        for (const auto& [x, y] : cursors) steps += "set cursor " + std::to_string(x) + " " + std::to_string(y) + "\nframe\n";
+        Trace trace = runCalls(startedAfter() + steps);
+        for (size_t i = 0; i < cursors.size(); ++i) {
+            const auto [x, y] = cursors[i];
+            SCOPED_TRACE("cursor " + std::to_string(x) + ", " + std::to_string(y));
+            auto panel = panelOf(sectionOf(trace, ">> frame " + std::to_string(i + 1)));
+            ASSERT_EQ(panel.size(), 4u);
+            if (screen.width <= 640) {
+                EXPECT_EQ(panel[0], x);
+            }
+            if (screen.height <= 448) {
+                EXPECT_EQ(panel[1], y);
+            }
+            EXPECT_LE(std::abs(panel[0] - x) * 1280, screen.width + 640);
+            EXPECT_LE(std::abs(panel[1] - y) * 896, screen.height + 448);
+        }
     }
 }
 

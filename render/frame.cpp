@@ -20,11 +20,12 @@ const float oxygenFactor = 0.025018763f;
 
 const int32_t playerStateSpawned = 1;
 
-// At 13 layout units a star, 50 stars span the whole 640-unit canvas: a
-// higher level only adds stars past the right edge of the screen, and a
-// corrupt level of two billion must not hold up the frame. The game itself
-// shows at most six.
-const int64_t starLimit = 640 / 13 + 1;
+// The game shows at most six stars, and up to this many every star is
+// drawn, on the screen or not. A higher level (a corrupt one of two
+// billion) must not hold up the frame: then only the stars that can reach
+// the screen are drawn, about as many, since at 13 layout units a star
+// 50 span the 640-unit canvas.
+const int64_t starsAllDrawn = 640 / 13 + 1;
 
 // The bar length in layout units: two units per point above 2, in thirds.
 int32_t barLength(float v) {
@@ -72,15 +73,39 @@ void drawMoney() {
     printAtAnchor(text.c_str(), 0xFF00CC00, hudLayout.moneyX, hudLayout.moneyY);
 }
 
+void drawStar(int64_t i, int side) {
+    int x = scaleX(static_cast<float>(hudLayout.starX + 13 * i));
+    int y = scaleY(static_cast<float>(hudLayout.starY));
+    hostApi->getRender()->DrawTexture(starTexture, x, y, side, side, 0.0f, 0xFFFFFFFF);
+}
+
+// Past the count drawn whole: the first star whose right edge is on the
+// screen, found by halving (a star's x only grows with its number), then
+// the stars up to the screen's right edge.
+void drawStarsOnScreen(int side) {
+    int width = 0;
+    int height = 0;
+    hostApi->getGame()->getScreenResolution(&width, &height);
+    auto starLeft = [&](int64_t i) { return scaleWith(width, scaleFactorX, static_cast<float>(hudLayout.starX + 13 * i)); };
+    int64_t first = 0;
+    int64_t last = wantedLevel();
+    while (first < last) {
+        int64_t middle = first + (last - first) / 2;
+        if (int64_t{starLeft(middle)} + side > 0) last = middle;
+        else first = middle + 1;
+    }
+    for (int64_t i = first; i < wantedLevel() && starLeft(i) < width; ++i) drawStar(i, side);
+}
+
 void drawStars() {
     int side = scaleX(32) / 3;
+    if (wantedLevel() > starsAllDrawn) {
+        drawStarsOnScreen(side);
+        return;
+    }
     // The step of 13 is in layout units, added before scaling; the level is
     // read anew before every star.
-    for (int64_t i = 0; i < wantedLevel() && i < starLimit; ++i) {
-        int x = scaleX(static_cast<float>(hudLayout.starX + 13 * i));
-        int y = scaleY(static_cast<float>(hudLayout.starY));
-        hostApi->getRender()->DrawTexture(starTexture, x, y, side, side, 0.0f, 0xFFFFFFFF);
-    }
+    for (int64_t i = 0; i < wantedLevel() && i < starsAllDrawn; ++i) drawStar(i, side);
 }
 
 void drawNameAndId() {

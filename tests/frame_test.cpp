@@ -181,20 +181,45 @@ TEST(Frame, StarsStepThirteenLayoutUnitsAndFollowTheLevel) {
               "SFRender::DrawTexture(texture#45, 704, 70, 13, 13, 0, 0xFFFFFFFF) -> true\n");
 }
 
-// Levels past what the screen can show are cut at 50 stars, enough to span
-// the 640-unit canvas; a level of two billion still ends the frame at once.
-TEST(Frame, StarsStopAfterFiftyWhateverTheLevel) {
-    for (const char* level : {"49", "50", "51", "2147483647"}) {
-        SCOPED_TRACE(level);
-        Trace frame = frameTrace(std::string("screen 640 448\nset wanted ") + level + "\n");
+// Up to 50, every star of the level is drawn, on the screen or not. Past
+// 50 (a corrupt level), the stars that reach the screen are drawn, wherever
+// the row starts, and a level of two billion still ends the frame at once.
+TEST(Frame, StarsPastFiftyAreTheOnesOnTheScreen) {
+    struct Case {
+        int width;
+        const char* starX;
+        const char* level;
+        size_t count;
+        int firstX;
+        int lastX;
+    };
+    const Case cases[] = {
+        {640, "550", "49", 49, 550, 550 + 13 * 48},
+        {640, "550", "50", 50, 550, 550 + 13 * 49},
+        {640, "550", "51", 7, 550, 628},
+        {640, "550", "2147483647", 7, 550, 628},
+        // The first 50 all lie left of the screen: the last six reach it.
+        {640, "-700", "60", 6, 2, 67},
+        {1280, "-1000", "100", 23, 2, 574},
+        {1920, "-2147483648", "2147483647", 50, 6, 1917},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, starX " + c.starX + ", level " + c.level);
+        Trace frame = frameTrace(writeSettings(std::string("[Other]\r\nstarX=") + c.starX + "\r\n") + "screen " +
+                                 std::to_string(c.width) + " 448\nset wanted " + c.level + "\n");
         Trace stars;
         for (const sim::TraceCall& call : callsOf(frame, "DrawTexture")) {
             if (call.arguments[0] == "texture#45") stars.push_back(call);
         }
-        size_t expected = std::string(level) == "49" ? 49u : 50u;
-        ASSERT_EQ(stars.size(), expected);
-        EXPECT_EQ(intArgument(stars.back(), 1), 550 + 13 * static_cast<int>(expected - 1));
+        ASSERT_EQ(stars.size(), c.count);
+        EXPECT_EQ(intArgument(stars.front(), 1), c.firstX);
+        EXPECT_EQ(intArgument(stars.back(), 1), c.lastX);
         EXPECT_EQ(frame[frame.size() - 2].text, "SFRender::EndRender() -> 0");
+    }
+    // Where no star can reach the screen, none is drawn.
+    for (const char* setup : {"screen 640 448\nset wanted 1000\n", "screen 1 1\nset wanted 2147483647\n"}) {
+        Trace frame = frameTrace(writeSettings("[Other]\r\nstarX=700\r\n") + setup);
+        for (const sim::TraceCall& call : callsOf(frame, "DrawTexture")) EXPECT_NE(call.arguments[0], "texture#45");
     }
 }
 

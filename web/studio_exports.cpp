@@ -291,8 +291,9 @@ EMSCRIPTEN_KEEPALIVE int studioElementBoxes(int width, int height, int stateInde
     return 1;
 }
 
-// The checker on the live layout, as `kelvo-sim check --json` gives it;
-// screens as "WxH WxH...", empty for the listed ones. 0 with the reason.
+// The checker on the live layout, as `kelvo-sim check --json --settings`
+// gives it for the settings Save writes; screens as "WxH WxH...", empty
+// for the listed ones. 0 with the reason.
 EMSCRIPTEN_KEEPALIVE int studioCheck(const char* screenText) {
     HudLayout layout{};
     bool showTime = false;
@@ -304,7 +305,10 @@ EMSCRIPTEN_KEEPALIVE int studioCheck(const char* screenText) {
     }
     try {
         check::ElementFinder finder(check::runningPlugin());
-        result = check::reportJson(check::checkLayout(finder, layout, showTime, screens, check::checkedStates()));
+        check::CheckReport report = check::checkLayout(finder, layout, showTime, screens, check::checkedStates());
+        // The live layout, as Save writes it, holds every entry.
+        report.settingsEntries = layoutEntryCount + 1;
+        result = check::reportJson(report);
     } catch (const std::runtime_error& e) {
         result = e.what();
         return 0;

@@ -11,46 +11,28 @@ namespace check {
 namespace {
 
 // The host's values that a measured frame sets, kept to be given back.
-struct GameValues {
+struct HostValues {
     int screenWidth, screenHeight;
-    float health, armour, oxygen;
-    int32_t money, wanted, playerState;
-    uint16_t playerId;
-    std::string playerName;
+    sim::GameValues game;
+    int32_t playerState;
     bool playerNameAbsent;
-    uint8_t weaponId;
-    int slot;
-    int32_t clip, total;
     bool clockSet;
-    int64_t clockSeconds;
     bool menuActive, gameExists, poolExists, localPlayerExists;
     int beginRenderStatus;
 };
 
-GameValues gameValues(const sim::HostState& s) {
-    return {s.screenWidth, s.screenHeight, s.health, s.armour, s.oxygen, s.money, s.wanted, s.playerState,
-            s.playerId, s.playerName, s.playerNameAbsent, s.weaponId, s.slot, s.clip, s.total, s.clockSet,
-            s.clockSeconds, s.menuActive, s.gameExists, s.poolExists, s.localPlayerExists, s.beginRenderStatus};
+HostValues hostValues(const sim::HostState& s) {
+    return {s.screenWidth, s.screenHeight, s.game, s.playerState, s.playerNameAbsent, s.clockSet,
+            s.menuActive, s.gameExists, s.poolExists, s.localPlayerExists, s.beginRenderStatus};
 }
 
-void setGameValues(sim::HostState& s, const GameValues& v) {
+void setHostValues(sim::HostState& s, const HostValues& v) {
     s.screenWidth = v.screenWidth;
     s.screenHeight = v.screenHeight;
-    s.health = v.health;
-    s.armour = v.armour;
-    s.oxygen = v.oxygen;
-    s.money = v.money;
-    s.wanted = v.wanted;
+    s.game = v.game;
     s.playerState = v.playerState;
-    s.playerId = v.playerId;
-    s.playerName = v.playerName;
     s.playerNameAbsent = v.playerNameAbsent;
-    s.weaponId = v.weaponId;
-    s.slot = v.slot;
-    s.clip = v.clip;
-    s.total = v.total;
     s.clockSet = v.clockSet;
-    s.clockSeconds = v.clockSeconds;
     s.menuActive = v.menuActive;
     s.gameExists = v.gameExists;
     s.poolExists = v.poolExists;
@@ -60,10 +42,8 @@ void setGameValues(sim::HostState& s, const GameValues& v) {
 
 // A game that draws the HUD (no menu, the player spawned, a drawing pass)
 // showing the state on the screen.
-GameValues measuredValues(Screen screen, const GameState& state) {
-    return {screen.width, screen.height, state.health, state.armour, state.oxygen, state.money, state.wanted, 1,
-            state.playerId, state.playerName, false, state.weapon, state.slot, state.clip, state.total, true,
-            state.time, false, true, true, true, 0};
+HostValues measuredValues(Screen screen, const GameState& state) {
+    return {screen.width, screen.height, state.values, 1, false, true, false, true, true, true, 0};
 }
 
 // The plugin's layout and flags, and the host's values, set for the
@@ -82,18 +62,18 @@ public:
         savedLayout = *this->layout;
         savedShowTime = *this->showTime;
         savedMoveMode = *this->moveMode;
-        savedValues = gameValues(sim::state());
+        savedValues = hostValues(sim::state());
         *this->layout = layout;
         *this->showTime = showTime;
         // Move mode would move the HUD to the cursor in every frame.
         *this->moveMode = false;
-        setGameValues(sim::state(), measuredValues(screen, state));
+        setHostValues(sim::state(), measuredValues(screen, state));
     }
     ~Measurement() {
         *layout = savedLayout;
         *showTime = savedShowTime;
         *moveMode = savedMoveMode;
-        setGameValues(sim::state(), savedValues);
+        setHostValues(sim::state(), savedValues);
         sim::syncRecords();
     }
     Measurement(const Measurement&) = delete;
@@ -107,7 +87,7 @@ private:
     HudLayout savedLayout{};
     bool savedShowTime = false;
     bool savedMoveMode = false;
-    GameValues savedValues;
+    HostValues savedValues;
 };
 
 int32_t& coordinate(HudLayout& layout, int entry) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/hud_layout.h"
+#include "sim/game_values.h"
 #include "plugin/inspection.h"
 #include "scenario/plugin_session.h"
 
@@ -37,21 +38,10 @@ struct Screen {
 };
 std::string screenName(Screen screen);  // "1920x1080"
 
-// The values of the game a checked frame shows.
+// The values of the game a checked frame shows, by a name.
 struct GameState {
     std::string name;
-    float health = 100.0f;
-    float armour = 0.0f;
-    float oxygen = 2000.0f;
-    int32_t money = 0;
-    int32_t wanted = 0;
-    uint16_t playerId = 0;
-    std::string playerName;
-    uint8_t weapon = 0;
-    int32_t slot = 0;
-    int32_t clip = 0;
-    int32_t total = 0;
-    int64_t time = 0;  // seconds since 1970, read in UTC
+    sim::GameValues values;
 };
 
 // Each element's box; empty where the plugin drew nothing for it (the

@@ -15,14 +15,18 @@ const std::vector<Screen> screens = {
 // The values are documented in docs/check.md.
 const std::vector<GameState> states = {
     // What `kelvo-sim preview` shows: an M4 with 38 of 288, two stars, 21:27:45.
-    {"typical", 76.0f, 42.0f, 2000.0f, 12850, 2, 7, "Player_One", 31, 5, 38, 288, 77265},
+    {"typical", {.health = 76.0f, .armour = 42.0f, .oxygen = 2000.0f, .money = 12850, .wanted = 2, .playerId = 7,
+                 .playerName = "Player_One", .weapon = 31, .slot = 5, .clip = 38, .total = 288, .time = 77265}},
     // The widest a normal game shows: full health and armour, six stars, a
     // name of 24 characters (the client's longest) with a three-digit id,
     // the game's largest money, an M4 with the most ammunition the server
     // can give (32767) and a full clip, and 23:59:59.
-    {"widest", 100.0f, 100.0f, 2000.0f, 999999999, 6, 999, "Konstantin_Aleksandrovic", 31, 5, 50, 32767, 86399},
+    {"widest", {.health = 100.0f, .armour = 100.0f, .oxygen = 2000.0f, .money = 999999999, .wanted = 6,
+                .playerId = 999, .playerName = "Konstantin_Aleksandrovic", .weapon = 31, .slot = 5, .clip = 50,
+                .total = 32767, .time = 86399}},
     // No armour, no stars, fists; the rest as the typical one.
-    {"bare", 76.0f, 0.0f, 2000.0f, 12850, 0, 7, "Player_One", 0, 0, 0, 0, 77265},
+    {"bare", {.health = 76.0f, .armour = 0.0f, .oxygen = 2000.0f, .money = 12850, .wanted = 0, .playerId = 7,
+              .playerName = "Player_One", .weapon = 0, .slot = 0, .clip = 0, .total = 0, .time = 77265}},
 };
 
 int clampToInt(int64_t v) {

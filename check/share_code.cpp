@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "sim/trace.h"
 
@@ -15,7 +17,6 @@ const std::string prefix = "KH1.";
 const char* const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 // The longest name the code carries; the plugin cuts the name at 255 bytes.
 const size_t longestName = 255;
-const int64_t latestTime = 253402300799;
 
 uint32_t crc32(const std::string& bytes) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -202,6 +203,53 @@ std::string trimmed(const std::string& text) {
     return text.substr(start, end - start);
 }
 
+// Each game value by its type: a single as 4 bytes, a byte as itself, a
+// text as its length and bytes, a 16-bit id as a varint, the others as
+// zigzag varints in the value's range.
+void putValue(std::string& out, const sim::GameValue& value, const sim::GameValues& values) {
+    std::visit(
+        [&](auto field) {
+            const auto& v = values.*field;
+            using Type = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<Type, float>) {
+                putFloat(out, v);
+            } else if constexpr (std::is_same_v<Type, std::string>) {
+                const std::string text = v.substr(0, longestName);
+                putUnsigned(out, text.size());
+                out += text;
+            } else if constexpr (std::is_same_v<Type, uint8_t>) {
+                out += static_cast<char>(v);
+            } else if constexpr (std::is_same_v<Type, uint16_t>) {
+                putUnsigned(out, v);
+            } else {
+                putSigned(out, v);
+            }
+        },
+        value.field);
+}
+
+void getValue(Reader& in, const sim::GameValue& value, sim::GameValues& values) {
+    std::visit(
+        [&](auto field) {
+            auto& v = values.*field;
+            using Type = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<Type, float>) {
+                v = in.getFloat();
+            } else if constexpr (std::is_same_v<Type, std::string>) {
+                v = in.getText(longestName);
+            } else if constexpr (std::is_same_v<Type, uint8_t>) {
+                v = in.getByte();
+            } else if constexpr (std::is_same_v<Type, uint16_t>) {
+                const uint64_t read = in.getUnsigned();
+                if (read > static_cast<uint64_t>(value.high)) throw BadShareCode(damaged);
+                v = static_cast<uint16_t>(read);
+            } else {
+                v = static_cast<Type>(in.getSigned(value.low, value.high));
+            }
+        },
+        value.field);
+}
+
 }  // namespace
 
 std::string encodeShareCode(const SharedLayout& shared) {
@@ -218,21 +266,7 @@ std::string encodeShareCode(const SharedLayout& shared) {
         if ((changed >> i) & 1) putSigned(record, int64_t{shared.layout.*entry.field} - entry.builtIn);
     }
     record += static_cast<char>(shared.showTime ? 1 : 0);
-    const GameState& s = shared.state;
-    putFloat(record, s.health);
-    putFloat(record, s.armour);
-    putFloat(record, s.oxygen);
-    putSigned(record, s.money);
-    putSigned(record, s.wanted);
-    putUnsigned(record, s.playerId);
-    std::string name = s.playerName.substr(0, longestName);
-    putUnsigned(record, name.size());
-    record += name;
-    record += static_cast<char>(s.weapon);
-    putSigned(record, s.slot);
-    putSigned(record, s.clip);
-    putSigned(record, s.total);
-    putSigned(record, s.time);
+    for (const sim::GameValue& value : sim::gameValueTable()) putValue(record, value, shared.state.values);
     return codeOfRecord(record);
 }
 
@@ -273,41 +307,19 @@ SharedLayout decodeShareCode(const std::string& code) {
     uint8_t flags = in.getByte();
     if (flags > 1) throw BadShareCode(damaged);
     shared.showTime = flags == 1;
-    GameState& s = shared.state;
-    s.name = "shared";
-    s.health = in.getFloat();
-    s.armour = in.getFloat();
-    s.oxygen = in.getFloat();
-    s.money = static_cast<int32_t>(in.getSigned(INT32_MIN, INT32_MAX));
-    s.wanted = static_cast<int32_t>(in.getSigned(INT32_MIN, INT32_MAX));
-    uint64_t id = in.getUnsigned();
-    if (id > 65535) throw BadShareCode(damaged);
-    s.playerId = static_cast<uint16_t>(id);
-    s.playerName = in.getText(longestName);
-    s.weapon = in.getByte();
-    s.slot = static_cast<int32_t>(in.getSigned(INT32_MIN, INT32_MAX));
-    s.clip = static_cast<int32_t>(in.getSigned(INT32_MIN, INT32_MAX));
-    s.total = static_cast<int32_t>(in.getSigned(INT32_MIN, INT32_MAX));
-    s.time = in.getSigned(0, latestTime);
+    shared.state.name = "shared";
+    for (const sim::GameValue& value : sim::gameValueTable()) getValue(in, value, shared.state.values);
     if (!in.done()) throw BadShareCode(damaged);
     return shared;
 }
 
-std::string stateSteps(const GameState& s) {
+std::string stateSteps(const GameState& state) {
     std::string steps;
-    auto add = [&](const char* name, const std::string& value) { steps += std::string("set ") + name + " " + value + "\n"; };
-    add("health", sim::number(s.health));
-    add("armour", sim::number(s.armour));
-    add("oxygen", sim::number(s.oxygen));
-    add("money", std::to_string(s.money));
-    add("wanted", std::to_string(s.wanted));
-    add("playerId", std::to_string(s.playerId));
-    add("playerName", sim::quotedBytes(s.playerName));
-    add("weapon", std::to_string(s.weapon));
-    add("slot", std::to_string(s.slot));
-    add("clip", std::to_string(s.clip));
-    add("total", std::to_string(s.total));
-    add("time", std::to_string(s.time));
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        std::string word = sim::valueWord(value, state.values);
+        if (std::holds_alternative<std::string sim::GameValues::*>(value.field)) word = sim::quotedBytes(word);
+        steps += std::string("set ") + value.name + " " + word + "\n";
+    }
     return steps;
 }
 

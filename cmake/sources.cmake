@@ -16,6 +16,7 @@ set(KELVO_PLUGIN_SOURCES
 
 # The simulated host: the framework's classes, the game's state, the trace.
 set(KELVO_SIM_SOURCES
+  sim/game_values.cpp
   sim/host_classes.cpp
   sim/host_state.cpp
   sim/trace.cpp

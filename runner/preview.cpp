@@ -5,9 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "check/layout_check.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
 #include "runner/user_files.h"
+#include "sim/game_values.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
 #include "sim/trace.h"
@@ -45,8 +47,8 @@ void addIcons(Steps& steps, const std::string& folder) {
     }
 }
 
-// A typical game state: health 76, armour 42, an M4 with 38 of 288, two
-// stars, 21:27:45 on the clock.
+// The checker's typical game state: health 76, armour 42, an M4 with 38
+// of 288, two stars, 21:27:45 on the clock.
 Steps previewSteps(const PreviewRequest& request) {
     Steps steps;
     if (!request.settings.empty()) {
@@ -56,12 +58,10 @@ Steps previewSteps(const PreviewRequest& request) {
     if (request.icons.empty()) add(steps, {bare("icons")});
     else addIcons(steps, request.icons);
     add(steps, {bare("screen"), bare(std::to_string(request.width)), bare(std::to_string(request.height))});
-    const char* const state[][2] = {
-        {"health", "76"}, {"armour", "42"}, {"oxygen", "2000"}, {"money", "12850"}, {"wanted", "2"},
-        {"playerName", "Player_One"}, {"playerId", "7"}, {"weapon", "31"}, {"slot", "5"},
-        {"clip", "38"}, {"total", "288"}, {"time", "77265"},
-    };
-    for (const auto& [name, value] : state) add(steps, {bare("set"), bare(name), exact(value)});
+    const sim::GameValues& typical = check::stateNamed("typical")->values;
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        add(steps, {bare("set"), bare(value.name), exact(sim::valueWord(value, typical))});
+    }
     for (const char* verb : {"load", "mainloop", "frame"}) add(steps, {bare(verb)});
     return steps;
 }

@@ -37,7 +37,10 @@ struct SetName {
     // As a scenario writes it; what a fresh game has.
     const char* builtIn;
     const char* meaning;
+    // The host's own values have a store function; the game's values
+    // (sim/game_values.h) are stored in their field of HostState::game.
     void (*store)(sim::HostState&, const SetValue&);
+    const sim::GameValue* gameValue;
 };
 
 const std::vector<SetName>& setTable();

@@ -64,11 +64,11 @@ namespace sim {
 void syncRecords() {
     HostState& s = state();
     GAME = s.gameExists ? &theGame : nullptr;
-    playerPool.localPlayerId = s.playerId;
+    playerPool.localPlayerId = s.game.playerId;
     playerPool.localPlayer = s.localPlayerExists ? &localPlayer : nullptr;
     localPlayer.localPlayerState = s.playerState;
-    localPlayer.localPlayerWeaponId = s.weaponId;
-    writeWantedLevel(s.wanted);
+    localPlayer.localPlayerWeaponId = s.game.weapon;
+    writeWantedLevel(s.game.wanted);
 }
 
 void forgetFonts() {
@@ -261,39 +261,39 @@ void stMiscInfo::ToggleCursor(bool show) {
 
 const char* stPlayerPool::GetPlayerName(int id) {
     const sim::HostState& s = state();
-    const char* name = s.playerNameAbsent ? nullptr : s.playerName.c_str();
+    const char* name = s.playerNameAbsent ? nullptr : s.game.playerName.c_str();
     Call("stPlayerPool::GetPlayerName").arg(id).returns(sim::quoted(name));
     return name;
 }
 
 int CWeapon::weaponAmmoInClip() {
-    Call("CWeapon::weaponAmmoInClip").returns(std::to_string(state().clip));
-    return state().clip;
+    Call("CWeapon::weaponAmmoInClip").returns(std::to_string(state().game.clip));
+    return state().game.clip;
 }
 
 int CWeapon::weaponAmmoTotal() {
-    Call("CWeapon::weaponAmmoTotal").returns(std::to_string(state().total));
-    return state().total;
+    Call("CWeapon::weaponAmmoTotal").returns(std::to_string(state().game.total));
+    return state().game.total;
 }
 
 float CPed::pedHealth() {
-    Call("CPed::pedHealth").returns(sim::number(state().health));
-    return state().health;
+    Call("CPed::pedHealth").returns(sim::number(state().game.health));
+    return state().game.health;
 }
 
 float CPed::pedArmour() {
-    Call("CPed::pedArmour").returns(sim::number(state().armour));
-    return state().armour;
+    Call("CPed::pedArmour").returns(sim::number(state().game.armour));
+    return state().game.armour;
 }
 
 float CPed::pedOxygen() {
-    Call("CPed::pedOxygen").returns(sim::number(state().oxygen));
-    return state().oxygen;
+    Call("CPed::pedOxygen").returns(sim::number(state().game.oxygen));
+    return state().game.oxygen;
 }
 
 int CPed::pedCurrentWeaponSlot() {
-    Call("CPed::pedCurrentWeaponSlot").returns(std::to_string(state().slot));
-    return state().slot;
+    Call("CPed::pedCurrentWeaponSlot").returns(std::to_string(state().game.slot));
+    return state().game.slot;
 }
 
 CWeapon* CPed::pedWeaponInSlot(int slot) {
@@ -307,8 +307,8 @@ void CHud::hudSetComponentVisible(int component, bool visible) {
 }
 
 int32_t CPlayerInfo::playerMoney() {
-    Call("CPlayerInfo::playerMoney").returns(std::to_string(state().money));
-    return state().money;
+    Call("CPlayerInfo::playerMoney").returns(std::to_string(state().game.money));
+    return state().game.money;
 }
 
 int CGame::gameSystemState() {

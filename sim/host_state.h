@@ -9,6 +9,7 @@
 
 #include "host/sampfuncs.h"
 #include "picture/canvas.h"
+#include "sim/game_values.h"
 
 struct stTextureInfo {
     int number;
@@ -43,19 +44,12 @@ struct HostState {
     bool localPlayerExists = true;
     int screenWidth = 1920;
     int screenHeight = 1080;
-    float health = 100.0f;
-    float armour = 0.0f;
-    float oxygen = 2000.0f;
+    GameValues game;
     int32_t playerState = 1;
-    uint16_t playerId = 0;
-    uint8_t weaponId = 0;
-    int32_t money = 0;
-    int32_t wanted = 0;
-    std::string playerName = "Player";
+    // The client has no name for the player (GetPlayerName gives null).
     bool playerNameAbsent = false;
-    int slot = 0;
-    int32_t clip = 0;
-    int32_t total = 0;
+    // Whether game.time was set; the clock shows the real time until then.
+    bool clockSet = false;
     int beginRenderStatus = 0;
     bool rightButton = false;
     int32_t cursorX = 0;
@@ -63,8 +57,6 @@ struct HostState {
     bool windowExists = true;
     int32_t windowX = 0;
     int32_t windowY = 0;
-    bool clockSet = false;
-    int64_t clockSeconds = 0;
 
     // What the host shows and holds.
     bool hudComponentVisible[32];

@@ -309,7 +309,7 @@ TEST(ElementBoxes, LeaveThePluginAndTheHostAsTheyWere) {
     EXPECT_EQ(std::memcmp(&layout, &after, sizeof layout), 0);
     EXPECT_EQ(sim::state().framesPresented, frames);
     EXPECT_EQ(sim::state().screenWidth, 800);
-    EXPECT_EQ(sim::state().health, 33.0f);
+    EXPECT_EQ(sim::state().game.health, 33.0f);
     game.step({{"frame", false}});
     EXPECT_EQ(sim::state().presented.rgba, first.rgba);
 }

@@ -40,13 +40,14 @@ TEST(ShareCode, RoundTripsALayoutAndAState) {
     cases[1].layout.timeX = 601;
     cases[1].showTime = false;
     cases[1].state = *check::stateNamed("widest");
-    cases[2].state.health = std::nanf("");
-    cases[2].state.armour = -0.5f;
-    cases[2].state.money = INT32_MIN;
-    cases[2].state.time = 253402300799;
-    for (int byte = 1; byte < 256; ++byte) cases[2].state.playerName += static_cast<char>(byte);
-    cases[2].state.playerId = 65535;
-    cases[2].state.weapon = 255;
+    cases[2].state.values.health = std::nanf("");
+    cases[2].state.values.armour = -0.5f;
+    cases[2].state.values.money = INT32_MIN;
+    cases[2].state.values.time = 253402300799;
+    cases[2].state.values.playerName.clear();
+    for (int byte = 1; byte < 256; ++byte) cases[2].state.values.playerName += static_cast<char>(byte);
+    cases[2].state.values.playerId = 65535;
+    cases[2].state.values.weapon = 255;
     for (const check::SharedLayout& shared : cases) {
         std::string code = check::encodeShareCode(shared);
         EXPECT_EQ(code.rfind("KH1.", 0), 0u);

@@ -4,11 +4,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "check/layout_check.h"
@@ -18,6 +20,7 @@
 #include "picture/png_file.h"
 #include "scenario/scenario.h"
 #include "scenario/set_table.h"
+#include "sim/game_values.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
 #include "web/studio_session.h"
@@ -59,22 +62,38 @@ std::vector<runner::Word> wordsFrom(const uint8_t* data, int size) {
 // What the live game shows now, as the checker's state "live".
 check::GameState liveState() {
     const sim::HostState& s = sim::state();
-    check::GameState state;
-    state.name = "live";
-    state.health = s.health;
-    state.armour = s.armour;
-    state.oxygen = s.oxygen;
-    state.money = s.money;
-    state.wanted = s.wanted;
-    state.playerId = s.playerId;
-    state.playerName = s.playerName;
-    state.weapon = s.weaponId;
-    state.slot = s.slot;
-    state.clip = s.clip;
-    state.total = s.total;
+    check::GameState state{"live", s.game};
     // Without a clock set, the game's clock is the system's.
-    state.time = s.clockSet ? s.clockSeconds : static_cast<int64_t>(std::time(nullptr));
+    if (!s.clockSet) state.values.time = static_cast<int64_t>(std::time(nullptr));
     return state;
+}
+
+// A JSON string of the bytes, each byte the character of its number (a
+// text's Windows-1251 bytes reach the page as they are).
+std::string jsonBytes(const std::string& bytes) {
+    std::string json = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            json += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", c);
+            json += escape;
+        }
+    }
+    return json + "\"";
+}
+
+// The game's values by name, each as the word a scenario writes for it.
+std::string valuesJson(const sim::GameValues& values) {
+    std::string json = "{";
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        json += (json.size() > 1 ? "," : "") + jsonBytes(value.name) + ":" + jsonBytes(sim::valueWord(value, values));
+    }
+    return json + "}";
 }
 
 // The live plugin's layout and clock flag; false without a plugin.
@@ -328,23 +347,48 @@ EMSCRIPTEN_KEEPALIVE int studioShareCode() {
     return 1;
 }
 
-// A share code read: 1 with "entry KEY VALUE" lines for the 26 coordinates
-// and the clock flag, then the state as `set` steps; 0 with the reason a
+// A share code read: 1 with {"layout": {KEY: VALUE, ...}, "showTime":
+// BOOL, "state": {NAME: WORD, ...}}, the 26 coordinates, the clock flag and
+// the game's values as studioGameValues gives them; 0 with the reason a
 // person who pasted it can read.
 EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
     try {
         check::SharedLayout shared = check::decodeShareCode(std::string(text, static_cast<size_t>(size)));
-        result.clear();
+        result = "{\"layout\":{";
         for (const LayoutEntry& entry : layoutEntries) {
-            result += std::string("entry ") + entry.key + " " + std::to_string(shared.layout.*entry.field) + "\n";
+            result += std::string(&entry == layoutEntries ? "" : ",") + jsonBytes(entry.key) + ":" +
+                      std::to_string(shared.layout.*entry.field);
         }
-        result += std::string("entry ") + clockKey + " " + (shared.showTime ? "1" : "0") + "\n";
-        result += check::stateSteps(shared.state);
+        result += std::string("},\"showTime\":") + (shared.showTime ? "true" : "false") +
+                  ",\"state\":" + valuesJson(shared.state.values) + "}";
     } catch (const check::BadShareCode& e) {
         result = e.what();
         return 0;
     }
     return 1;
+}
+
+// The game's values the HUD shows, as JSON: {"values": [{"name", "kind"
+// (real, whole or text), "low", "high", "builtIn", "meaning"}, ...] in
+// the share codes' order, "states": {"typical": {NAME: WORD, ...}, ...}}
+// with the checker's states.
+EMSCRIPTEN_KEEPALIVE void studioGameValues() {
+    result = "{\"values\":[";
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        const char* kind = std::holds_alternative<std::string sim::GameValues::*>(value.field) ? "text"
+                           : std::holds_alternative<float sim::GameValues::*>(value.field) ? "real"
+                                                                                             : "whole";
+        result += std::string(&value == &sim::gameValueTable().front() ? "" : ",") + "{\"name\":" +
+                  jsonBytes(value.name) + ",\"kind\":\"" + kind + "\",\"low\":" + std::to_string(value.low) +
+                  ",\"high\":" + std::to_string(value.high) + ",\"builtIn\":" + jsonBytes(value.builtIn) +
+                  ",\"meaning\":" + jsonBytes(value.meaning) + "}";
+    }
+    result += "],\"states\":{";
+    for (const check::GameState& state : check::checkedStates()) {
+        result += std::string(&state == &check::checkedStates().front() ? "" : ",") + jsonBytes(state.name) + ":" +
+                  valuesJson(state.values);
+    }
+    result += "}}";
 }
 
 // A PNG or JPEG picture's bytes behind the HUD, scaled to cover the screen;

@@ -39,6 +39,8 @@ interface StudioModule {
   _studioScenarioPng(): void;
   _studioScenarioError(): void;
   _studioTables(): void;
+  _studioGameValues(): void;
+  _studioLimits(): void;
   _studioShareCode(): number;
   _studioReadShareCode(text: number, size: number): number;
   _studioSetBackdrop(bytes: number, size: number): number;

@@ -27,22 +27,10 @@ function linkedCode(hash) {
   }
 }
 
-// A quoted word of a `set` step back to the text it stands for.
-function unquotedText(word) {
-  const bytes = [];
-  const escapes = { r: 13, n: 10, t: 9 };
-  for (let at = 1; at < word.length - 1; ++at) {
-    if (word[at] !== '\\') {
-      bytes.push(word.charCodeAt(at));
-    } else if (word[at + 1] === 'x') {
-      bytes.push(parseInt(word.slice(at + 2, at + 4), 16));
-      at += 3;
-    } else {
-      at += 1;
-      bytes.push(escapes[word[at]] ?? word.charCodeAt(at));
-    }
-  }
-  return cp1251.decode(Uint8Array.from(bytes));
+// A text value's bytes, which the C++ gives as characters of their numbers,
+// as the page shows them.
+function textOfBytes(text) {
+  return cp1251.decode(Uint8Array.from(text, (c) => c.charCodeAt(0)));
 }
 
 // What a code holds, as the C++ reads it: the 26 coordinates, the clock
@@ -50,17 +38,13 @@ function unquotedText(word) {
 function readShareCode(text) {
   const bytes = new TextEncoder().encode(text);
   if (!withBytes(bytes, (at, size) => Module._studioReadShareCode(at, size))) throw new Error(resultText());
-  const shared = { layout: studio.layout.slice(), showTime: studio.showTime, game: /** @type {[string, string][]} */ ([]) };
-  for (const line of resultText().split('\n')) {
-    const words = /^(entry|set) (\S+) (.*)$/.exec(line);
-    if (!words) continue;
-    const [, kind, name, value] = words;
-    const entry = studio.tables.entries.findIndex((e) => e.key === name);
-    if (kind === 'entry' && entry >= 0) shared.layout[entry] = Number(value);
-    else if (kind === 'entry' && name === 'time') shared.showTime = value === '1';
-    else if (kind === 'set') shared.game.push([name, name === 'playerName' ? unquotedText(value) : value]);
-  }
-  return shared;
+  const read = JSON.parse(resultText());
+  return {
+    layout: studio.tables.entries.map((e) => read.layout[e.key]),
+    showTime: read.showTime,
+    game: /** @type {[string, string][]} */ (Object.entries(read.state).map(([name, value]) =>
+      [name, studio.tables.set.get(name).parser === 'text' ? textOfBytes(value) : value])),
+  };
 }
 
 // A shared layout opened: the game takes its state and clock, and the
@@ -69,7 +53,7 @@ function readShareCode(text) {
 async function openShared(text, from) {
   let shared;
   try {
-    shared = readShareCode(text.trim());
+    shared = readShareCode(text);
   } catch (e) {
     showStatus(texts.shareRefused(from, String(e instanceof Error ? e.message : e)), true);
     return false;

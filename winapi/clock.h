@@ -11,7 +11,7 @@ namespace sim {
 template <typename Time, typename SystemClock>
 Time simulatedTime(Time* out, SystemClock systemClock) {
     const HostState& s = state();
-    Time now = s.clockSet ? static_cast<Time>(s.clockSeconds) : systemClock();
+    Time now = s.clockSet ? static_cast<Time>(s.game.time) : systemClock();
     if (out != nullptr) *out = now;
     return now;
 }

@@ -235,7 +235,7 @@ std::string reportText(const CheckReport& report) {
     std::string text;
     for (const Finding& finding : report.findings) text += findingText(finding) + "\n";
     if (report.settingsEntries == 0) {
-        text += "settings: the file holds none of the layout's " + std::to_string(layoutEntryCount + 1) +
+        text += "settings: the file holds none of the layout's " + std::to_string(settingsEntryCount) +
                 " entries, so the built-in layout was checked\n";
     }
     return text + summaryText(report) + "\n";

@@ -1,5 +1,7 @@
 #include "interaction/chat_commands.h"
 
+#include <string>
+
 #include "interaction/move_mode.h"
 #include "layout/hud_layout.h"
 #include "plugin/plugin.h"
@@ -32,6 +34,6 @@ void cmdHudReload(std::string) {
 void cmdHudTime(std::string) {
     showTime = !showTime;
     if (!writeSetting(clockSection, clockKey, showTime ? "1" : "0")) {
-        sendNote("Could not store the clock setting in SAMPFUNCS\\kelvo.ini");
+        sendNote((std::string("Could not store the clock setting in ") + settingsPath).c_str());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
@@ -121,6 +122,6 @@ void moveModeStep() {
         // Windows-1251: "Позиция сохранена".
         sendNote("\xCF\xEE\xE7\xE8\xF6\xE8\xFF \xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE0");
     } else {
-        sendNote("Could not save the position to SAMPFUNCS\\kelvo.ini");
+        sendNote((std::string("Could not save the position to ") + settingsPath).c_str());
     }
 }

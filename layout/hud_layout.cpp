@@ -13,7 +13,6 @@
 HudLayout hudLayout = builtInLayout();
 bool showTime = clockBuiltIn;
 bool moveMode = false;
-const char* const settingsPath = "SAMPFUNCS\\kelvo.ini";
 
 namespace {
 

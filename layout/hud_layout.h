@@ -80,6 +80,9 @@ inline constexpr const char* clockKey = "time";
 inline constexpr bool clockBuiltIn = true;
 inline constexpr int settingsEntryCount = layoutEntryCount + 1;
 
+// The settings file, as the plugin names it to the profile functions.
+inline constexpr const char* settingsPath = "SAMPFUNCS\\kelvo.ini";
+
 constexpr HudLayout builtInLayout() {
     HudLayout layout{};
     for (const LayoutEntry& entry : layoutEntries) layout.*entry.field = entry.builtIn;
@@ -89,7 +92,6 @@ constexpr HudLayout builtInLayout() {
 extern HudLayout hudLayout;
 extern bool showTime;
 extern bool moveMode;
-extern const char* const settingsPath;
 
 // True when the platform reports the entry written.
 bool writeSetting(const char* section, const char* key, const char* value);

@@ -9,6 +9,7 @@
 #include "check/layout_check.h"
 #include "check/share_code.h"
 #include "host/windows_api.h"
+#include "layout/hud_layout.h"
 #include "runner/command_line.h"
 #include "runner/output.h"
 #include "runner/user_files.h"
@@ -67,8 +68,6 @@ const char* const codeHelpText =
 
 namespace {
 
-const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
-
 std::string valueOf(const std::vector<std::string>& args, size_t& i, const std::string& needs) {
     const std::string& option = args[i];
     if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError{option + " needs " + needs};
@@ -113,7 +112,7 @@ public:
     StartedPlugin(const RunOptions& options, const std::string& settingsBytes, bool withSettings)
         : run(quietOptions(options), quiet) {
         if (withSettings) {
-            runStep(run, stepOf({{"write", false}, {settingsFile, true}, {settingsBytes, true}}));
+            runStep(run, stepOf({{"write", false}, {settingsPath, true}, {settingsBytes, true}}));
         }
         runStep(run, stepOf({{"icons", false}}));
         runStep(run, stepOf({{"load", false}}));
@@ -129,7 +128,7 @@ public:
         int held = 0;
         char value[2];
         auto holds = [&](const char* section, const char* key) {
-            return GetPrivateProfileStringA(section, key, "", value, sizeof value, settingsFile) > 0;
+            return GetPrivateProfileStringA(section, key, "", value, sizeof value, settingsPath) > 0;
         };
         for (const LayoutEntry& entry : layoutEntries) held += holds(entry.section, entry.key) ? 1 : 0;
         return held + (holds(clockSection, clockKey) ? 1 : 0);
@@ -172,15 +171,15 @@ std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& o
     {
         TraceMuted muted(quiet);
         written = written && WritePrivateProfileStringA(clockSection, clockKey, shared.showTime ? "1" : "0",
-                                                        settingsFile) != FALSE;
+                                                        settingsPath) != FALSE;
         for (const LayoutEntry& entry : layoutEntries) {
             written = written && WritePrivateProfileStringA(entry.section, entry.key,
                                                             std::to_string(shared.layout.*entry.field).c_str(),
-                                                            settingsFile) != FALSE;
+                                                            settingsPath) != FALSE;
         }
     }
     if (!written) fail("cannot write the settings file in the game folder");
-    std::ifstream file(joinedPath(run.gamePath(settingsFile)), std::ios::binary);
+    std::ifstream file(joinedPath(run.gamePath(settingsPath)), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     if (!file) fail("cannot read the settings file back");

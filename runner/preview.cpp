@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/layout_check.h"
+#include "layout/hud_layout.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
 #include "runner/user_files.h"
@@ -53,7 +54,7 @@ Steps previewSteps(const PreviewRequest& request) {
     Steps steps;
     if (!request.settings.empty()) {
         std::string settings = readUserFile(request.settings, "settings file", sim::largestSettingsBytes);
-        add(steps, {bare("write"), exact("SAMPFUNCS\\kelvo.ini"), exact(settings)});
+        add(steps, {bare("write"), exact(settingsPath), exact(settings)});
     }
     if (request.icons.empty()) add(steps, {bare("icons")});
     else addIcons(steps, request.icons);

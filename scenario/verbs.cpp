@@ -20,7 +20,6 @@ namespace runner {
 namespace {
 
 constexpr size_t restOfTheLine = std::numeric_limits<size_t>::max();
-const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
 
 const std::string& value(const Step& step, size_t index) {
     return step.words[index].text;
@@ -150,7 +149,7 @@ void profileRead(Run& run, const Step& step) {
     {
         TraceMuted muted(run.out);
         length = sim::boundProfileRead(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
-                                       settingsFile);
+                                       settingsPath);
     }
     run.print("## profile read " + shown + " -> " + std::to_string(length) + " " + sim::quoted(buffer));
 }
@@ -164,7 +163,7 @@ void profileWrite(Run& run, const Step& step) {
     {
         TraceMuted muted(run.out);
         written = sim::boundProfileWrite(value(step, 2).c_str(), value(step, 3).c_str(),
-                                         isNull ? nullptr : text.text.c_str(), settingsFile);
+                                         isNull ? nullptr : text.text.c_str(), settingsPath);
     }
     run.print("## profile write " + shown + " " + (isNull ? std::string("null") : sim::quotedBytes(text.text)) +
               " -> " + sim::boolean(written != FALSE));

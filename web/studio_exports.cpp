@@ -326,7 +326,7 @@ EMSCRIPTEN_KEEPALIVE int studioCheck(const char* screenText) {
         check::ElementFinder finder(check::runningPlugin());
         check::CheckReport report = check::checkLayout(finder, layout, showTime, screens, check::checkedStates());
         // The live layout, as Save writes it, holds every entry.
-        report.settingsEntries = layoutEntryCount + 1;
+        report.settingsEntries = settingsEntryCount;
         result = check::reportJson(report);
     } catch (const std::runtime_error& e) {
         result = e.what();

@@ -27,7 +27,6 @@ namespace studio {
 
 namespace {
 
-const char* const settingsFile = "SAMPFUNCS\\kelvo.ini";
 // The picture of the last frame, in a one-off run's output folder.
 const char* const lastFrameFile = "kelvo-studio-last-frame.png";
 const char* const outOfMemory = "the game needs more memory than the page's WebAssembly can have (2 GB)";
@@ -167,11 +166,11 @@ std::string saveSettings() {
         runner::TraceMuted muted(collect);
         for (int i = 0; i < layoutEntryCount && !values.empty(); ++i) {
             const LayoutEntry& entry = layoutEntries[i];
-            WritePrivateProfileStringA(entry.section, entry.key, std::to_string(values[i]).c_str(), settingsFile);
+            WritePrivateProfileStringA(entry.section, entry.key, std::to_string(values[i]).c_str(), settingsPath);
         }
     }
     std::string bytes;
-    readGameFile(settingsFile, bytes);
+    readGameFile(settingsPath, bytes);
     return bytes;
 }
 

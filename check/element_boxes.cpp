@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "sim/host_state.h"
+#include "sim/limits.h"
 
 namespace check {
 
@@ -136,6 +137,22 @@ int elementNamed(const std::string& name) {
 
 std::string screenName(Screen screen) {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+std::optional<Screen> screenNamed(const std::string& name) {
+    // Five digits at most: the largest side has five.
+    auto side = [](const std::string& digits) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return 0;
+        }
+        int v = std::stoi(digits);
+        return v <= sim::largestScreenSide ? v : 0;
+    };
+    size_t x = name.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    Screen screen{side(name.substr(0, x)), side(name.substr(x + 1))};
+    if (screen.width < 1 || screen.height < 1) return std::nullopt;
+    return screen;
 }
 
 ElementFinder::ElementFinder(const runner::PluginSession& plugin)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct Screen {
     int height = 0;
 };
 std::string screenName(Screen screen);  // "1920x1080"
+// The screen a name such as "1920x1080" stands for: one to five digits a
+// side, each side from 1 to the largest the runner takes; nullopt else.
+std::optional<Screen> screenNamed(const std::string& name);
 
 // The values of the game a checked frame shows, by a name.
 struct GameState {

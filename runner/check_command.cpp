@@ -81,25 +81,6 @@ std::string pluginPathOf(const std::string& path) {
     return absolute.string();
 }
 
-// One to five digits a side, as `preview --screen` takes them.
-check::Screen screenOf(const std::string& text) {
-    auto side = [](const std::string& digits) {
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
-            return 0;
-        }
-        int v = std::stoi(digits);
-        return v <= sim::largestScreenSide ? v : 0;
-    };
-    size_t x = text.find('x');
-    check::Screen screen;
-    if (x != std::string::npos) screen = {side(text.substr(0, x)), side(text.substr(x + 1))};
-    if (screen.width < 1 || screen.height < 1) {
-        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(sim::largestScreenSide) +
-                         " (such as 1920x1080), not '" + text + "'"};
-    }
-    return screen;
-}
-
 Step stepOf(std::vector<Word> words) {
     return Step{std::move(words), std::string()};
 }
@@ -196,7 +177,7 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--settings") settings = valueOf(args, i, "a settings file");
-        else if (a == "--screen") screens.push_back(screenOf(valueOf(args, i, "WIDTHxHEIGHT, such as 1920x1080")));
+        else if (a == "--screen") screens.push_back(screenOption(valueOf(args, i, "WIDTHxHEIGHT, such as 1920x1080")));
         else if (a == "--json") json = true;
         else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
         else if (a == "--help" || a == "-h") {

@@ -80,21 +80,10 @@ std::string absolutePath(const std::string& path) {
     return absolute.string();
 }
 
-// One to five digits: the sides' largest value has five.
-bool readSide(const std::string& text, int& side) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    side = std::stoi(text);
-    return side >= 1 && side <= sim::largestScreenSide;
-}
-
 void readScreen(const std::string& text, PreviewRequest& preview) {
-    size_t x = text.find('x');
-    bool good = x != std::string::npos && readSide(text.substr(0, x), preview.width) &&
-                readSide(text.substr(x + 1), preview.height);
-    if (!good) {
-        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(sim::largestScreenSide) +
-                         " (such as 1920x1080), not '" + text + "'"};
-    }
+    const check::Screen screen = screenOption(text);
+    preview.width = screen.width;
+    preview.height = screen.height;
 }
 
 void readPreview(Arguments& args, Invocation& invocation) {
@@ -114,6 +103,15 @@ void readPreview(Arguments& args, Invocation& invocation) {
 }
 
 }  // namespace
+
+check::Screen screenOption(const std::string& text) {
+    std::optional<check::Screen> screen = check::screenNamed(text);
+    if (!screen) {
+        throw UsageError{"--screen takes WIDTHxHEIGHT, each from 1 to " + std::to_string(sim::largestScreenSide) +
+                         " (such as 1920x1080), not '" + text + "'"};
+    }
+    return *screen;
+}
 
 Invocation readCommandLine(const std::vector<std::string>& list) {
     Invocation invocation;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "check/element_boxes.h"
 #include "scenario/scenario.h"
 
 namespace runner {
@@ -32,6 +33,10 @@ struct Invocation {
     // The words after `check` or `code`, which runner/check_command.cpp reads.
     std::vector<std::string> commandWords;
 };
+
+// The screen of a --screen option; throws UsageError for a text that names
+// none.
+check::Screen screenOption(const std::string& text);
 
 // Throws UsageError for an unknown option, an option without its value, a
 // bad screen or a missing scenario.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -112,14 +113,9 @@ bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
     std::istringstream words(text);
     std::string word;
     while (words >> word) {
-        check::Screen screen;
-        char x = 0;
-        std::istringstream sides(word);
-        if (!(sides >> screen.width >> x >> screen.height) || x != 'x' || !sides.eof() || screen.width < 1 ||
-            screen.height < 1 || screen.width > sim::largestScreenSide || screen.height > sim::largestScreenSide) {
-            return false;
-        }
-        screens.push_back(screen);
+        std::optional<check::Screen> screen = check::screenNamed(word);
+        if (!screen) return false;
+        screens.push_back(*screen);
     }
     if (screens.size() > sim::largestCheckScreens) return false;
     if (screens.empty()) screens = check::listedScreens();

@@ -30,6 +30,8 @@ const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
+  // What every build takes at most (sim/limits.h), read once at start-up.
+  limits: /** @type {StudioLimits} */ ({}),
   screen: startingScreen.slice(),
   game: /** @type {Record<string, string | null>} */ ({ ...startingState }),  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
@@ -448,6 +450,11 @@ function runScenario(scenario, options = {}) {
     if (typeof scenario === 'string') bytes = new TextEncoder().encode(scenario);
     else if (scenario instanceof Uint8Array) bytes = scenario.slice();
     else throw new TypeError('runScenario takes a scenario as a string or as its bytes in a Uint8Array');
+    // Refused as kelvo-sim refuses such a file, in its words, before a worker is made.
+    const largest = studio.limits.scenarioBytes;
+    if (bytes.length > largest) {
+      return { trace: '', snapshot: null, error: `cannot read the scenario: it is larger than ${largest} bytes` };
+    }
     return runInWorker(bytes, signal, onProgress);
   });
 }
@@ -467,6 +474,7 @@ window.kelvo = {
 
 function startStudio() {
   readTables();
+  studio.limits = JSON.parse(resultTextOf(() => Module._studioLimits()));
   studio.settings = shippedSettings();
   const kept = readKeptWork();
   fillResolutions();

@@ -56,9 +56,15 @@ function readKeptBackdrop() {
   }
 }
 
-// A picture chosen or dropped: what the host cannot read as PNG or JPEG is
-// refused, and the picture before it stays.
+// A picture chosen or dropped: one past the limit is refused before it is
+// read, as kelvo-sim's --background refuses it; what the host cannot read
+// as PNG or JPEG is refused; the picture before it stays.
 async function takeBackdrop(file) {
+  const largest = studio.limits.backgroundBytes;
+  if (file.size > largest) {
+    showStatus(texts.backdropTooLarge(file.name, texts.tooLarge(file.size, largest, texts.backdropKind)), true);
+    return;
+  }
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (!sendBackdrop(bytes)) {
     showStatus(texts.backdropRefused(file.name), true);

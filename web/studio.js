@@ -50,6 +50,7 @@ const studio = {
   message: '',                 // the message shown until the designer acts
   keeping: false,              // whether changes go to the browser's storage yet
   keptWork: '',                // what the storage holds of the work
+  setAside: [],                // {key, text}: kept parts the page could not use, not said yet
   storageRefused: false,
   showWeaponPicture: null,     // shows the weapon's icon file beside its control
   selected: -1,
@@ -73,7 +74,16 @@ function startSession() {
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
   applyBackdrop();
-  for (const [name, value] of Object.entries(studio.game)) setGameValue(name, value);
+  // The game judges every value. Only a kept one can be refused (the
+  // controls keep what the game took): it is set aside.
+  for (const [name, value] of Object.entries(studio.game)) {
+    try {
+      setGameValue(name, value);
+    } catch (e) {
+      delete studio.game[name];
+      setAside(workKey, texts.asideGameValue(name, shownValue(value), reasonOf(e)));
+    }
+  }
   step('load');
   step('mainloop');
   redraw();
@@ -429,11 +439,19 @@ function sentence(text) {
   return trimmed.charAt(0).toUpperCase() + trimmed.slice(1) + (/[.!?…]$/.test(trimmed) ? '' : '.');
 }
 
+// Why something failed, in words: the host's reason, or the page's own
+// for a failure of the program itself. emscripten throws a C++ exception
+// that nothing caught as the exception's address, a bare number.
+function reasonOf(e) {
+  if (typeof e === 'number' || e instanceof WebAssembly.RuntimeError) return texts.programFailed;
+  return e instanceof Error ? e.message : String(e);
+}
+
 function attempt(action) {
   try {
     action();
   } catch (e) {
-    showStatus(sentence(e instanceof Error ? e.message : String(e)), true);
+    showStatus(sentence(reasonOf(e)), true);
   }
 }
 
@@ -486,7 +504,6 @@ function startStudio() {
   wireDrawnGuard();
   wireView();
   wireFields();
-  wireWork();
   wireShare();
   wireBackdrop();
   wireFindings();

@@ -71,7 +71,7 @@ async function openShared(text, from) {
   try {
     shared = readShareCode(text.trim());
   } catch (e) {
-    showStatus(texts.shareRefused(from, String(e instanceof Error ? e.message : e)), true);
+    showStatus(texts.shareRefused(from, reasonOf(e)), true);
     return false;
   }
   if (hasUnsavedChanges() && !(await ask(texts.askShareTitle, texts.askShareText, texts.askShareOk))) return false;
@@ -153,7 +153,7 @@ function wireShare() {
     try {
       readShareCode(text.trim());
     } catch (e) {
-      $('paste-error').textContent = texts.shareRefused('code', String(e instanceof Error ? e.message : e));
+      $('paste-error').textContent = texts.shareRefused('code', reasonOf(e));
       $('paste-text').focus();
       return;
     }

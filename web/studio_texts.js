@@ -158,6 +158,30 @@ const textsEn = {
   storageFull: (what) => `The browser's storage is full: ${what} will not be there on the next visit.`,
   storageWork: 'the latest changes',
   storageIcons: 'your icons',
+  // Kept work the page could not use, set aside, and why.
+  asideWork: (reason) => `The kept work was set aside: ${reason}.`,
+  asideScreen: (shown, side) => `The kept screen${shown ? ` ${shown}` : ''} was set aside: a side is 1 to ${side} pixels.`,
+  asideSettings: (reason) => `The kept kelvo.ini was set aside: ${reason}; the game starts from the shipped one.`,
+  asideLayout: `The kept layout was set aside: a layout is 26 coordinates, and ${coordinateRange}; the layout is `
+    + 'the kelvo.ini\'s.',
+  asideHistory: 'The kept undo history was set aside: one of its steps is not a layout of 26 coordinates; the '
+    + 'history begins here.',
+  asideSaved: 'The kept note of the last saved layout was set aside: it is not a layout of 26 coordinates; the '
+    + 'kelvo.ini\'s layout counts as saved.',
+  asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
+  asideGameValue: (name, shown, reason) => `The kept game value ${name} ${shown} was set aside: ${reason.replace(/\.?$/, '.')}`,
+  noSuchValue: 'the game has no value of that name',
+  notWords: 'it is not a value as the game\'s set step takes it',
+  asideIcons: (reason) => `Your kept icons were set aside: ${reason}.`,
+  asideIcon: (name, reason) => `Your kept icon ${name} was set aside: ${reason}.`,
+  notIconName: () => `it is not one of the game's ${iconNames().size} icon file names`,
+  asideBackdrop: (name, reason) => `The background picture${name ? ` ${name}` : ''} was set aside: `
+    + `${reason.replace(/\.?$/, '.')}`,
+  notRecord: 'what the storage holds is no record this version of the page writes',
+  damagedBytes: 'its bytes are damaged (they are not base64)',
+  notAPicture: 'it is not a picture the game can show (a PNG or JPEG file)',
+  programFailed: 'the simulated game failed inside its own program (a C++ exception or a WebAssembly fault), and '
+    + 'this was not done',
   // A file past the limit kelvo-sim holds it to, refused before it is read.
   tooLarge: (size, limit, kind) => `it is ${size} bytes, more than the ${limit} bytes ${kind} may have`,
   settingsKind: 'a settings file',
@@ -452,6 +476,29 @@ const textsRu = {
   storageFull: (what) => `Хранилище браузера заполнено: ${what} в следующий раз не восстановятся.`,
   storageWork: 'последние изменения',
   storageIcons: 'ваши иконки',
+  asideWork: (reason) => `Сохранённая работа не принята: ${reason}.`,
+  asideScreen: (shown, side) => `Сохранённый экран${shown ? ` ${shown}` : ''} не принят: сторона экрана — от 1 до `
+    + `${side} пикселей.`,
+  asideSettings: (reason) => `Сохранённый kelvo.ini не принят: ${reason}; игра начинается с kelvo.ini из поставки.`,
+  asideLayout: `Сохранённая раскладка не принята: в раскладке 26 координат, и ${coordinateRangeRu}; раскладка взята `
+    + 'из kelvo.ini.',
+  asideHistory: 'Сохранённая история отмен не принята: один из её шагов — не раскладка из 26 координат; история '
+    + 'начинается заново.',
+  asideSaved: 'Сохранённая отметка о последней сохранённой раскладке не принята: это не раскладка из 26 координат; '
+    + 'сохранённой считается раскладка из kelvo.ini.',
+  asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',
+  asideGameValue: (name, shown, reason) => `Сохранённое значение ${name} ${shown} не принято: ${reason.replace(/\.?$/, '.')}`,
+  noSuchValue: 'у игры нет значения с таким именем',
+  notWords: 'это не значение, какое принимает шаг set игры',
+  asideIcons: (reason) => `Сохранённые иконки не приняты: ${reason}.`,
+  asideIcon: (name, reason) => `Сохранённая иконка ${name} не принята: ${reason}.`,
+  notIconName: () => `такого имени нет среди ${iconNames().size} имён файлов иконок игры`,
+  asideBackdrop: (name, reason) => `Картинка фона${name ? ` ${name}` : ''} не принята: ${reason.replace(/\.?$/, '.')}`,
+  notRecord: 'в хранилище лежит не запись, какую пишет эта версия страницы',
+  damagedBytes: 'байты повреждены (это не base64)',
+  notAPicture: 'игра не может показать эту картинку (нужен файл PNG или JPEG)',
+  programFailed: 'симулятор игры сбился внутри своей программы (исключение C++ или сбой WebAssembly), и это не '
+    + 'сделано',
   tooLarge: (size, limit, kind) => `размер файла — ${size} байт, больше ${limit} байт, предела для ${kind}`,
   settingsKind: 'файла настроек',
   iconKind: 'файла иконки',

@@ -75,5 +75,43 @@ if [ -n "$native" ]; then
 else
   echo "  (no build/kelvo-sim: skipped)"
 fi
+# A scenario of exactly the largest size (sim/limits.h) runs alike, and one
+# byte more is refused alike, with the same message, before it is read.
+echo "== the largest scenario and one byte more, under node and natively"
+largest=$(($(sed -n 's/^constexpr size_t largestScenarioBytes = \(.*\);$/\1/p' sim/limits.h)))
+[ "$largest" -gt 0 ] || { echo "wasm-leg: sim/limits.h names no largestScenarioBytes" >&2; exit 1; }
+steps='set time 77265\nload\nmainloop\nframe\n'
+mkdir -p "$work/limit"
+for size in "$largest" $((largest + 1)); do
+  count=$((count + 1))
+  scenario="$size.scn"
+  # The steps, then a comment that pads them to the size.
+  { printf "$steps#"; head -c $((size - $(printf "$steps" | wc -c) - 2)) /dev/zero | tr '\0' x; echo; } >"$work/limit/$scenario"
+  expected=0
+  [ "$size" -le "$largest" ] || expected=2
+  wasmStatus=0
+  (cd "$work/limit" && node "$root/build-web/kelvo-sim.js" "$scenario" >"$size.wasm.out" 2>"$size.wasm.err") || wasmStatus=$?
+  problem=""
+  [ "$wasmStatus" = "$expected" ] || problem="exit status $wasmStatus under node"
+  refusal="kelvo-sim: cannot read the scenario $scenario: it is larger than $largest bytes"
+  if [ "$expected" = 2 ] && [ "$(head -1 "$work/limit/$size.wasm.err")" != "$refusal" ]; then
+    problem="${problem:+$problem; }node said: $(head -1 "$work/limit/$size.wasm.err")"
+  fi
+  if [ -n "$native" ]; then
+    nativeStatus=0
+    (cd "$work/limit" && "$native" "$scenario" >"$size.native.out" 2>"$size.native.err") || nativeStatus=$?
+    [ "$nativeStatus" = "$wasmStatus" ] || problem="${problem:+$problem; }exit status $nativeStatus natively, $wasmStatus under node"
+    for stream in out err; do
+      cmp -s "$work/limit/$size.native.$stream" "$work/limit/$size.wasm.$stream" ||
+        problem="${problem:+$problem; }std$stream differs"
+    done
+  fi
+  if [ -z "$problem" ]; then
+    echo "  ok    kelvo-sim on a scenario of $size bytes (exit status $expected)"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  kelvo-sim on a scenario of $size bytes: $problem"
+  fi
+done
 echo "wasm-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -30,6 +30,8 @@ const iconFolder = 'SAMPFUNCS\\weapons_icons\\';
 
 const studio = {
   tables: { set: new Map(), entries: [], weapons: new Map() },
+  // What every build takes at most (sim/limits.h), read once at start-up.
+  limits: /** @type {StudioLimits} */ ({}),
   screen: startingScreen.slice(),
   game: /** @type {Record<string, string | null>} */ ({ ...startingState }),  // set name -> value words
   settings: null,              // the kelvo.ini bytes the session starts with
@@ -48,6 +50,7 @@ const studio = {
   message: '',                 // the message shown until the designer acts
   keeping: false,              // whether changes go to the browser's storage yet
   keptWork: '',                // what the storage holds of the work
+  setAside: [],                // {key, text}: kept parts the page could not use, not said yet
   storageRefused: false,
   showWeaponPicture: null,     // shows the weapon's icon file beside its control
   selected: -1,
@@ -71,7 +74,16 @@ function startSession() {
   for (const [name, bytes] of studio.icons) step('write', iconFolder + name, bytes);
   step('screen', String(studio.screen[0]), String(studio.screen[1]));
   applyBackdrop();
-  for (const [name, value] of Object.entries(studio.game)) setGameValue(name, value);
+  // The game judges every value. Only a kept one can be refused (the
+  // controls keep what the game took): it is set aside.
+  for (const [name, value] of Object.entries(studio.game)) {
+    try {
+      setGameValue(name, value);
+    } catch (e) {
+      delete studio.game[name];
+      setAside(workKey, texts.asideGameValue(name, shownValue(value), reasonOf(e)));
+    }
+  }
   step('load');
   step('mainloop');
   redraw();
@@ -427,11 +439,19 @@ function sentence(text) {
   return trimmed.charAt(0).toUpperCase() + trimmed.slice(1) + (/[.!?…]$/.test(trimmed) ? '' : '.');
 }
 
+// Why something failed, in words: the host's reason, or the page's own
+// for a failure of the program itself. emscripten throws a C++ exception
+// that nothing caught as the exception's address, a bare number.
+function reasonOf(e) {
+  if (typeof e === 'number' || e instanceof WebAssembly.RuntimeError) return texts.programFailed;
+  return e instanceof Error ? e.message : String(e);
+}
+
 function attempt(action) {
   try {
     action();
   } catch (e) {
-    showStatus(sentence(e instanceof Error ? e.message : String(e)), true);
+    showStatus(sentence(reasonOf(e)), true);
   }
 }
 
@@ -448,6 +468,11 @@ function runScenario(scenario, options = {}) {
     if (typeof scenario === 'string') bytes = new TextEncoder().encode(scenario);
     else if (scenario instanceof Uint8Array) bytes = scenario.slice();
     else throw new TypeError('runScenario takes a scenario as a string or as its bytes in a Uint8Array');
+    // Refused as kelvo-sim refuses such a file, in its words, before a worker is made.
+    const largest = studio.limits.scenarioBytes;
+    if (bytes.length > largest) {
+      return { trace: '', snapshot: null, error: `cannot read the scenario: it is larger than ${largest} bytes` };
+    }
     return runInWorker(bytes, signal, onProgress);
   });
 }
@@ -467,6 +492,7 @@ window.kelvo = {
 
 function startStudio() {
   readTables();
+  studio.limits = JSON.parse(resultTextOf(() => Module._studioLimits()));
   studio.settings = shippedSettings();
   const kept = readKeptWork();
   fillResolutions();
@@ -478,7 +504,6 @@ function startStudio() {
   wireDrawnGuard();
   wireView();
   wireFields();
-  wireWork();
   wireShare();
   wireBackdrop();
   wireFindings();

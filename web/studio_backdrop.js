@@ -16,12 +16,23 @@ function sendBackdrop(bytes) {
   return withBytes(bytes ?? new Uint8Array(0), (at, size) => Module._studioSetBackdrop(at, size)) === 1;
 }
 
-// Every new game starts from the sky and ground: the picture goes to it again.
+// Every new game starts from the sky and ground: the picture goes to it
+// again. One the game cannot use (a kept one, or one it has no memory for
+// now) is set aside.
 function applyBackdrop() {
-  if (backdropPicture.bytes && !sendBackdrop(backdropPicture.bytes)) {
-    backdropPicture.bytes = null;
-    backdropPicture.name = '';
+  if (!backdropPicture.bytes) return;
+  let refusal = '';
+  try {
+    if (!sendBackdrop(backdropPicture.bytes)) refusal = texts.notAPicture;
+  } catch (e) {
+    refusal = reasonOf(e);
   }
+  if (!refusal) return;
+  const { name } = backdropPicture;
+  backdropPicture.name = '';
+  backdropPicture.bytes = null;
+  showBackdrop();
+  setAside(backdropKey, texts.asideBackdrop(name, refusal));
 }
 
 // True when the storage holds the picture; a stale one is removed.
@@ -44,21 +55,23 @@ function keepBackdrop() {
 }
 
 function readKeptBackdrop() {
-  try {
-    const kept = JSON.parse(localStorage.getItem(backdropKey) ?? 'null');
-    if (kept && typeof kept.name === 'string' && typeof kept.bytes === 'string') {
-      backdropPicture.name = kept.name;
-      backdropPicture.bytes = fromBase64(kept.bytes);
-      backdropPicture.kept = true;
-    }
-  } catch {
-    // Nothing usable kept.
-  }
+  const kept = keptRecord(backdropKey, (reason) => texts.asideBackdrop('', reason));
+  if (!kept) return;
+  const name = typeof kept.name === 'string' ? kept.name : '';
+  const bytes = keptBytes(kept.bytes);
+  if (bytes) Object.assign(backdropPicture, { name, bytes, kept: true });
+  else setAside(backdropKey, texts.asideBackdrop(name, texts.damagedBytes));
 }
 
-// A picture chosen or dropped: what the host cannot read as PNG or JPEG is
-// refused, and the picture before it stays.
+// A picture chosen or dropped: one past the limit is refused before it is
+// read, as kelvo-sim's --background refuses it; what the host cannot read
+// as PNG or JPEG is refused; the picture before it stays.
 async function takeBackdrop(file) {
+  const largest = studio.limits.backgroundBytes;
+  if (file.size > largest) {
+    showStatus(texts.backdropTooLarge(file.name, texts.tooLarge(file.size, largest, texts.backdropKind)), true);
+    return;
+  }
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (!sendBackdrop(bytes)) {
     showStatus(texts.backdropRefused(file.name), true);

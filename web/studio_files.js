@@ -22,6 +22,17 @@ async function openSettings(bytes) {
   });
 }
 
+// A kelvo.ini chosen or dropped: one past the limit is refused before it is
+// read, as kelvo-sim's --settings refuses it.
+async function openSettingsFile(file) {
+  const largest = studio.limits.settingsBytes;
+  if (file.size > largest) {
+    showStatus(texts.settingsTooLarge(file.name, texts.tooLarge(file.size, largest, texts.settingsKind)), true);
+    return;
+  }
+  await openSettings(new Uint8Array(await file.arrayBuffer()));
+}
+
 function iconNames() {
   return new Set([...studio.tables.weapons.values(), 'star.png']);
 }
@@ -43,17 +54,21 @@ function reloadIcons(names) {
   return new Map(names.map((name) => [name, studio.textureLoads.get(name)]));
 }
 
-// Dropped or chosen icon files. The game decides what it can load: each
-// goes into the game folder and the plugin loads its icons again; what the
-// simulated host could not load is refused, and the file before it put back.
+// Dropped or chosen icon files. One past the limit is refused before it is
+// read, as kelvo-sim's --icons refuses it. The game decides what it can
+// load: each goes into the game folder and the plugin loads its icons again;
+// what the simulated host could not load is refused, and the file before it
+// put back.
 async function addIcons(files) {
   const known = iconNames();
+  const largest = studio.limits.iconBytes;
   const refusals = [];
   const taken = new Map();
   for (const file of files) {
     const name = file.name.toLowerCase();
     if (!name.endsWith('.png')) refusals.push(texts.iconNotPng(file.name));
     else if (!known.has(name)) refusals.push(texts.iconUnknownName(file.name));
+    else if (file.size > largest) refusals.push(texts.iconTooLarge(file.name, texts.tooLarge(file.size, largest, texts.iconKind)));
     else taken.set(name, { shown: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
   }
   const loaded = [];
@@ -156,7 +171,7 @@ function wireFiles() {
   $('settings-file').addEventListener('change', async () => {
     const file = $('settings-file').files[0];
     $('settings-file').value = '';
-    if (file) await openSettings(new Uint8Array(await file.arrayBuffer()));
+    if (file) await openSettingsFile(file);
   });
   $('add-icons').addEventListener('click', () => $('icon-files').click());
   $('icon-files').addEventListener('change', async () => {
@@ -181,7 +196,7 @@ function wireFiles() {
     const settings = files.filter((f) => f.name.toLowerCase().endsWith('.ini'));
     const pictures = files.filter((f) => !f.name.toLowerCase().endsWith('.ini') && isBackdropFile(f));
     const icons = files.filter((f) => !f.name.toLowerCase().endsWith('.ini') && !isBackdropFile(f));
-    if (settings.length) await openSettings(new Uint8Array(await settings[0].arrayBuffer()));
+    if (settings.length) await openSettingsFile(settings[0]);
     if (pictures.length) await takeBackdrop(pictures[0]);
     if (icons.length) await addIcons(icons);
     if (pictures.length > 1) showStatus(texts.oneBackdrop(pictures.slice(1).map((f) => f.name)), true);

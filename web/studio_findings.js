@@ -52,7 +52,7 @@ function showFindings() {
     try {
       report = checkLayout();
     } catch (e) {
-      $('findings-summary').textContent = texts.findingsFailed(e instanceof Error ? e.message : String(e));
+      $('findings-summary').textContent = texts.findingsFailed(reasonOf(e));
     }
   }
   findingsState.report = report;

@@ -40,12 +40,27 @@ interface StudioModule {
   _studioScenarioError(): void;
   _studioTables(): void;
   _studioGameValues(): void;
+  // The result: StudioLimits as JSON.
   _studioLimits(): void;
   _studioShareCode(): number;
   _studioReadShareCode(text: number, size: number): number;
   _studioSetBackdrop(bytes: number, size: number): number;
   _studioElementBoxes(width: number, height: number, state: number): number;
   _studioCheck(screens: number): number;
+}
+
+// What every build takes at most (sim/limits.h): sides in pixels, files in
+// bytes, pictures by the size their header declares.
+interface StudioLimits {
+  screenSide: number;
+  scenarioBytes: number;
+  settingsBytes: number;
+  iconBytes: number;
+  iconFolderBytes: number;
+  backgroundBytes: number;
+  iconSide: number;
+  backgroundPixels: number;
+  checkScreens: number;
 }
 
 // The elements of studio.html that the script uses as more than an

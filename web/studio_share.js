@@ -55,7 +55,7 @@ async function openShared(text, from) {
   try {
     shared = readShareCode(text);
   } catch (e) {
-    showStatus(texts.shareRefused(from, String(e instanceof Error ? e.message : e)), true);
+    showStatus(texts.shareRefused(from, reasonOf(e)), true);
     return false;
   }
   if (hasUnsavedChanges() && !(await ask(texts.askShareTitle, texts.askShareText, texts.askShareOk))) return false;
@@ -138,7 +138,7 @@ function wireShare() {
       // The C++ drops the blanks around a code, as kelvo-sim does.
       readShareCode(text);
     } catch (e) {
-      $('paste-error').textContent = texts.shareRefused('code', String(e instanceof Error ? e.message : e));
+      $('paste-error').textContent = texts.shareRefused('code', reasonOf(e));
       $('paste-text').focus();
       return;
     }

@@ -21,58 +21,166 @@ function fromBase64(text) {
 const isLayout = (values) => Array.isArray(values) && values.length === 26
   && values.every((v) => Number.isInteger(v) && v >= -2147483648 && v <= 2147483647);
 
-// What an earlier visit kept, read before the controls are made so that
-// they show it; null when nothing usable is kept.
-function readKeptWork() {
-  let work;
-  let icons;
+const isRecord = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+
+// A kept value as a message shows it: as JSON, and short.
+function shownValue(value) {
+  const text = value === undefined ? '' : JSON.stringify(value);
+  return text.length > 40 ? `${text.slice(0, 40)}…` : text;
+}
+
+// A part of the kept work that the page cannot use: the page starts
+// without it, says which and why, and the storage no longer holds it.
+// Once the page has started, it is said at once.
+function setAside(key, text) {
+  studio.setAside.push({ key, text });
+  if (studio.keeping) showSetAside('');
+}
+
+// What was set aside, in one lasting message (with the words given after
+// it), and gone from the storage: the work is written anew after every
+// redraw, the icons and the picture here.
+function showSetAside(also) {
+  const parts = studio.setAside;
+  studio.setAside = [];
+  const keys = new Set(parts.map((p) => p.key));
+  if (keys.has(iconsKey)) keepIcons();
+  if (keys.has(backdropKey)) backdropPicture.kept = keepBackdrop();
+  // The controls were made from the kept values before the game judged them.
+  if (keys.has(workKey)) buildControls();
+  const message = [...parts.map((p) => p.text), also].filter((t) => t).join(' ');
+  if (message) showStatus(message, parts.length > 0);
+}
+
+// The record kept under a key, or null: nothing kept, storage the browser
+// refuses, or what is no record of this page's, which is set aside in the
+// words refusal(reason) gives.
+function keptRecord(key, refusal) {
+  let text;
   try {
-    work = JSON.parse(localStorage.getItem(workKey) ?? 'null');
-    icons = JSON.parse(localStorage.getItem(iconsKey) ?? '{}');
+    text = localStorage.getItem(key);
   } catch {
-    // Storage the browser refuses, or what no version of this page wrote.
     return null;
   }
-  const usable = work && work.version === 1 && isLayout(work.layout) && isLayout(work.saved)
-    && Array.isArray(work.history) && work.history.length > 0 && work.history.every(isLayout)
-    && Array.isArray(work.future) && work.future.every(isLayout)
-    && Array.isArray(work.screen) && work.screen.length === 2 && work.screen.every(Number.isInteger)
-    && typeof work.settings === 'string' && work.game && typeof work.game === 'object';
-  if (!usable) return null;
-  studio.screen = work.screen;
-  studio.settings = fromBase64(work.settings);
-  // Only the names this page's game knows.
-  studio.game = Object.fromEntries(Object.entries(work.game).filter(([name, value]) => studio.tables.set.has(name)
-    && (typeof value === 'string' || (value === null && studio.tables.set.get(name).parser === 'text'))));
-  const names = iconNames();
-  for (const [name, text] of Object.entries(icons ?? {})) {
-    if (names.has(name) && typeof text === 'string') studio.icons.set(name, fromBase64(text));
+  if (text === null) return null;
+  let record = null;
+  try {
+    record = JSON.parse(text);
+  } catch {
+    // Not JSON: no record either.
   }
-  return work;
+  if (isRecord(record)) return record;
+  setAside(key, refusal(texts.notRecord));
+  return null;
+}
+
+// Kept base64 as bytes; null for what is not base64.
+function keptBytes(text) {
+  if (typeof text !== 'string') return null;
+  try {
+    return fromBase64(text);
+  } catch {
+    return null;
+  }
+}
+
+// What an earlier visit kept, read before the controls are made so that
+// they show it: each part that cannot be used is set aside and the rest
+// taken. The layout's parts come back for resumeWork, null where set aside;
+// null altogether when no work is kept.
+function readKeptWork() {
+  readKeptIcons();
+  const work = keptRecord(workKey, texts.asideWork);
+  if (!work) return null;
+  if (work.version !== 1) {
+    setAside(workKey, texts.asideWork(texts.notRecord));
+    return null;
+  }
+  readKeptScreen(work.screen);
+  readKeptSettings(work.settings);
+  readKeptGame(work.game);
+  const history = Array.isArray(work.history) && work.history.length > 0 && work.history.every(isLayout)
+    && Array.isArray(work.future) && work.future.every(isLayout);
+  if (!isLayout(work.layout)) setAside(workKey, texts.asideLayout);
+  if (!history) setAside(workKey, texts.asideHistory);
+  if (!isLayout(work.saved)) setAside(workKey, texts.asideSaved);
+  return {
+    layout: isLayout(work.layout) ? work.layout : null,
+    history: history ? work.history : null,
+    future: history ? work.future : null,
+    saved: isLayout(work.saved) ? work.saved : null,
+  };
+}
+
+function readKeptScreen(screen) {
+  const side = studio.limits.screenSide;
+  if (Array.isArray(screen) && screen.length === 2 && screen.every((s) => Number.isInteger(s) && s >= 1 && s <= side)) {
+    studio.screen = screen;
+  } else {
+    setAside(workKey, texts.asideScreen(Array.isArray(screen) ? screen.map(shownValue).join(' × ') : shownValue(screen),
+      side));
+  }
+}
+
+function readKeptSettings(text) {
+  const bytes = keptBytes(text);
+  const largest = studio.limits.settingsBytes;
+  if (!bytes) setAside(workKey, texts.asideSettings(texts.damagedBytes));
+  else if (bytes.length <= largest) studio.settings = bytes;
+  else setAside(workKey, texts.asideSettings(texts.tooLarge(bytes.length, largest, texts.settingsKind)));
+}
+
+// The values by the names this page's game knows, each as words (or null,
+// for no player name); the game judges them as the session starts.
+function readKeptGame(game) {
+  if (!isRecord(game)) {
+    setAside(workKey, texts.asideGame);
+    return;
+  }
+  studio.game = {};
+  for (const [name, value] of Object.entries(game)) {
+    const entry = studio.tables.set.get(name);
+    if (!entry) setAside(workKey, texts.asideGameValue(name, shownValue(value), texts.noSuchValue));
+    else if (typeof value === 'string' || (value === null && entry.parser === 'text')) studio.game[name] = value;
+    else setAside(workKey, texts.asideGameValue(name, shownValue(value), texts.notWords));
+  }
+}
+
+function readKeptIcons() {
+  const icons = keptRecord(iconsKey, texts.asideIcons);
+  if (!icons) return;
+  const names = iconNames();
+  for (const [name, text] of Object.entries(icons)) {
+    const bytes = keptBytes(text);
+    if (!names.has(name)) setAside(iconsKey, texts.asideIcon(name, texts.notIconName()));
+    else if (!bytes) setAside(iconsKey, texts.asideIcon(name, texts.damagedBytes));
+    else studio.icons.set(name, bytes);
+  }
 }
 
 // Whether a kept visit left anything of the designer's: the page keeps its
 // first state too, which needs no word when it comes back.
-function workChanged(kept) {
+function workChanged() {
   const game = Object.entries(studio.game);
   const sameGame = game.length === Object.keys(startingState).length
     && game.every(([name, value]) => startingState[name] === value);
   const shipped = shippedSettings();
   const sameSettings = shipped.length === studio.settings.length && shipped.every((b, i) => b === studio.settings[i]);
-  return kept.history.length > 1 || kept.future.length > 0 || studio.icons.size > 0 || !sameGame || !sameSettings
-    || studio.screen.join() !== startingScreen.join() || kept.layout.some((v, i) => v !== kept.saved[i]);
+  return studio.history.length > 1 || studio.future.length > 0 || studio.icons.size > 0 || !sameGame || !sameSettings
+    || studio.screen.join() !== startingScreen.join() || hasUnsavedChanges();
 }
 
 // After the first session: the kept layout and its history, or a history
-// that begins here.
+// that begins here; in place of a part set aside, the session's own (the
+// layout of its kelvo.ini).
 function resumeWork(kept) {
   if (kept && studio.layout.length === 26) {
-    studio.history = kept.history;
-    studio.future = kept.future;
-    studio.saved = kept.saved;
-    attempt(() => applyLayout(kept.layout, false));
+    const layout = kept.layout ?? studio.layout.slice();
+    studio.saved = kept.saved ?? studio.layout.slice();
+    studio.history = kept.history ?? [layout.slice()];
+    studio.future = kept.future ?? [];
+    attempt(() => applyLayout(layout, false));
     updateHistoryButtons();
-    if (workChanged(kept)) showStatus(texts.restored);
   } else {
     beginHistory();
   }
@@ -80,6 +188,7 @@ function resumeWork(kept) {
   studio.keeping = true;
   keepWork();
   showWorkState();
+  showSetAside(workChanged() ? texts.restored : '');
 }
 
 function store(key, value, what) {
@@ -169,6 +278,6 @@ function ask(title, text, ok) {
   });
 }
 
-function wireWork() {
-  $('discard-work').addEventListener('click', discardWork);
-}
+// At once, before the program starts and whatever the storage holds: the
+// way out of any kept work.
+$('discard-work').addEventListener('click', discardWork);

@@ -20,7 +20,7 @@
 // - no Chromium flags or browser-specific launch options in a test: the
 //   browser comes from openBrowser.
 'use strict';
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -361,18 +361,31 @@ function quotedBytes(bytes) {
   return text + '"';
 }
 
-// kelvo-sim as built natively (build/), or else for node (build-web/), run
-// in a folder of its own with the game folder game/ in it: what it printed,
-// and that folder. A failing run throws execFileSync's error, with that
-// folder as its work.
+// kelvo-sim as built natively (build/), or else for node (build-web/): the
+// program and the arguments before the test's own.
+function simRunner() {
+  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
+  return fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+}
+
+// kelvo-sim run with these arguments in cwd: its exit status, what it
+// printed, and what it said on stderr, as text.
+function runSim(args, cwd) {
+  const [program, ...before] = simRunner();
+  const ran = spawnSync(program, [...before, ...args], { cwd });
+  return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr.toString('latin1') };
+}
+
+// kelvo-sim run in a folder of its own with the game folder game/ in it:
+// what it printed, and that folder. A failing run throws execFileSync's
+// error, with that folder as its work.
 function runNative(scenarioText) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-native-'));
   const scenario = path.join(work, 'test.scn');
   fs.writeFileSync(scenario, scenarioText);
-  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
-  const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+  const [program, ...before] = simRunner();
   try {
-    const trace = execFileSync(runner[0], [...runner.slice(1), '--dir', 'game', scenario], { cwd: work, stdio: 'pipe' });
+    const trace = execFileSync(program, [...before, '--dir', 'game', scenario], { cwd: work, stdio: 'pipe' });
     return { trace, work };
   } catch (error) {
     error.work = work;
@@ -380,8 +393,13 @@ function runNative(scenarioText) {
   }
 }
 
+// What every build takes at most (sim/limits.h), as the program says.
+function limitsOf(page) {
+  return page.evaluate(() => JSON.parse(resultTextOf(() => Module._studioLimits())));
+}
+
 module.exports = {
   root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
-  settingsEntries, quotedBytes, runNative, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
-  catchDownloads, nextDownload, colourScheme,
+  settingsEntries, quotedBytes, runNative, runSim, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
+  catchDownloads, nextDownload, colourScheme, limitsOf,
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "pixels.h"
+#include "render/icon_files.h"
 #include "png_file.h"
 #include "text.h"
 
@@ -439,57 +440,58 @@ void buildShape(int id, Shape& s) {
     }
 }
 
+// The label each weapon's placeholder shows; its file is the plugin's
+// (render/icon_files.h).
 struct IconEntry {
     int id;
-    const char* file;
     const char* label;
 };
 
 const IconEntry kIcons[] = {
-    {0, "fist.png", "FIST"},
-    {1, "brassknuckleicon.png", "BRASS"},
-    {2, "golfclubicon.png", "GOLF"},
-    {3, "nitestickicon.png", "BATON"},
-    {4, "knifecuricon.png", "KNIFE"},
-    {5, "baticon.png", "BAT"},
-    {6, "shovelicon.png", "SHOVEL"},
-    {7, "poolcueicon.png", "CUE"},
-    {8, "katanaicon.png", "KATANA"},
-    {9, "chnsawicon.png", "CHAINSAW"},
-    {10, "pd.png", "TOY 1"},
-    {11, "sv.png", "TOY 2"},
-    {12, "lb.png", "TOY 3"},
-    {13, "wd.png", "TOY 4"},
-    {14, "floweraicon.png", "FLOWERS"},
-    {15, "caneicon.png", "CANE"},
-    {16, "grenadeicon.png", "GRENADE"},
-    {17, "teargasicon.png", "TEARGAS"},
-    {18, "molotovicon.png", "MOLOTOV"},
-    {22, "colt45icon.png", "COLT45"},
-    {23, "silencedicon.png", "SILENCED"},
-    {24, "desert_eagleicon.png", "DEAGLE"},
-    {25, "chromegunicon.png", "SHOTGUN"},
-    {26, "sawnofficon.png", "SAWNOFF"},
-    {27, "shotgspaicon.png", "SPAS12"},
-    {28, "micro_uziicon.png", "UZI"},
-    {29, "mp5lngicon.png", "MP5"},
-    {30, "ak47icon.png", "AK47"},
-    {31, "m4icon.png", "M4"},
-    {32, "tec9icon.png", "TEC9"},
-    {33, "cuntgunicon.png", "RIFLE"},
-    {34, "snipericon.png", "SNIPER"},
-    {35, "rocketlaicon.png", "RPG"},
-    {36, "heatseekicon.png", "HS RPG"},
-    {37, "flameicon.png", "FLAME"},
-    {38, "minigunicon.png", "MINIGUN"},
-    {39, "satchelicon.png", "SATCHEL"},
-    {40, "bombicon.png", "DETONAT"},
-    {41, "spraycanicon.png", "SPRAY"},
-    {42, "fire_exicon.png", "EXTING"},
-    {43, "cameraicon.png", "CAMERA"},
-    {44, "nvgogglesicon.png", "GOGGLES"},
-    {45, "nvgogglesicon.png", "GOGGLES"},
-    {46, "paraicon.png", "CHUTE"},
+    {0, "FIST"},
+    {1, "BRASS"},
+    {2, "GOLF"},
+    {3, "BATON"},
+    {4, "KNIFE"},
+    {5, "BAT"},
+    {6, "SHOVEL"},
+    {7, "CUE"},
+    {8, "KATANA"},
+    {9, "CHAINSAW"},
+    {10, "TOY 1"},
+    {11, "TOY 2"},
+    {12, "TOY 3"},
+    {13, "TOY 4"},
+    {14, "FLOWERS"},
+    {15, "CANE"},
+    {16, "GRENADE"},
+    {17, "TEARGAS"},
+    {18, "MOLOTOV"},
+    {22, "COLT45"},
+    {23, "SILENCED"},
+    {24, "DEAGLE"},
+    {25, "SHOTGUN"},
+    {26, "SAWNOFF"},
+    {27, "SPAS12"},
+    {28, "UZI"},
+    {29, "MP5"},
+    {30, "AK47"},
+    {31, "M4"},
+    {32, "TEC9"},
+    {33, "RIFLE"},
+    {34, "SNIPER"},
+    {35, "RPG"},
+    {36, "HS RPG"},
+    {37, "FLAME"},
+    {38, "MINIGUN"},
+    {39, "SATCHEL"},
+    {40, "DETONAT"},
+    {41, "SPRAY"},
+    {42, "EXTING"},
+    {43, "CAMERA"},
+    {44, "GOGGLES"},
+    {45, "GOGGLES"},
+    {46, "CHUTE"},
 };
 
 const IconEntry* findIcon(int id) {
@@ -514,15 +516,14 @@ void drawLabel(Image& img, const std::string& label) {
 }  // namespace
 
 const char* weaponIconFileName(int weaponId) {
-    const IconEntry* e = findIcon(weaponId);
-    return e ? e->file : nullptr;
+    return weaponId >= 0 && weaponId < weaponIdCount ? weaponIconNames[weaponId] : nullptr;
 }
 
 std::vector<std::string> placeholderIconFileNames() {
     std::vector<std::string> names;
-    for (const IconEntry& e : kIcons)
-        if (std::find(names.begin(), names.end(), e.file) == names.end()) names.push_back(e.file);
-    names.push_back("star.png");
+    for (const char* name : weaponIconNames)
+        if (name != nullptr && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    names.push_back(starIconName);
     return names;
 }
 
@@ -553,9 +554,9 @@ Image makeStarIcon() {
 }
 
 Image makePlaceholderIcon(const std::string& fileName) {
-    if (fileName == "star.png") return makeStarIcon();
-    for (const IconEntry& e : kIcons) {
-        if (fileName == e.file) return makeWeaponIcon(e.id);
+    if (fileName == starIconName) return makeStarIcon();
+    for (int id = 0; id < weaponIdCount; ++id) {
+        if (weaponIconNames[id] != nullptr && fileName == weaponIconNames[id]) return makeWeaponIcon(id);
     }
     return Image{};
 }

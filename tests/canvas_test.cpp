@@ -574,39 +574,6 @@ TEST(Png, RejectsWhatCannotBeWrittenOrRead) {
 
 // -------------------------------------------------------- placeholder icons
 
-TEST(PlaceholderIcons, NamesFollowTheWeaponIds) {
-    const std::vector<std::string> expected = {
-        "fist.png",          "brassknuckleicon.png", "golfclubicon.png",   "nitestickicon.png",
-        "knifecuricon.png",  "baticon.png",          "shovelicon.png",     "poolcueicon.png",
-        "katanaicon.png",    "chnsawicon.png",       "pd.png",             "sv.png",
-        "lb.png",            "wd.png",               "floweraicon.png",    "caneicon.png",
-        "grenadeicon.png",   "teargasicon.png",      "molotovicon.png",    "colt45icon.png",
-        "silencedicon.png",  "desert_eagleicon.png", "chromegunicon.png",  "sawnofficon.png",
-        "shotgspaicon.png",  "micro_uziicon.png",    "mp5lngicon.png",     "ak47icon.png",
-        "m4icon.png",        "tec9icon.png",         "cuntgunicon.png",    "snipericon.png",
-        "rocketlaicon.png",  "heatseekicon.png",     "flameicon.png",      "minigunicon.png",
-        "satchelicon.png",   "bombicon.png",         "spraycanicon.png",   "fire_exicon.png",
-        "cameraicon.png",    "nvgogglesicon.png",    "paraicon.png",
-    };
-    std::vector<int> ids;
-    for (int id = 0; id <= 18; ++id) ids.push_back(id);
-    for (int id = 22; id <= 46; ++id) ids.push_back(id);
-    ASSERT_EQ(ids.size(), 44u);
-    std::vector<std::string> byId;
-    for (int id : ids) {
-        const char* name = sim::weaponIconFileName(id);
-        ASSERT_NE(name, nullptr) << id;
-        if (byId.empty() || byId.back() != name) byId.emplace_back(name);
-    }
-    EXPECT_EQ(byId, expected);
-    EXPECT_STREQ(sim::weaponIconFileName(44), sim::weaponIconFileName(45));
-    for (int id : {-1, 19, 20, 21, 47, 1000}) EXPECT_EQ(sim::weaponIconFileName(id), nullptr) << id;
-
-    std::vector<std::string> all = expected;
-    all.push_back("star.png");
-    EXPECT_EQ(sim::placeholderIconFileNames(), all);
-}
-
 TEST(PlaceholderIcons, WritesDistinctDecodableIconsAndTheStar) {
     TempDir dir;
     const fs::path out = dir.path() / "game" / "icons";  // created on demand

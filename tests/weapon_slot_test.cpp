@@ -1,6 +1,11 @@
 // The weapon icon and ammo counter, and the icon textures behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "picture/placeholder_icons.h"
 #include "tests/scenario_support.h"
 
 using namespace testing_support;
@@ -178,3 +183,37 @@ TEST(IconTextures, ReloadReplacesEveryHandleAndAnnouncesOnce) {
     auto frame = calls(section(lines, ">> frame 1"));
     EXPECT_EQ(linesStarting(frame, "SFRender::DrawTexture(texture#134,").size(), 1u);
 }
+
+// The placeholders follow the plugin's own icon table as the plugin uses
+// it: for every weapon id, the file whose texture the frame draws is the
+// one the simulator names for that weapon and has a placeholder of.
+TEST(WeaponSlot, ThePlaceholdersFollowTheFilesThePluginDraws) {
+    std::string steps;
+    for (int id = -1; id <= 48; ++id) steps += "set weapon " + std::to_string(id & 0xFF) + "\nframe\n";
+    Trace trace = runCalls(shippedGame("", steps));
+    std::vector<std::string> loaded;  // texture#N is the N-th load
+    for (const sim::TraceCall& load : callsOf(trace, "LoadTextureFromFile")) {
+        std::string path = load.arguments[0];
+        loaded.push_back(path.substr(path.rfind('\\') + 1, path.size() - path.rfind('\\') - 2));
+    }
+    std::vector<std::string> distinct;
+    for (const std::string& name : loaded) {
+        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
+    }
+    EXPECT_EQ(distinct, sim::placeholderIconFileNames());
+    for (int id = -1; id <= 48; ++id) {
+        SCOPED_TRACE(id & 0xFF);
+        Trace frame = sectionOf(trace, ">> frame " + std::to_string(id + 2));
+        const std::string texture = callsOf(frame, "DrawTexture").at(0).arguments[0];
+        const char* named = sim::weaponIconFileName(id & 0xFF);
+        if (texture == "null") {
+            EXPECT_EQ(named, nullptr);
+            continue;
+        }
+        ASSERT_NE(named, nullptr);
+        const size_t number = std::stoul(texture.substr(texture.find('#') + 1));
+        EXPECT_EQ(loaded.at(number - 1), named);
+        EXPECT_FALSE(sim::makePlaceholderIcon(named).rgba.empty());
+    }
+}
+

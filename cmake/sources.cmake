@@ -23,7 +23,7 @@ set(KELVO_SIM_SOURCES
 )
 
 # The picture: canvas, text, PNG files written, pictures read and checked,
-# and the placeholder icons.
+# backgrounds scaled, and the placeholder icons.
 set(KELVO_PICTURE_SOURCES
   picture/canvas.cpp
   picture/text.cpp
@@ -33,6 +33,7 @@ set(KELVO_PICTURE_SOURCES
   picture/exif_orientation.cpp
   picture/picture_reader.cpp
   picture/decode_memory.cpp
+  picture/cover_image.cpp
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )

@@ -32,7 +32,7 @@ private:
 
 // A new block (block null) or one grown from oldSize: null past the budget.
 void* decoderAllocate(void* block, size_t oldSize, size_t size);
-// Any other of stb's allocations (the rasteriser).
+// Any other of stb's allocations (the rasteriser, the resizer).
 void* stbAllocate(size_t size);
 
 }  // namespace sim

@@ -22,6 +22,8 @@
 #define STBI_FREE(block) std::free(block)
 #define STBTT_malloc(size, context) ((void)(context), sim::stbAllocate(size))
 #define STBTT_free(block, context) ((void)(context), std::free(block))
+#define STBIR_MALLOC(size, context) ((void)(context), sim::stbAllocate(size))
+#define STBIR_FREE(block, context) ((void)(context), std::free(block))
 
 // PNG and JPEG (backdrops) are all the simulator reads; other decoders stay
 // out of the build. It writes its PNG files itself (png_file.cpp).
@@ -32,11 +34,14 @@
 #define STBI_MAX_DIMENSIONS static_cast<int>(sim::largestBackgroundPixels)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_truetype.h>
 #else
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #include <stb_truetype.h>
 #endif
 

@@ -75,5 +75,35 @@ if [ -n "$native" ]; then
 else
   echo "  (no build/kelvo-sim: skipped)"
 fi
+# A background is scaled in floating point (stb_image_resize): shrunk,
+# grown and cut, its pictures must be the same bytes; a picture refused
+# before it is decoded says so in the same words.
+echo "== backgrounds, under node and natively"
+if [ -n "$native" ]; then
+  backgrounds="$work/backgrounds"
+  mkdir -p "$backgrounds/native" "$backgrounds/wasm"
+  "$native" preview --screen 1366x768 -o "$backgrounds/shot.png" >/dev/null
+  # A PNG header declaring 23170 x 23170 pixels.
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x5a\x82\0\0\x5a\x82\x08\x06\0\0\0\0\0\0\0' >"$backgrounds/bomb.png"
+  for args in "--background ../shot.png --screen 640x448" "--background ../shot.png --screen 3840x2160" \
+    "--background ../shot.png --screen 1000x1400" "--background ../bomb.png"; do
+    count=$((count + 1))
+    wasmStatus=0
+    nativeStatus=0
+    (cd "$backgrounds/wasm" && node "$root/build-web/kelvo-sim.js" preview $args -o out.png >/dev/null 2>errors) ||
+      wasmStatus=$?
+    (cd "$backgrounds/native" && "$native" preview $args -o out.png >/dev/null 2>errors) || nativeStatus=$?
+    if [ "$wasmStatus" = "$nativeStatus" ] && diff -rq "$backgrounds/native" "$backgrounds/wasm" >/dev/null; then
+      echo "  ok    kelvo-sim preview $args (exit status $nativeStatus)"
+    else
+      failed=$((failed + 1))
+      echo "  FAIL  kelvo-sim preview $args: exit status $nativeStatus natively, $wasmStatus under node, or the pictures differ"
+      diff -u "$backgrounds/native/errors" "$backgrounds/wasm/errors" | head -10 | sed 's/^/    /' || true
+    fi
+    rm -f "$backgrounds"/*/out.png
+  done
+else
+  echo "  (no build/kelvo-sim: skipped)"
+fi
 echo "wasm-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -153,6 +153,35 @@ for args in "check --json" "check --json --settings $work/moved.ini --screen 800
   rm -rf "$work/checker"
 done
 
+# A background is scaled in floating point (stb_image_resize): shrunk,
+# grown and cut, its pictures must be the same bytes; a picture refused
+# before it is decoded says so in the same words.
+echo "== backgrounds, native and under Wine"
+backgrounds="$work/backgrounds"
+mkdir -p "$backgrounds/native" "$backgrounds/wine"
+build/kelvo-sim preview --screen 1366x768 -o "$backgrounds/shot.png" >/dev/null
+# A PNG header declaring 23170 x 23170 pixels.
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x5a\x82\0\0\x5a\x82\x08\x06\0\0\0\0\0\0\0' >"$backgrounds/bomb.png"
+[ ${#asUser[@]} -eq 0 ] || chown -R 65534:65534 "$backgrounds"
+for args in "--background ../shot.png --screen 640x448" "--background ../shot.png --screen 3840x2160" \
+  "--background ../shot.png --screen 1000x1400" "--background ../bomb.png"; do
+  count=$((count + 1))
+  wineStatus=0
+  nativeStatus=0
+  (cd "$backgrounds/wine" && runWine wine "$work/bin/kelvo-sim.exe" preview $args -o out.png >/dev/null 2>errors) ||
+    wineStatus=$?
+  (cd "$backgrounds/native" && "$root/build/kelvo-sim" preview $args -o out.png >/dev/null 2>errors) || nativeStatus=$?
+  if [ "$wineStatus" = "$nativeStatus" ] && tr -d '\r' <"$backgrounds/wine/errors" | cmp -s - "$backgrounds/native/errors" &&
+    { [ "$nativeStatus" != 0 ] || cmp -s "$backgrounds/native/out.png" "$backgrounds/wine/out.png"; }; then
+    echo "  ok    kelvo-sim preview $args (exit status $nativeStatus)"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  kelvo-sim preview $args: exit status $nativeStatus natively, $wineStatus under Wine, or the pictures differ"
+    tr -d '\r' <"$backgrounds/wine/errors" | diff -u "$backgrounds/native/errors" - | head -10 | sed 's/^/    /' || true
+  fi
+  rm -f "$backgrounds"/*/out.png
+done
+
 # Unix links in the game folder (and in the folder kelvo-sim starts in, for
 # snapshots), which Wine shows to kelvo-sim.exe as links: each case runs
 # natively and under Wine, each side gives its exit status, and nothing

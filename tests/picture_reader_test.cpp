@@ -229,7 +229,8 @@ TEST(PictureReader, TheHeadOfAFileRefusesWhatItAlreadyShows) {
     EXPECT_FALSE(sim::checkPictureHead(jpeg.substr(0, 100), PictureUse::background).refused());
 }
 
-// The sentences the runner prints and the host's trace notes.
+// The sentences the runner prints and the host's trace notes, as the
+// documentation has them.
 TEST(PictureReader, EveryRefusalHasItsWords) {
     struct Case {
         sim::PictureRefusal refusal;
@@ -264,7 +265,14 @@ TEST(PictureReader, EveryRefusalHasItsWords) {
         {sim::refusal(sim::RefusalReason::damaged, PictureUse::background),
          "shot.jpg is damaged: its picture data cannot be decoded"},
     };
-    for (const Case& c : cases) EXPECT_EQ(sim::refusalWords(c.refusal, "shot.jpg"), c.words);
+    const std::string docs = readSourceFile("docs/scenarios.md");
+    for (const Case& c : cases) {
+        EXPECT_EQ(sim::refusalWords(c.refusal, "shot.jpg"), c.words);
+        // The documentation's table has the same words, of FILE.
+        std::string documented = "`";
+        documented += sim::refusalWords(c.refusal, "FILE") + "`";
+        EXPECT_NE(docs.find(documented), std::string::npos) << documented;
+    }
 }
 
 // Each of the eight orientations, in both byte orders, turns a 32 x 16

@@ -66,29 +66,19 @@ std::string pixelLimitWords(PictureUse use) {
 }  // namespace
 
 PictureRefusal refusal(RefusalReason reason, PictureUse use) {
-    PictureRefusal refused;
-    refused.reason = reason;
-    refused.use = use;
-    return refused;
+    return {.reason = reason, .use = use};
 }
 
 PictureRefusal tooManyBytes(uint64_t bytes, PictureUse use) {
-    PictureRefusal refused = refusal(RefusalReason::tooManyBytes, use);
-    refused.bytes = bytes;
-    return refused;
+    return {.reason = RefusalReason::tooManyBytes, .use = use, .bytes = bytes};
 }
 
 PictureRefusal tooLarge(int64_t width, int64_t height, PictureUse use) {
-    PictureRefusal refused = refusal(RefusalReason::tooLarge, use);
-    refused.width = width;
-    refused.height = height;
-    return refused;
+    return {.reason = RefusalReason::tooLarge, .use = use, .width = width, .height = height};
 }
 
 PictureRefusal unsupportedJpeg(JpegKind kind, PictureUse use) {
-    PictureRefusal refused = refusal(RefusalReason::unsupportedJpeg, use);
-    refused.jpegKind = kind;
-    return refused;
+    return {.reason = RefusalReason::unsupportedJpeg, .use = use, .jpegKind = kind};
 }
 
 size_t largestPictureBytes(PictureUse use) {

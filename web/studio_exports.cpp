@@ -111,6 +111,12 @@ std::string_view bytesOf(const uint8_t* data, int size) {
     return std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
 }
 
+// 0, with the refusal as JSON as the result.
+int refusedPicture(const sim::PictureRefusal& refusal) {
+    result = sim::refusalJson(refusal);
+    return 0;
+}
+
 // The page's numbers for a picture's use: 0 an icon, 1 a background.
 sim::PictureUse pictureUse(int use) {
     return use == 0 ? sim::PictureUse::icon : sim::PictureUse::background;
@@ -360,10 +366,7 @@ EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
     if (size > 0) {
         const sim::PictureRefusal refusal =
             sim::decodePicture(bytesOf(data, size), sim::PictureUse::background, picture);
-        if (refusal.refused()) {
-            result = sim::refusalJson(refusal);
-            return 0;
-        }
+        if (refusal.refused()) return refusedPicture(refusal);
     }
     sim::setBackdrop(std::move(picture));
     return 1;
@@ -374,9 +377,7 @@ EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
 // would be taken, 0 with the refusal as JSON as the result.
 EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int use) {
     const sim::PictureRefusal refusal = sim::checkPicture(bytesOf(data, size), pictureUse(use));
-    if (!refusal.refused()) return 1;
-    result = sim::refusalJson(refusal);
-    return 0;
+    return refusal.refused() ? refusedPicture(refusal) : 1;
 }
 
 // The first bytes of a file alone (the page sends 256 KiB at most), for
@@ -386,9 +387,7 @@ EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int u
 // still refuse it.
 EMSCRIPTEN_KEEPALIVE int studioCheckPictureHead(const uint8_t* data, int size, int use) {
     const sim::PictureRefusal refusal = sim::checkPictureHead(bytesOf(data, size), pictureUse(use));
-    if (!refusal.refused()) return 1;
-    result = sim::refusalJson(refusal);
-    return 0;
+    return refusal.refused() ? refusedPicture(refusal) : 1;
 }
 
 }  // extern "C"

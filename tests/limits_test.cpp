@@ -317,7 +317,8 @@ TEST(Limits, CrlfScenariosRunAsLfOnes) {
 }
 
 // Out of memory is a message and exit status 1, never an abort: a screen
-// too large for the memory left, and textures reloaded until none fits.
+// too large for the memory left, a background decoded into it, and
+// textures reloaded until none fits.
 // The address-space limit stands in for a full 32-bit process; under
 // AddressSanitizer, which reserves terabytes of address space, it cannot.
 TEST(Limits, OutOfMemoryIsAnErrorAndCleansUp) {
@@ -334,6 +335,15 @@ TEST(Limits, OutOfMemoryIsAnErrorAndCleansUp) {
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err, "kelvo-sim: preview: out of memory\n");
     EXPECT_FALSE(fs::exists(folder / "big.png"));
+
+    // The largest background there may be, decoded: real memory, not the
+    // decoder's budget, runs out.
+    const std::string largest = write(folder, "largest.png", testing_support::blackPng({8192, 8192, 6, 8, false}));
+    Launch background{{"preview", "--background", largest, "-o", folder / "behind.png"}};
+    background.addressSpace = 300u << 20;
+    Outcome behind = run(folder, background);
+    EXPECT_EQ(behind.status, 1);
+    EXPECT_EQ(behind.err, "kelvo-sim: preview: out of memory\n");
 
     Launch reload{{scenario}};
     reload.addressSpace = 400u << 20;

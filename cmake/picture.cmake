@@ -31,9 +31,10 @@ list(APPEND KELVO_PICTURE_SOURCES ${KELVO_FONT_SOURCE})
 add_custom_target(kelvo-embedded-font DEPENDS ${KELVO_FONT_SOURCE})
 
 # The picture's floating-point code (the glyph rasteriser, the text's layout,
-# the icons' shapes) rounds alike on every platform: no fused multiply-add
-# (SSE arithmetic on 32-bit Windows comes from windows.cmake).
-set_source_files_properties(picture/stb_impl.cpp picture/text.cpp
+# the resizer and where a background's screen lies in it, the icons' shapes)
+# rounds alike on every platform: no fused multiply-add (SSE arithmetic on
+# 32-bit Windows comes from windows.cmake).
+set_source_files_properties(picture/stb_impl.cpp picture/text.cpp picture/cover_image.cpp
   PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 # The icons' shapes call their distance fields for every pixel. Without
 # exceptions these stay plain calls; in WebAssembly, where exceptions are

@@ -23,11 +23,18 @@ set(KELVO_SIM_SOURCES
   sim/memory.cpp
 )
 
-# The picture: canvas, text, PNG files and the placeholder icons.
+# The picture: canvas, text, PNG files written, pictures read and checked,
+# backgrounds scaled, and the placeholder icons.
 set(KELVO_PICTURE_SOURCES
   picture/canvas.cpp
   picture/text.cpp
   picture/png_file.cpp
+  picture/picture_refusal.cpp
+  picture/picture_header.cpp
+  picture/exif_orientation.cpp
+  picture/picture_reader.cpp
+  picture/decode_memory.cpp
+  picture/cover_image.cpp
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )

@@ -209,19 +209,4 @@ void drawTexture(Image& dst, const Image& texture, int x, int y, int w, int h, u
     }
 }
 
-Image coverImage(const Image& picture, int width, int height) {
-    if (!validImage(picture) || width <= 0 || height <= 0) return Image{};
-    Image out = makeImage(width, height, 0xFF000000);
-    const int64_t w = picture.width, h = picture.height;
-    int64_t coverWidth = width, coverHeight = height;
-    // The screen is relatively wider than the picture: the picture's width
-    // fills it and its height overflows; else the other way round.
-    if (int64_t{width} * h >= int64_t{height} * w) coverHeight = (h * width + w / 2) / w;
-    else coverWidth = (w * height + h / 2) / h;
-    const int x = static_cast<int>((width - coverWidth) / 2);
-    const int y = static_cast<int>((height - coverHeight) / 2);
-    drawTexture(out, picture, x, y, static_cast<int>(coverWidth), static_cast<int>(coverHeight), 0xFFFFFFFF);
-    return out;
-}
-
 }  // namespace sim

@@ -1,7 +1,7 @@
 // Software rasteriser used by the simulated host to turn the plugin's draw
 // calls into pictures: images, boxes and textures (text is in text.h, PNG
-// files in png_file.h). Everything is deterministic integer arithmetic so a
-// test can predict pixels exactly.
+// files in png_file.h, a background scaled in cover_image.h). Everything is
+// deterministic integer arithmetic so a test can predict pixels exactly.
 //
 // Colours are 0xAARRGGBB. Blending is straight-alpha source-over. Over an
 // opaque destination pixel (every pixel of makeScreen) each colour channel is
@@ -50,12 +50,6 @@ struct Image {
 Image makeScreen(int width, int height);
 // The colour makeScreen puts on row y of a screen `height` rows tall (0xFFRRGGBB).
 uint32_t screenColourAt(int height, int y);
-
-// The picture scaled to cover a width x height screen, its aspect kept: as
-// wide or as high as the screen and centred, what overflows cut off, drawn
-// with drawTexture over opaque black, so the result is opaque. An empty
-// picture or size gives an empty image.
-Image coverImage(const Image& picture, int width, int height);
 
 // Makes `image` equal to `original` again, which it was before it was drawn
 // on: only its drawn box is copied back, or all of it when the sizes differ.

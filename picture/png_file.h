@@ -1,5 +1,5 @@
-// PNG files of the canvas's images: icons read from the game folder,
-// pictures of frames written by the scenario runner.
+// PNG files of the canvas's images: pictures of frames written by the
+// scenario runner (picture_reader.h reads pictures).
 #pragma once
 
 #include <string>
@@ -7,12 +7,6 @@
 #include "canvas.h"
 
 namespace sim {
-
-// Decoded to 4 channels. False for a missing or undecodable file, or one
-// that is not a PNG file.
-bool loadPng(const std::string& path, Image& out);
-// A PNG or JPEG file's bytes decoded to 4 channels; false for anything else.
-bool decodePicture(const std::string& bytes, Image& out);
 
 // The PNG file's bytes; empty for an empty or inconsistent image. The same
 // image gives the same bytes on every platform.

@@ -11,42 +11,37 @@
 #endif
 
 #include <cstdlib>
-#include <new>
 
-namespace {
+#include "picture/decode_memory.h"
+#include "sim/limits.h"
 
-// stb's memory as the rest of the host's: when it runs out, the new handler
-// the runner set is called (it ends the run with a message), so a picture
-// too large for the memory left is never taken for a missing file.
-void* stbAllocate(void* old, size_t size) {
-    for (;;) {
-        void* block = old != nullptr ? std::realloc(old, size) : std::malloc(size);
-        if (block != nullptr || size == 0) return block;
-        std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) return nullptr;
-        handler();
-    }
-}
-
-}  // namespace
-
-#define STBI_MALLOC(size) stbAllocate(nullptr, size)
-#define STBI_REALLOC(block, size) stbAllocate(block, size)
+// The decoders' memory counts against the picture's budget; the blocks
+// stb grows always say their old size.
+#define STBI_MALLOC(size) sim::decoderAllocate(nullptr, 0, size)
+#define STBI_REALLOC_SIZED(block, oldSize, size) sim::decoderAllocate(block, oldSize, size)
 #define STBI_FREE(block) std::free(block)
-#define STBTT_malloc(size, context) ((void)(context), stbAllocate(nullptr, size))
+#define STBTT_malloc(size, context) ((void)(context), sim::stbAllocate(size))
 #define STBTT_free(block, context) ((void)(context), std::free(block))
+#define STBIR_MALLOC(size, context) ((void)(context), sim::stbAllocate(size))
+#define STBIR_FREE(block, context) ((void)(context), std::free(block))
 
 // PNG and JPEG (backdrops) are all the simulator reads; other decoders stay
 // out of the build. It writes its PNG files itself (png_file.cpp).
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
+// A background of any shape within its pixels: the header reader
+// (picture_header.cpp) has held each side to what its use allows.
+#define STBI_MAX_DIMENSIONS static_cast<int>(sim::largestBackgroundPixels)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_truetype.h>
 #else
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #include <stb_truetype.h>
 #endif
 

@@ -7,6 +7,7 @@
 
 #include "check/layout_check.h"
 #include "layout/hud_layout.h"
+#include "picture/picture_reader.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
 #include "runner/user_files.h"
@@ -36,15 +37,47 @@ void add(Steps& steps, std::vector<Word> words) {
     steps.push_back(std::move(words));
 }
 
-// Each icon the plugin loads, from the user's folder where it has one.
+UsageError refusedPicture(const std::string& option, const std::string& path, const sim::PictureRefusal& refusal) {
+    return UsageError{option + ": " + sim::refusalWords(refusal, path)};
+}
+
+// A picture file of the user's, refused before it is read when it is
+// larger than its use allows.
+std::string readPictureFile(const std::string& path, const std::string& option, const std::string& what,
+                            sim::PictureUse use) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    if (!error && size > sim::largestPictureBytes(use)) {
+        throw refusedPicture(option, path, sim::tooManyBytes(size, use));
+    }
+    return readUserFile(path, what, sim::largestPictureBytes(use));
+}
+
+// Each icon the plugin loads, from the user's folder where it has one,
+// checked as the game's host will load it. Their sizes together are
+// checked first, so that one folder's icons are held within a bound.
 void addIcons(Steps& steps, const std::string& folder) {
     needUserFolder(folder, "--icons");
+    std::vector<fs::path> files;
+    uintmax_t total = 0;
     for (const std::string& name : sim::placeholderIconFileNames()) {
         fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(file, error)) continue;
-        std::string icon = readUserFile(file.string(), "icon", sim::largestIconBytes);
-        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + name), exact(icon)});
+        files.push_back(file);
+        const uintmax_t size = fs::file_size(file, error);
+        if (!error) total += size;
+    }
+    if (total > sim::largestIconFolderBytes) {
+        throw UsageError{"--icons: the icons in " + folder + " are " + std::to_string(total) +
+                         " bytes together, more than the " + std::to_string(sim::largestIconFolderBytes) +
+                         " the icons of one folder may have"};
+    }
+    for (const fs::path& file : files) {
+        std::string icon = readPictureFile(file.string(), "--icons", "icon", sim::PictureUse::icon);
+        const sim::PictureRefusal refusal = sim::checkPicture(icon, sim::PictureUse::icon);
+        if (refusal.refused()) throw refusedPicture("--icons", file.string(), refusal);
+        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + file.filename().string()), exact(icon)});
     }
 }
 
@@ -77,9 +110,11 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     std::string shown = fs::absolute(request.output, error).string();
     if (error) throw UsageError{"-o: cannot resolve " + request.output + ": " + error.message()};
     sim::Image backdrop;
-    if (!request.background.empty() &&
-        !sim::decodePicture(readUserFile(request.background, "background picture", sim::largestBackgroundBytes), backdrop)) {
-        throw UsageError{"--background: " + request.background + " is not a PNG or JPEG picture"};
+    if (!request.background.empty()) {
+        const sim::PictureRefusal refusal = sim::decodePicture(
+            readPictureFile(request.background, "--background", "background picture", sim::PictureUse::background),
+            sim::PictureUse::background, backdrop);
+        if (refusal.refused()) throw refusedPicture("--background", request.background, refusal);
     }
     std::vector<std::string> chat;
     sim::Image picture;

@@ -49,6 +49,26 @@ for scenario in "$root"/scenarios/*.scn; do
   diff -u --label known --label wasm "scenarios/expected/$name.trace" "$work/wasm/$name/trace" | head -40 | sed 's/^/    /' || true
   [ -s "$work/wasm/$name/errors" ] && sed 's/^/    stderr: /' "$work/wasm/$name/errors" | head -5
 done
+# kelvo-sim under node and natively with the same words, each in a folder
+# of its own below $work/$1: both must exit alike and leave the same files,
+# standard output among them as `out` when $2 is `kept` (`dropped`: not).
+sameRuns() {
+  local place=$work/$1 wasmOut=/dev/null nativeOut=/dev/null wasmStatus=0 nativeStatus=0
+  [ "$2" = dropped ] || { wasmOut=$place/wasm/out; nativeOut=$place/native/out; }
+  shift 2
+  count=$((count + 1))
+  mkdir -p "$place/wasm" "$place/native"
+  (cd "$place/wasm" && node "$root/build-web/kelvo-sim.js" "$@" >"$wasmOut" 2>errors) || wasmStatus=$?
+  (cd "$place/native" && "$native" "$@" >"$nativeOut" 2>errors) || nativeStatus=$?
+  if [ "$wasmStatus" = "$nativeStatus" ] && diff -rq "$place/native" "$place/wasm" >/dev/null; then
+    echo "  ok    kelvo-sim $* (exit status $nativeStatus)"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  kelvo-sim $*: exit status $nativeStatus natively, $wasmStatus under node"
+    diff -ru "$place/native" "$place/wasm" | head -20 | sed 's/^/    /' || true
+  fi
+  rm -rf "$place"
+}
 # The checker and the share codes print the same bytes under node.
 echo "== the checker and share codes, under node and natively"
 if [ -n "$native" ]; then
@@ -57,20 +77,23 @@ if [ -n "$native" ]; then
   for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
     "check --settings $work/moved.ini" "code --state widest" "code --settings $work/moved.ini" \
     "code --decode $code -o settings.ini"; do
-    count=$((count + 1))
-    mkdir -p "$work/checker/wasm" "$work/checker/native"
-    wasmStatus=0
-    nativeStatus=0
-    (cd "$work/checker/wasm" && node "$root/build-web/kelvo-sim.js" $args >out 2>&1) || wasmStatus=$?
-    (cd "$work/checker/native" && "$native" $args >out 2>&1) || nativeStatus=$?
-    if [ "$wasmStatus" = "$nativeStatus" ] && diff -rq "$work/checker/native" "$work/checker/wasm" >/dev/null; then
-      echo "  ok    kelvo-sim $args (exit status $nativeStatus)"
-    else
-      failed=$((failed + 1))
-      echo "  FAIL  kelvo-sim $args: exit status $nativeStatus natively, $wasmStatus under node"
-      diff -ru "$work/checker/native" "$work/checker/wasm" | head -20 | sed 's/^/    /' || true
-    fi
-    rm -rf "$work/checker"
+    sameRuns checker kept $args
+  done
+else
+  echo "  (no build/kelvo-sim: skipped)"
+fi
+# A background is scaled in floating point (stb_image_resize): shrunk,
+# grown and cut, its pictures must be the same bytes; a picture refused
+# before it is decoded says so in the same words. Standard output names
+# the picture's whole path, which differs.
+echo "== backgrounds, under node and natively"
+if [ -n "$native" ]; then
+  "$native" preview --screen 1366x768 -o "$work/shot.png" >/dev/null
+  # A PNG header declaring 23170 x 23170 pixels.
+  printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x5a\x82\0\0\x5a\x82\x08\x06\0\0\0\0\0\0\0' >"$work/bomb.png"
+  for args in "--background ../../shot.png --screen 640x448" "--background ../../shot.png --screen 3840x2160" \
+    "--background ../../shot.png --screen 1000x1400" "--background ../../bomb.png"; do
+    sameRuns backgrounds dropped preview $args -o out.png
   done
 else
   echo "  (no build/kelvo-sim: skipped)"

@@ -124,6 +124,32 @@ if [ "$shots" -eq 0 ]; then
   failed=$((failed + 1))
   echo "  FAIL  the demo wrote no snapshot"
 fi
+# kelvo-sim natively and kelvo-sim.exe under Wine with the same words, each
+# in a folder of its own below $work/$1: both must exit alike, leave the
+# same files, standard output among them as `out` when $2 is `kept`
+# (`dropped`: not), and say the same on standard error, whose lines end in
+# CR LF on Windows.
+sameRuns() {
+  local place=$work/$1 wineOut=/dev/null nativeOut=/dev/null wineStatus=0 nativeStatus=0
+  [ "$2" = dropped ] || { wineOut=$place/wine/out; nativeOut=$place/native/out; }
+  shift 2
+  count=$((count + 1))
+  mkdir -p "$place/wine" "$place/native"
+  [ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$place/wine"
+  (cd "$place/wine" && runWine wine "$work/bin/kelvo-sim.exe" "$@" >"$wineOut" 2>"$place/errors.wine") ||
+    wineStatus=$?
+  (cd "$place/native" && "$root/build/kelvo-sim" "$@" >"$nativeOut" 2>"$place/errors.native") || nativeStatus=$?
+  if [ "$wineStatus" = "$nativeStatus" ] && diff -rq "$place/native" "$place/wine" >/dev/null &&
+    tr -d '\r' <"$place/errors.wine" | cmp -s - "$place/errors.native"; then
+    echo "  ok    kelvo-sim $* (exit status $nativeStatus)"
+  else
+    failed=$((failed + 1))
+    echo "  FAIL  kelvo-sim $*: exit status $nativeStatus natively, $wineStatus under Wine"
+    diff -ru "$place/native" "$place/wine" | head -20 | sed 's/^/    /' || true
+    tr -d '\r' <"$place/errors.wine" | diff -u "$place/errors.native" - | head -10 | sed 's/^/    /' || true
+  fi
+  rm -rf "$place"
+}
 # The checker watches the plugin in the simulated host: the same findings,
 # JSON and share codes come out of the Windows build.
 echo "== the checker and share codes, native and under Wine"
@@ -132,25 +158,20 @@ printf '[Other]\r\nmoneyX=550\r\nmoneyY=52\r\ntimeX=2000\r\n' >"$work/moved.ini"
 code=$(build/kelvo-sim code --settings "$work/moved.ini" --state widest)
 for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
   "check --settings $work/moved.ini" "code --state widest" "code --decode $code -o settings.ini"; do
-  count=$((count + 1))
-  mkdir -p "$work/checker/wine" "$work/checker/native"
-  [ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$work/checker/wine"
-  wineStatus=0
-  nativeStatus=0
-  # Standard error is text, whose lines end in CR LF on Windows.
-  (cd "$work/checker/wine" && runWine wine "$work/bin/kelvo-sim.exe" $args >out 2>"$work/checker/errors.wine") ||
-    wineStatus=$?
-  (cd "$work/checker/native" && "$root/build/kelvo-sim" $args >out 2>"$work/checker/errors.native") || nativeStatus=$?
-  if [ "$wineStatus" = "$nativeStatus" ] && diff -rq "$work/checker/native" "$work/checker/wine" >/dev/null &&
-    tr -d '\r' <"$work/checker/errors.wine" | cmp -s - "$work/checker/errors.native"; then
-    echo "  ok    kelvo-sim $args (exit status $nativeStatus)"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL  kelvo-sim $args: exit status $nativeStatus natively, $wineStatus under Wine"
-    diff -ru "$work/checker/native" "$work/checker/wine" | head -20 | sed 's/^/    /' || true
-    tr -d '\r' <"$work/checker/errors.wine" | diff -u "$work/checker/errors.native" - | head -10 | sed 's/^/    /' || true
-  fi
-  rm -rf "$work/checker"
+  sameRuns checker kept $args
+done
+
+# A background is scaled in floating point (stb_image_resize): shrunk,
+# grown and cut, its pictures must be the same bytes; a picture refused
+# before it is decoded says so in the same words. Standard output names
+# the picture's whole path, which differs.
+echo "== backgrounds, native and under Wine"
+build/kelvo-sim preview --screen 1366x768 -o "$work/shot.png" >/dev/null
+# A PNG header declaring 23170 x 23170 pixels.
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x5a\x82\0\0\x5a\x82\x08\x06\0\0\0\0\0\0\0' >"$work/bomb.png"
+for args in "--background ../../shot.png --screen 640x448" "--background ../../shot.png --screen 3840x2160" \
+  "--background ../../shot.png --screen 1000x1400" "--background ../../bomb.png"; do
+  sameRuns backgrounds dropped preview $args -o out.png
 done
 
 # Unix links in the game folder (and in the folder kelvo-sim starts in, for

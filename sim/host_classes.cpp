@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "host/sampfuncs.h"
-#include "picture/png_file.h"
+#include "picture/picture_reader.h"
 #include "picture/text.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
@@ -173,11 +173,16 @@ stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
     for (char& c : file) {
         if (c == '\\') c = '/';
     }
-    bool loaded = !file.empty() && sim::loadPng(file, texture->image);
-    stTextureInfo* handle = loaded ? texture.get() : nullptr;
+    const sim::PictureFile icon =
+        file.empty() ? sim::PictureFile{} : sim::loadPicture(file, sim::PictureUse::icon, texture->image);
+    stTextureInfo* handle = icon.loaded() ? texture.get() : nullptr;
     // A failed load still counts, so texture#N names the N-th load call.
-    s.textures.push_back(loaded ? std::move(texture) : nullptr);
+    s.textures.push_back(icon.loaded() ? std::move(texture) : nullptr);
     Call("SFRender::LoadTextureFromFile").arg(sim::quoted(path)).returns(textureName(handle));
+    // The plugin takes a refused icon for a missing one; the host says why.
+    if (icon.found && icon.refusal.refused()) {
+        sim::emitLine("## " + sim::quoted(path) + " is not loaded: " + sim::refusalWords(icon.refusal, "it"));
+    }
     return handle;
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "picture/cover_image.h"
+#include "sim/limits.h"
 #include "sim/trace.h"
 
 namespace sim {
@@ -68,20 +70,39 @@ void setBackdrop(Image picture) {
     for (Image* buffer : {&current.frame, &current.presented}) buffer->drawn = {0, 0, buffer->width, buffer->height};
 }
 
+// The backdrop scaled to the screen sizes presented lately, the latest
+// first, so that a size presented again is not scaled again: a photo takes
+// a tenth of a second, and the page's sheet presents one frame at each of
+// the checker's 13 screens. The one in use stays whatever its size.
+static const Image& scaledBackdrop(int width, int height) {
+    static std::vector<Image> scaled;
+    static int scaledFrom = -1;
+    if (scaledFrom != backdropsSet) {
+        scaled.clear();
+        scaledFrom = backdropsSet;
+    }
+    auto found = std::find_if(scaled.begin(), scaled.end(),
+                              [&](const Image& image) { return image.width == width && image.height == height; });
+    if (found != scaled.end()) {
+        std::rotate(scaled.begin(), found, found + 1);
+        return scaled.front();
+    }
+    scaled.insert(scaled.begin(), coverImage(current.backdrop, width, height));
+    // A plain background: a frame restores only what it drew over it.
+    scaled.front().drawn = PixelBox{};
+    size_t kept = 0, count = 0;
+    while (count < scaled.size() && (count == 0 || kept + scaled[count].rgba.size() <= largestScaledBackgroundsBytes)) {
+        kept += scaled[count].rgba.size();
+        ++count;
+    }
+    scaled.resize(count);
+    return scaled.front();
+}
+
 // Every frame starts from the backdrop scaled to its size, or the sky and
 // ground of its size, made once a size.
 static const Image& background(int width, int height) {
-    if (!current.backdrop.rgba.empty()) {
-        static Image scaled;
-        static int scaledFrom = -1;
-        if (scaled.width != width || scaled.height != height || scaledFrom != backdropsSet) {
-            scaled = coverImage(current.backdrop, width, height);
-            // A plain background: a frame restores only what it drew over it.
-            scaled.drawn = PixelBox{};
-            scaledFrom = backdropsSet;
-        }
-        return scaled;
-    }
+    if (!current.backdrop.rgba.empty()) return scaledBackdrop(width, height);
     static Image cached;
     if (cached.width != width || cached.height != height || cached.rgba.empty()) cached = makeScreen(width, height);
     return cached;

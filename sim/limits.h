@@ -31,6 +31,13 @@ constexpr size_t largestBackgroundBytes = 64 * 1024 * 1024;
 constexpr int largestIconSide = 1024;
 constexpr int64_t largestBackgroundPixels = int64_t{largestScreenSide} * largestScreenSide;
 
+// The background scaled to the screen sizes presented lately, held so that
+// a size presented again is not scaled again (the one in use is held
+// whatever its size): the checker's 13 listed screens, which the page's
+// sheet presents in turn, take 113 MB together, and the page's own screen
+// of up to 3840 x 3072 fits beside them.
+constexpr size_t largestScaledBackgroundsBytes = 160 * 1024 * 1024;
+
 // Screens in one run of the checker, whose report is held whole.
 constexpr size_t largestCheckScreens = 1000;
 

@@ -9,30 +9,17 @@
 #include <memory>
 #include <sstream>
 
-// A JPEG to try the background with: the host writes no JPEG, so the test
-// has stb's writer to itself.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if __has_include(<stb/stb_image_write.h>)
-#include <stb/stb_image_write.h>
-#else
-#include <stb_image_write.h>
-#endif
-#pragma GCC diagnostic pop
-
 #include "check/layout_check.h"
 #include "check/share_code.h"
 #include "picture/canvas.h"
+#include "picture/picture_reader.h"
 #include "picture/png_file.h"
 #include "picture/text.h"
 #include "scenario/run.h"
 #include "scenario/verbs.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
+#include "tests/picture_fixtures.h"
 #include "tests/run_sim.h"
 #include "tests/scenario_support.h"
 #include "build_paths.h"
@@ -591,7 +578,7 @@ TEST(KelvoSimPreview, ShowsABackgroundBehindTheHud) {
     SimOutcome outcome = startSim(folder, {"preview", "--screen", "640x448", "--background", png, "-o", out});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     sim::Image frame;
-    ASSERT_TRUE(sim::loadPng(out, frame));
+    ASSERT_TRUE(sim::loadPicture(out, sim::PictureUse::background, frame).loaded());
     EXPECT_EQ(sim::pixelAt(frame, 5, 440), 0xFFFF0000u);
     EXPECT_EQ(sim::pixelAt(frame, 310, 300), 0xFFFF0000u);
     EXPECT_EQ(sim::pixelAt(frame, 330, 300), 0xFF0000FFu);
@@ -602,10 +589,10 @@ TEST(KelvoSimPreview, ShowsABackgroundBehindTheHud) {
     std::string jpeg = folder / "shot.jpg";
     sim::Image flat = sim::makeImage(64, 48, 0xFF408020);
     ASSERT_TRUE(sim::savePng(flat, folder / "flat.png"));
-    ASSERT_NE(stbi_write_jpg(jpeg.c_str(), flat.width, flat.height, 4, flat.rgba.data(), 95), 0);
+    std::ofstream(jpeg, std::ios::binary) << jpegOf(flat);
     std::string fromJpeg = folder / "jpeg.png";
     ASSERT_EQ(startSim(folder, {"preview", "--background", jpeg, "-o", fromJpeg}).status, 0);
-    ASSERT_TRUE(sim::loadPng(fromJpeg, frame));
+    ASSERT_TRUE(sim::loadPicture(fromJpeg, sim::PictureUse::background, frame).loaded());
     uint32_t corner = sim::pixelAt(frame, 10, 1070);
     for (int shift : {16, 8, 0}) {
         EXPECT_NEAR(static_cast<int>((corner >> shift) & 0xFF), static_cast<int>((0xFF408020u >> shift) & 0xFF), 3);

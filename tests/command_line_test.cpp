@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/canvas.h"
+#include "picture/picture_reader.h"
 #include "picture/png_file.h"
 #include "runner/command_line.h"
 #include "tests/file_bytes.h"
@@ -179,7 +180,7 @@ TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
     SimOutcome outcome = startSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     sim::Image image;
-    ASSERT_TRUE(sim::loadPng(png, image));
+    ASSERT_TRUE(sim::loadPicture(png, sim::PictureUse::background, image).loaded());
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
     // The panel moved to the top-left corner: black at alpha 150 over the sky.
@@ -221,8 +222,8 @@ TEST(Preview, TakesEveryFileNameAsGiven) {
     // replaced the placeholder's.
     sim::Image withOwn;
     sim::Image withPlaceholders;
-    ASSERT_TRUE(sim::loadPng(own, withOwn));
-    ASSERT_TRUE(sim::loadPng(placeholders, withPlaceholders));
+    ASSERT_TRUE(sim::loadPicture(own, sim::PictureUse::background, withOwn).loaded());
+    ASSERT_TRUE(sim::loadPicture(placeholders, sim::PictureUse::background, withPlaceholders).loaded());
     EXPECT_NE(sim::pixelAt(withPlaceholders, 1, 1), sim::screenColourAt(448, 1));
     EXPECT_NE(withOwn.rgba, withPlaceholders.rgba);
 }
@@ -249,7 +250,7 @@ TEST(Preview, ThePictureGoesExactlyWhereTheNameSays) {
         SimOutcome outcome = startSim(folder, {"preview", "--screen", "64x48", "-o", picture});
         EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
         sim::Image image;
-        EXPECT_TRUE(sim::loadPng(picture, image)) << name;
+        EXPECT_TRUE(sim::loadPicture(picture, sim::PictureUse::background, image).loaded()) << name;
         EXPECT_EQ(image.width, 64) << name;
     }
     EXPECT_FALSE(fs::exists(folder.path() / "a"));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "picture/canvas.h"
+#include "picture/picture_reader.h"
 #include "picture/png_file.h"
 #include "picture/text.h"
 #include "scenario/run.h"
@@ -26,7 +27,7 @@ sim::Image lastFrame(const std::string& earlier) {
                               "set time 77265\nset weapon 31\nset wanted 3\nload\nmainloop\nchat /hudmove\n";
     runTrace(start + earlier + "set cursor 700 400\nmainloop\nframe\nsnapshot last.png\n", folder.path().string());
     sim::Image image;
-    EXPECT_TRUE(sim::loadPng(folder / "last.png", image));
+    EXPECT_TRUE(sim::loadPicture(folder / "last.png", sim::PictureUse::background, image).loaded());
     return image;
 }
 

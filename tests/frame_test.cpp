@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "picture/canvas.h"
+#include "picture/picture_reader.h"
 #include "picture/png_file.h"
 #include "tests/scenario_support.h"
 #include "tests/temporary_folder.h"
@@ -312,7 +313,7 @@ TEST(Frame, PictureMatchesTheTraceToThePixel) {
     ASSERT_EQ(matching(lines, "SFRender::DrawBox(1500, 12, 405, 217, 0x96000000)").size(), 1u);
     ASSERT_EQ(matching(lines, "SFRender::DrawBorderedBox(1650, 53, 195, 16, 0xFFFF0000, 1, 0xFF000000)").size(), 1u);
     sim::Image image;
-    ASSERT_TRUE(sim::loadPng(png, image));
+    ASSERT_TRUE(sim::loadPicture(png, sim::PictureUse::background, image).loaded());
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
     auto blended = [](uint32_t background) {

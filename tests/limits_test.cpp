@@ -18,8 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "picture/canvas.h"
+#include "picture/placeholder_icons.h"
 #include "sim/limits.h"
+#include "sim/trace.h"
 #include "tests/file_bytes.h"
+#include "tests/picture_fixtures.h"
 #include "tests/scenario_support.h"
 #include "tests/temporary_folder.h"
 #include "build_paths.h"
@@ -157,6 +161,13 @@ TEST(Limits, OnlyRegularFilesOfBoundedSizeAreRead) {
     fs::path icons = folder.path() / "icons";
     fs::create_directory(icons);
     ASSERT_EQ(mkfifo((icons / "star.png").c_str(), 0644), 0);
+    std::string bigBackground = folder / "big.jpg";
+    std::ofstream(bigBackground) << "";
+    fs::resize_file(bigBackground, sim::largestBackgroundBytes + 1);
+    fs::path bigIcons = folder.path() / "big icons";
+    fs::create_directory(bigIcons);
+    std::ofstream(bigIcons / "star.png") << "";
+    fs::resize_file(bigIcons / "star.png", sim::largestIconBytes + 1);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -172,6 +183,12 @@ TEST(Limits, OnlyRegularFilesOfBoundedSizeAreRead) {
          "kelvo-sim: cannot read the settings file " + bigSettings + ": it is larger than 1048576 bytes"},
         {{"preview", "--icons", icons.string()},
          "kelvo-sim: cannot read the icon " + (icons / "star.png").string() + notRegular},
+        {{"preview", "--background", bigBackground},
+         "kelvo-sim: --background: " + bigBackground +
+             " is 67108865 bytes, more than the 67108864 a background may have"},
+        {{"preview", "--icons", bigIcons.string()},
+         "kelvo-sim: --icons: " + (bigIcons / "star.png").string() +
+             " is 16777217 bytes, more than the 16777216 an icon may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -326,7 +343,8 @@ TEST(Limits, CrlfScenariosRunAsLfOnes) {
 }
 
 // Out of memory is a message and exit status 1, never an abort: a screen
-// too large for the memory left, and textures reloaded until none fits.
+// too large for the memory left, a background decoded into it, and
+// textures reloaded until none fits.
 // The address-space limit stands in for a full 32-bit process; under
 // AddressSanitizer, which reserves terabytes of address space, it cannot.
 TEST(Limits, OutOfMemoryIsAnErrorAndCleansUp) {
@@ -344,6 +362,15 @@ TEST(Limits, OutOfMemoryIsAnErrorAndCleansUp) {
     EXPECT_EQ(big.err, "kelvo-sim: preview: out of memory\n");
     EXPECT_FALSE(fs::exists(folder / "big.png"));
 
+    // The largest background there may be, decoded: real memory, not the
+    // decoder's budget, runs out.
+    const std::string largest = write(folder, "largest.png", testing_support::blackPng({8192, 8192, 6, 8, false}));
+    Launch background{{"preview", "--background", largest, "-o", folder / "behind.png"}};
+    background.addressSpace = 300u << 20;
+    Outcome behind = run(folder, background);
+    EXPECT_EQ(behind.status, 1);
+    EXPECT_EQ(behind.err, "kelvo-sim: preview: out of memory\n");
+
     Launch reload{{scenario}};
     reload.addressSpace = 400u << 20;
     reload.tempDir = temp.string();
@@ -352,4 +379,75 @@ TEST(Limits, OutOfMemoryIsAnErrorAndCleansUp) {
     EXPECT_EQ(many.err.rfind("kelvo-sim: " + scenario + ":", 0), 0u) << many.err;
     EXPECT_NE(many.err.find(": out of memory\n"), std::string::npos) << many.err;
     EXPECT_TRUE(fs::is_empty(temp));
+}
+
+// Each picture is checked before it is decoded and a PNG stopped as it
+// inflates past its size: every bomb is refused by name with the reason,
+// within an address space of 200 MB where it used to take gigabytes. The
+// limit cannot hold under AddressSanitizer.
+TEST(Limits, PictureBombsAreRefusedInLittleMemory) {
+    if (addressSanitizer) GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+    using testing_support::zerosPng;
+    TemporaryFolder folder;
+    const sim::Image small = sim::makeImage(16, 16, 0xFF336699);
+    const std::string jpeg =
+        write(folder, "shot.jpg", testing_support::withFrameSize(testing_support::jpegOf(small), 23170, 23170));
+    const std::string grey = write(folder, "grey.png", zerosPng({23170, 23170, 0, 8, false}, 23170ull * 23171));
+    const std::string rgba =
+        write(folder, "rgba.png", zerosPng({16384, 16384, 6, 8, false}, 16384ull * (16384 * 4 + 1)));
+    const std::string zeros = write(folder, "zeros.png", zerosPng({}, 2'200'000'000ull));
+    // Icon folders of links to one bomb: the icons of one stay within the
+    // folder's limit together, each refused alone; those of the other pass it.
+    const fs::path rgbaIcons = folder.path() / "rgba icons", zeroIcons = folder.path() / "zero icons";
+    for (const auto& [icons, bomb] : {std::pair{rgbaIcons, rgba}, {zeroIcons, zeros}}) {
+        fs::create_directory(icons);
+        for (const std::string& name : sim::placeholderIconFileNames()) fs::create_hard_link(bomb, icons / name);
+    }
+    ASSERT_LT(fs::file_size(rgba) * 44, sim::largestIconFolderBytes);
+    ASSERT_GT(fs::file_size(zeros) * 44, sim::largestIconFolderBytes);
+    const std::string background = " pixels, more than the 67108864 (8192 x 8192) a background may have";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--background", jpeg}, "--background: " + jpeg + " is 23170 x 23170" + background},
+        {{"--background", grey}, "--background: " + grey + " is 23170 x 23170" + background},
+        {{"--background", rgba}, "--background: " + rgba + " is 16384 x 16384" + background},
+        {{"--background", zeros}, "--background: " + zeros + " is a PNG whose data inflates past its declared size"},
+        {{"--icons", rgbaIcons.string()},
+         "--icons: " + (rgbaIcons / "fist.png").string() +
+             " is 16384 x 16384 pixels, wider or higher than the 1024 x 1024 an icon may have"},
+        {{"--icons", zeroIcons.string()},
+         "--icons: the icons in " + zeroIcons.string() + " are " + std::to_string(fs::file_size(zeros) * 44) +
+             " bytes together, more than the 67108864 the icons of one folder may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"preview", "-o", folder / "out.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Launch launch{args};
+        launch.addressSpace = 200u << 20;
+        Outcome outcome = run(folder, launch);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(refusalLine(outcome.err), "kelvo-sim: " + c.message);
+    }
+
+    // A scenario's bombs as icons: the host loads neither and says why.
+    const std::string icons = "icons\nwrite SAMPFUNCS\\weapons_icons\\fist.png " + sim::quotedBytes(fileBytes(rgba)) +
+                              "\nwrite SAMPFUNCS\\weapons_icons\\star.png " +
+                              sim::quotedBytes(zerosPng({}, 1'000'000'000ull)) + "\nload\nmainloop\n";
+    const std::string scenario = write(folder, "bombs.scn", icons);
+    Launch launch{{scenario}};
+    launch.addressSpace = 200u << 20;
+    Outcome outcome = run(folder, launch);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string note = "## \"SAMPFUNCS\\\\weapons_icons\\\\";
+    EXPECT_NE(outcome.out.find("fist.png\") -> null\n" + note +
+                               "fist.png\" is not loaded: it is 16384 x 16384 pixels, wider or higher than the 1024 x "
+                               "1024 an icon may have\n"),
+              std::string::npos);
+    EXPECT_NE(outcome.out.find("star.png\") -> null\n" + note +
+                               "star.png\" is not loaded: it is a PNG whose data inflates past its declared size\n"),
+              std::string::npos);
 }

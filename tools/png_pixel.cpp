@@ -1,12 +1,12 @@
-// kelvo-png-pixel FILE X Y [X Y]...: the pixels of a PNG picture at each
-// X Y as 0xAARRGGBB, one per line; kelvo-png-pixel FILE: its size as
-// WIDTHxHEIGHT. Scripts check pictures with it.
+// kelvo-png-pixel FILE X Y [X Y]...: the pixels of a PNG or JPEG picture
+// at each X Y as 0xAARRGGBB, one per line; kelvo-png-pixel FILE: its size
+// as WIDTHxHEIGHT. Scripts check pictures with it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "picture/canvas.h"
-#include "picture/png_file.h"
+#include "picture/picture_reader.h"
 
 namespace {
 
@@ -26,8 +26,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     sim::Image image;
-    if (!sim::loadPng(argv[1], image)) {
-        std::fprintf(stderr, "kelvo-png-pixel: cannot read %s as a PNG picture\n", argv[1]);
+    const sim::PictureFile file = sim::loadPicture(argv[1], sim::PictureUse::background, image);
+    if (!file.loaded()) {
+        const std::string why =
+            file.found ? sim::refusalWords(file.refusal, argv[1]) : std::string(argv[1]) + " is no file";
+        std::fprintf(stderr, "kelvo-png-pixel: %s\n", why.c_str());
         return 1;
     }
     if (argc == 2) std::printf("%dx%d\n", image.width, image.height);

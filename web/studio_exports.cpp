@@ -11,14 +11,15 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "check/layout_check.h"
 #include "check/share_code.h"
 #include "layout/hud_layout.h"
+#include "picture/picture_reader.h"
 #include "picture/placeholder_icons.h"
-#include "picture/png_file.h"
 #include "scenario/scenario.h"
 #include "scenario/set_table.h"
 #include "sim/game_values.h"
@@ -120,6 +121,22 @@ bool screensFrom(const std::string& text, std::vector<check::Screen>& screens) {
     if (screens.size() > sim::largestCheckScreens) return false;
     if (screens.empty()) screens = check::listedScreens();
     return true;
+}
+
+std::string_view bytesOf(const uint8_t* data, int size) {
+    if (size <= 0) return {};
+    return std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// 0, with the refusal as JSON as the result.
+int refusedPicture(const sim::PictureRefusal& refusal) {
+    result = sim::refusalJson(refusal);
+    return 0;
+}
+
+// The page's numbers for a picture's use: 0 an icon, 1 a background.
+sim::PictureUse pictureUse(int use) {
+    return use == 0 ? sim::PictureUse::icon : sim::PictureUse::background;
 }
 
 const char* parserName(runner::SetParser parser) {
@@ -388,14 +405,36 @@ EMSCRIPTEN_KEEPALIVE void studioGameValues() {
 }
 
 // A PNG or JPEG picture's bytes behind the HUD, scaled to cover the screen;
-// no bytes bring back the sky and ground. 0 when it is not such a picture.
+// no bytes bring back the sky and ground. 1 when taken; 0 with the refusal
+// as JSON ({"reason":"too-large","width":23170,"height":23170} and the
+// like, picture/picture_refusal.h) as the result, the background as it was.
 EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
     sim::Image picture;
-    if (size > 0 && !sim::decodePicture(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), picture)) {
-        return 0;
+    if (size > 0) {
+        const sim::PictureRefusal refusal =
+            sim::decodePicture(bytesOf(data, size), sim::PictureUse::background, picture);
+        if (refusal.refused()) return refusedPicture(refusal);
     }
     sim::setBackdrop(std::move(picture));
     return 1;
+}
+
+// The whole check of an icon (use 0) or a background (use 1), as the host
+// and studioSetBackdrop make it, the picture decoded and dropped: 1 when it
+// would be taken, 0 with the refusal as JSON as the result.
+EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int use) {
+    const sim::PictureRefusal refusal = sim::checkPicture(bytesOf(data, size), pictureUse(use));
+    return refusal.refused() ? refusedPicture(refusal) : 1;
+}
+
+// The first bytes of a file alone (the page sends 256 KiB at most), for
+// refusing a picture before the whole file is copied here: 0 with the
+// refusal as JSON when they already show one (not a picture, too large,
+// an unsupported kind of JPEG), 1 when they do not; the whole check may
+// still refuse it.
+EMSCRIPTEN_KEEPALIVE int studioCheckPictureHead(const uint8_t* data, int size, int use) {
+    const sim::PictureRefusal refusal = sim::checkPictureHead(bytesOf(data, size), pictureUse(use));
+    return refusal.refused() ? refusedPicture(refusal) : 1;
 }
 
 }  // extern "C"

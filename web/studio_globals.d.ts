@@ -45,6 +45,8 @@ interface StudioModule {
   _studioShareCode(): number;
   _studioReadShareCode(text: number, size: number): number;
   _studioSetBackdrop(bytes: number, size: number): number;
+  _studioCheckPicture(bytes: number, size: number, use: number): number;
+  _studioCheckPictureHead(bytes: number, size: number, use: number): number;
   _studioElementBoxes(width: number, height: number, state: number): number;
   _studioCheck(screens: number): number;
 }

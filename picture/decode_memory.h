@@ -1,0 +1,38 @@
+// The memory stb takes. Its decoders' allocations count against the budget
+// of the picture being decoded, if any: a PNG whose data inflates past the
+// size its header declares is stopped as it inflates, not at the end of
+// the address space. Beyond that, running out of memory is the same as for
+// the rest of the host: the new handler the runner set is called.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sim {
+
+// While one lives, the decoders may take `bytes` in all, their blocks
+// grown counted by what they grow.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(uint64_t bytes);
+    ~DecodeBudget();
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // An allocation was refused because it would have gone past the budget.
+    bool exceeded() const { return overdrawn; }
+
+private:
+    friend void* decoderAllocate(void* block, size_t oldSize, size_t size);
+
+    uint64_t left;
+    bool overdrawn = false;
+    DecodeBudget* outer;
+};
+
+// A new block (block null) or one grown from oldSize: null past the budget.
+void* decoderAllocate(void* block, size_t oldSize, size_t size);
+// Any other of stb's allocations (the rasteriser, the resizer).
+void* stbAllocate(size_t size);
+
+}  // namespace sim

@@ -102,25 +102,6 @@ int32_t elsewhere(int32_t value) {
     return value > 0 ? -1000 : 1000;
 }
 
-bool samePlace(const sim::DrawnArea& a, const sim::DrawnArea& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-void addTo(Box& box, const sim::DrawnArea& area) {
-    if (area.width <= 0 || area.height <= 0) return;
-    if (box.empty()) {
-        box = {area.x, area.y, area.width, area.height};
-        return;
-    }
-    // In 64 bits: an area far off the screen may end beyond the int range.
-    int64_t left = std::min<int64_t>(box.x, area.x);
-    int64_t top = std::min<int64_t>(box.y, area.y);
-    int64_t right = std::max<int64_t>(int64_t{box.x} + box.width, int64_t{area.x} + area.width);
-    int64_t bottom = std::max<int64_t>(int64_t{box.y} + box.height, int64_t{area.y} + area.height);
-    auto clamp = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
-    box = {static_cast<int>(left), static_cast<int>(top), clamp(right - left), clamp(bottom - top)};
-}
-
 }  // namespace
 
 std::string elementName(int element) {
@@ -171,10 +152,10 @@ PluginInspection runningPlugin() {
 
 ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
     Measurement measurement(plugin, layout, showTime, screen, state);
-    std::vector<sim::DrawnArea> drawn;
+    std::vector<sim::Box> drawn;
     sim::measureFrame(drawn);
     if (drawn.empty()) throw std::runtime_error("the plugin drew nothing: it has not started");
-    std::vector<sim::DrawnArea> moved;
+    std::vector<sim::Box> moved;
     ElementBoxes boxes{};
     for (int e = 0; e < elementCount; ++e) {
         int32_t& x = coordinate(*measurement.layout, 2 * e);
@@ -190,7 +171,7 @@ ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen
                                      std::to_string(drawn.size()) + " when " + elementName(e) + " moved");
         }
         for (size_t i = 0; i < drawn.size(); ++i) {
-            if (!samePlace(drawn[i], moved[i])) addTo(boxes[e], drawn[i]);
+            if (drawn[i] != moved[i]) boxes[e] = joined(boxes[e], drawn[i]);
         }
     }
     return boxes;

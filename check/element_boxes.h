@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "layout/hud_layout.h"
+#include "picture/box.h"
 #include "sim/game_values.h"
 #include "plugin/inspection.h"
 #include "scenario/plugin_session.h"
 
 namespace check {
 
-// A rectangle in screen pixels; empty when it has no width or height.
-struct Box {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-};
+// A rectangle in screen pixels (picture/box.h).
+using sim::Box;
 
 inline constexpr int elementCount = 13;
 // Element e is anchored at the layout's entries 2e (X) and 2e + 1 (Y).

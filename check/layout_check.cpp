@@ -33,36 +33,18 @@ int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-int64_t right(const Box& b) {
-    return int64_t{b.x} + b.width;
-}
-
-int64_t bottom(const Box& b) {
-    return int64_t{b.y} + b.height;
-}
-
 // How far box reaches past each edge of the frame.
 Past pastEdges(const Box& box, const Box& frame) {
     Past past;
     past.left = clampToInt(std::max<int64_t>(0, int64_t{frame.x} - box.x));
     past.top = clampToInt(std::max<int64_t>(0, int64_t{frame.y} - box.y));
-    past.right = clampToInt(std::max<int64_t>(0, right(box) - right(frame)));
-    past.bottom = clampToInt(std::max<int64_t>(0, bottom(box) - bottom(frame)));
+    past.right = clampToInt(std::max<int64_t>(0, box.right() - frame.right()));
+    past.bottom = clampToInt(std::max<int64_t>(0, box.bottom() - frame.bottom()));
     return past;
 }
 
 bool reachesPast(const Past& p) {
     return p.left > 0 || p.top > 0 || p.right > 0 || p.bottom > 0;
-}
-
-// The common part of two boxes; empty when they only touch or are apart.
-Box common(const Box& a, const Box& b) {
-    int64_t left = std::max<int64_t>(a.x, b.x);
-    int64_t top = std::max<int64_t>(a.y, b.y);
-    int64_t r = std::min(right(a), right(b));
-    int64_t btm = std::min(bottom(a), bottom(b));
-    if (r <= left || btm <= top) return Box{};
-    return {static_cast<int>(left), static_cast<int>(top), clampToInt(r - left), clampToInt(btm - top)};
 }
 
 void findOnScreen(CheckReport& report, Screen screen, const std::string& state, const ElementBoxes& boxes) {

@@ -31,7 +31,7 @@ bool clipRect(const Image& img, int x, int y, int w, int h, int& x0, int& y0, in
 void fillSpan(Image& dst, long long x0, long long y0, long long x1, long long y1, uint32_t argb) {
     int cx0, cy0, cx1, cy1;
     if (channelA(argb) == 0 || !clipSpan(dst, x0, y0, x1, y1, cx0, cy0, cx1, cy1)) return;
-    dst.drawn.add({cx0, cy0, cx1, cy1});
+    dst.drawn = joined(dst.drawn, boxBetween(cx0, cy0, cx1, cy1));
     const uint32_t r = channelR(argb), g = channelG(argb), b = channelB(argb), a = channelA(argb);
     for (int py = cy0; py < cy1; ++py) {
         uint8_t* row = &dst.rgba[static_cast<size_t>(py) * dst.width * 4];
@@ -47,30 +47,18 @@ long long floorDiv(long long a, long long b) {
 
 }  // namespace
 
-void PixelBox::add(const PixelBox& other) {
-    if (other.empty()) return;
-    if (empty()) {
-        *this = other;
-        return;
-    }
-    x0 = std::min(x0, other.x0);
-    y0 = std::min(y0, other.y0);
-    x1 = std::max(x1, other.x1);
-    y1 = std::max(y1, other.y1);
-}
-
 void restoreImage(Image& image, const Image& original) {
     if (image.width != original.width || image.height != original.height ||
         image.rgba.size() != original.rgba.size()) {
         image = original;
         return;
     }
-    const PixelBox& box = image.drawn;
+    const Box& box = image.drawn;
     if (!box.empty()) {
         const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-        const size_t from = static_cast<size_t>(box.x0) * 4;
-        const size_t bytes = static_cast<size_t>(box.x1 - box.x0) * 4;
-        for (int y = box.y0; y < box.y1; ++y) {
+        const size_t from = static_cast<size_t>(box.x) * 4;
+        const size_t bytes = static_cast<size_t>(box.width) * 4;
+        for (int y = box.y; y < box.bottom(); ++y) {
             const size_t at = static_cast<size_t>(y) * rowBytes + from;
             std::memcpy(&image.rgba[at], &original.rgba[at], bytes);
         }
@@ -132,7 +120,7 @@ uint32_t pixelAt(const Image& image, int x, int y) {
 
 void blendPixel(Image& dst, int x, int y, uint32_t argb) {
     if (!validImage(dst) || x < 0 || y < 0 || x >= dst.width || y >= dst.height) return;
-    dst.drawn.add({x, y, x + 1, y + 1});
+    dst.drawn = joined(dst.drawn, Box{x, y, 1, 1});
     blendAt(&dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4], channelR(argb),
             channelG(argb), channelB(argb), channelA(argb));
 }
@@ -162,7 +150,7 @@ void drawTexture(Image& dst, const Image& texture, int x, int y, int w, int h, u
     int x0, y0, x1, y1;
     if (!validImage(texture) || channelA(argb) == 0 || !clipRect(dst, x, y, w, h, x0, y0, x1, y1))
         return;
-    dst.drawn.add({x0, y0, x1, y1});
+    dst.drawn = joined(dst.drawn, boxBetween(x0, y0, x1, y1));
     const uint32_t cr = channelR(argb), cg = channelG(argb), cb = channelB(argb), ca = channelA(argb);
     const int tw = texture.width, th = texture.height;
 

@@ -17,19 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/box.h"
+
 namespace sim {
-
-// Pixels [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
-struct PixelBox {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    // The smallest box holding both.
-    void add(const PixelBox& other);
-};
 
 struct Image {
     int width = 0;
@@ -37,7 +27,7 @@ struct Image {
     std::vector<uint8_t> rgba;  // row-major, 4 bytes per pixel R,G,B,A
     // Every pixel the drawing functions below have written since the image
     // was made or restored lies in this box.
-    PixelBox drawn;
+    Box drawn;
 };
 
 // Opaque sky-to-ground background, independent of x. With horizon = height/2

@@ -50,7 +50,7 @@ PictureRefusal decode(std::string_view bytes, PictureUse use, Image* out) {
         out->width = width;
         out->height = height;
         out->rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        out->drawn = PixelBox{};
+        out->drawn = Box{};
         orientPicture(*out, header.orientation);
     }
     stbi_image_free(data);

@@ -128,9 +128,9 @@ struct Layer {
 // JavaScript trampoline that a call in reach of an unwinding cleanup takes;
 // inlined into paint, they would be in reach of its vector's.
 [[gnu::noinline]] void paintBlock(Image& img, const std::vector<const Field*>& near, const std::vector<Field>& holes,
-                const std::vector<Layer>& layers, const PixelBox& block) {
-    for (int py = block.y0; py < block.y1; ++py) {
-        for (int px = block.x0; px < block.x1; ++px) {
+                const std::vector<Layer>& layers, const Box& block) {
+    for (int py = block.y; py < block.bottom(); ++py) {
+        for (int px = block.x; px < block.right(); ++px) {
             const float x = px + 0.5f, y = py + 0.5f;
             float d = 1e9f;
             for (const Field* f : near) d = std::min(d, (*f)(x, y));
@@ -164,8 +164,8 @@ void paint(Image& img, const Shape& shape, const std::vector<Layer>& layers) {
                 if (p.x0 <= right && p.x1 >= left && p.y0 <= bottom && p.y1 >= top) near.push_back(&p.field);
             if (near.empty()) continue;
             const int x1 = std::min(bx + block, img.width), y1 = std::min(by + block, img.height);
-            const PixelBox box{bx, by, x1, y1};
-            img.drawn.add(box);
+            const Box box = boxBetween(bx, by, x1, y1);
+            img.drawn = joined(img.drawn, box);
             paintBlock(img, near, shape.holes, layers, box);
         }
     }

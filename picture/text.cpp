@@ -131,7 +131,7 @@ void blendGlyph(Image& dst, const Glyph& g, int penX, int baseline, uint32_t arg
     const int gy = baseline - g.top;
     const int c0 = std::max(0, -gx), c1 = std::min(g.width, dst.width - gx);
     const int r0 = std::max(0, -gy), r1 = std::min(g.rows, dst.height - gy);
-    dst.drawn.add({gx + c0, gy + r0, gx + c1, gy + r1});
+    dst.drawn = joined(dst.drawn, boxBetween(gx + c0, gy + r0, gx + c1, gy + r1));
     const uint32_t cr = channelR(argb), cg = channelG(argb), cb = channelB(argb), ca = channelA(argb);
     for (int r = r0; r < r1; ++r) {
         const uint8_t* coverage = &g.coverage[static_cast<size_t>(r) * g.width];

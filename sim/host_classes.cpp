@@ -47,10 +47,10 @@ std::string fontName(const stFontInfo* font) {
 
 // While a frame is measured, a drawing call leaves its area and nothing
 // else: no trace, no paint.
-bool measured(const sim::DrawnArea& area) {
-    std::vector<sim::DrawnArea>* areas = state().measured;
+bool measured(const sim::Box& area) {
+    std::vector<sim::Box>* areas = state().measured;
     if (areas == nullptr) return false;
-    areas->push_back(area.width > 0 && area.height > 0 ? area : sim::DrawnArea{});
+    areas->push_back(area.width > 0 && area.height > 0 ? area : sim::Box{});
     return true;
 }
 
@@ -246,7 +246,7 @@ bool stFontInfo::Print(const char* text, uint32_t color, float x, float y, bool 
                        rect<float> area) {
     int size = reinterpret_cast<const FontData*>(this)->size;
     if (state().measured != nullptr) {
-        sim::DrawnArea drawn;
+        sim::Box drawn;
         if (text != nullptr) sim::textArea(text, x, y, color, size, drawn.x, drawn.y, drawn.width, drawn.height);
         return measured(drawn);
     }

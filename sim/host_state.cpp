@@ -89,7 +89,7 @@ static const Image& scaledBackdrop(int width, int height) {
     }
     scaled.insert(scaled.begin(), coverImage(current.backdrop, width, height));
     // A plain background: a frame restores only what it drew over it.
-    scaled.front().drawn = PixelBox{};
+    scaled.front().drawn = Box{};
     size_t kept = 0, count = 0;
     while (count < scaled.size() && (count == 0 || kept + scaled[count].rgba.size() <= largestScaledBackgroundsBytes)) {
         kept += scaled[count].rgba.size();
@@ -125,8 +125,7 @@ void presentFrame() {
     if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
     ++lastChange.present;
     if (s.presented.width == s.frame.width && s.presented.height == s.frame.height) {
-        lastChange.box = s.frame.drawn;
-        lastChange.box.add(s.presented.drawn);
+        lastChange.box = joined(s.frame.drawn, s.presented.drawn);
     } else {
         lastChange.box = {0, 0, s.frame.width, s.frame.height};
     }
@@ -138,7 +137,7 @@ const PresentChange& presentChange() {
     return lastChange;
 }
 
-void measureFrame(std::vector<DrawnArea>& areas) {
+void measureFrame(std::vector<Box>& areas) {
     HostState& s = current;
     TraceSilenced silenced;
     areas.clear();

@@ -25,14 +25,6 @@ struct Command {
     CommandProc handler;
 };
 
-// What one drawing call of the plugin covered, in screen pixels; empty
-// (width or height 0) when the call drew nothing.
-struct DrawnArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 struct HostState {
     // The game and the client.
@@ -78,7 +70,7 @@ struct HostState {
     Image backdrop;
     // Where the drawing calls' areas go while a frame is measured, instead
     // of onto the picture (measureFrame).
-    std::vector<DrawnArea>* measured = nullptr;
+    std::vector<Box>* measured = nullptr;
 
     // The picture being drawn while a frame is presented, and the last one
     // presented; the two buffers change places at each present.
@@ -117,14 +109,14 @@ void presentFrame();
 // Calls the Present callbacks as presentFrame does, untraced, painting
 // nothing and counting no frame: each drawing call's area goes to areas,
 // in call order.
-void measureFrame(std::vector<DrawnArea>& areas);
+void measureFrame(std::vector<Box>& areas);
 
 // Where the picture presented last may differ from the one presented just
 // before it, whatever the session, and the number of that present in the
 // process: a copy of present n - 1 becomes present n by this box alone.
 struct PresentChange {
     uint64_t present = 0;
-    PixelBox box;
+    Box box;
 };
 const PresentChange& presentChange();
 void runMainLoop();

@@ -81,7 +81,7 @@ TEST(FrameReuse, EveryDrawingMarksWhatItChangedAndRestoringUndoesIt) {
             for (int x = 0; x < image.width; ++x) {
                 if (sim::pixelAt(image, x, y) == sim::pixelAt(screen, x, y)) continue;
                 ++changed;
-                EXPECT_TRUE(x >= image.drawn.x0 && x < image.drawn.x1 && y >= image.drawn.y0 && y < image.drawn.y1)
+                EXPECT_TRUE(x >= image.drawn.x && x < image.drawn.right() && y >= image.drawn.y && y < image.drawn.bottom())
                     << x << " " << y << " changed outside the drawn box";
             }
         }

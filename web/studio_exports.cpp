@@ -209,9 +209,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studioFramePixels() {
 // the box outside which it equals the present before it.
 EMSCRIPTEN_KEEPALIVE void studioFrameChange() {
     const sim::PresentChange& change = sim::presentChange();
-    result = std::to_string(change.present) + " " + std::to_string(change.box.x0) + " " +
-             std::to_string(change.box.y0) + " " + std::to_string(change.box.x1) + " " +
-             std::to_string(change.box.y1);
+    result = std::to_string(change.present) + " " + std::to_string(change.box.x) + " " +
+             std::to_string(change.box.y) + " " + std::to_string(change.box.right()) + " " +
+             std::to_string(change.box.bottom());
 }
 
 EMSCRIPTEN_KEEPALIVE int studioFrameWidth() {

@@ -78,7 +78,8 @@ function paddedPng(rgba, size) {
 
 // Each file the page opens and kelvo-sim reads with a limit: its name, the
 // page's file field, its limit, its bytes at a size, kelvo-sim's arguments
-// for it, whether the page took it, and the page's refusal of size bytes.
+// for it, whether the page took it, kelvo-sim's refusal and the page's of
+// size bytes.
 const files = [
   { what: 'settings file', name: 'kelvo.ini', field: '#settings-file', limit: 'settingsBytes',
     bytes: (size) => {
@@ -87,18 +88,24 @@ const files = [
     },
     native: (file, work) => ['preview', '--settings', file, '-o', path.join(work, 'preview.png')],
     taken: () => window.kelvo.layout().healthBarX === 420,
+    nativeRefusal: (file, size, limit) => `kelvo-sim: cannot read the settings file ${file}: it is larger than `
+      + `${limit} bytes`,
     refusal: (size, limit) => `kelvo.ini was not opened: it is ${size} bytes, more than the ${limit} bytes a settings `
       + 'file may have.' },
   { what: 'icon', name: 'm4icon.png', field: '#icon-files', limit: 'iconBytes',
     bytes: (size) => paddedPng(0xFF00FFFF, size),
     native: (file, work) => ['preview', '--icons', path.dirname(file), '-o', path.join(work, 'preview.png')],
     taken: () => document.querySelector('#icon-list li.own .name')?.textContent === 'm4icon.png',
+    nativeRefusal: (file, size, limit) => `kelvo-sim: --icons: ${file} is ${size} bytes, more than the ${limit} an `
+      + 'icon may have',
     refusal: (size, limit) => `m4icon.png: not taken: it is ${size} bytes, more than the ${limit} bytes an icon file `
       + 'may have.' },
   { what: 'background picture', name: 'shot.png', field: '#backdrop-file', limit: 'backgroundBytes',
     bytes: (size) => paddedPng(0x00FF00FF, size),
     native: (file, work) => ['preview', '--background', file, '-o', path.join(work, 'preview.png')],
     taken: () => document.getElementById('backdrop-state').textContent.startsWith('shot.png'),
+    nativeRefusal: (file, size, limit) => `kelvo-sim: --background: ${file} is ${size} bytes, more than the ${limit} a `
+      + 'background may have',
     refusal: (size, limit) => `shot.png: not taken as the background: it is ${size} bytes, more than the ${limit} `
       + 'bytes a background picture may have.' },
 ];
@@ -134,8 +141,7 @@ test('a kelvo.ini, an icon and a background of exactly their limit are taken as 
         continue;
       }
       assert.equal(native.status, 2, file.what);
-      assert.equal(native.stderr.split('\n')[0],
-        `kelvo-sim: cannot read the ${file.what} ${chosen}: it is larger than ${limit} bytes`);
+      assert.equal(native.stderr.split('\n')[0], file.nativeRefusal(chosen, size, limit));
       const refusal = file.refusal(size, limit);
       await page.waitForFunction((text) => document.getElementById('message-text').textContent === text, {}, refusal);
       // Dropped on the page, the same.

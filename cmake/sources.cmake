@@ -27,6 +27,9 @@ set(KELVO_PICTURE_SOURCES
   picture/canvas.cpp
   picture/text.cpp
   picture/png_file.cpp
+  picture/png_encoder.cpp
+  picture/deflate.cpp
+  picture/huffman.cpp
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )

@@ -1,6 +1,7 @@
 // The PNG files the simulator writes, read back by stb_image and checked
 // chunk by chunk: the pixels, the chunks' CRCs and the zlib stream's
-// Adler-32, which stb_image does not check but browsers do.
+// Adler-32, which stb_image does not check but browsers do; the stream is
+// read by zlib too, which checks it.
 #include <gtest/gtest.h>
 
 #if __has_include(<stb/stb_image.h>)
@@ -17,6 +18,7 @@
 
 #include "picture/canvas.h"
 #include "picture/png_file.h"
+#include "tests/zlib_reference.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         sim::Image image;
     } cases[] = {
         {"one transparent pixel", sim::makeImage(1, 1, 0)},
+        {"one opaque pixel", sim::makeImage(1, 1, 0xFF336699)},
+        {"all one colour", sim::makeImage(1920, 1080, 0xFF2080C0)},
         {"one column", picture(sim::makeImage(1, 300), [](sim::Image& i) { sim::drawBox(i, 0, 100, 1, 50, 0xFF102030); })},
         {"noise: literals only", picture(sim::makeImage(300, 200), [](sim::Image& i) {
              uint32_t s = 2463534242u;
@@ -102,6 +106,22 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         {"a tall screen with boxes", picture(sim::makeScreen(640, 2000), [](sim::Image& i) {
              sim::drawBorderedBox(i, 40, 30, 300, 1900, 0x80000000, 3, 0xFFFFFFFF);
              for (int y = 0; y < 2000; y += 37) sim::drawBox(i, (y * 7) % 600, y, 33, 20, 0xC0FF8000 + y);
+         })},
+        // The largest screen side, as a row and as a column.
+        {"8192 wide", picture(sim::makeScreen(8192, 3), [](sim::Image& i) { sim::drawBox(i, 4000, 1, 700, 1, 0x80FFFFFF); })},
+        {"8192 high", picture(sim::makeScreen(3, 8192), [](sim::Image& i) { sim::drawBox(i, 1, 4000, 1, 700, 0x80FFFFFF); })},
+        // Each filter's best case: colours that change along rows, down
+        // columns, both, and in steps that only Paeth follows.
+        {"gradients", picture(sim::makeImage(300, 300), [](sim::Image& i) {
+             for (int y = 0; y < 300; ++y) {
+                 for (int x = 0; x < 300; ++x) {
+                     uint8_t* p = &i.rgba[(static_cast<size_t>(y) * 300 + static_cast<size_t>(x)) * 4];
+                     p[0] = static_cast<uint8_t>(x);
+                     p[1] = static_cast<uint8_t>(y * 3);
+                     p[2] = static_cast<uint8_t>(x + y);
+                     p[3] = static_cast<uint8_t>(((x / 17) * (y / 13)) * 29);
+                 }
+             }
          })},
         {"every run length", picture(sim::makeImage(259, 259), [](sim::Image& i) {
              for (int y = 0; y < 259; ++y) sim::drawBox(i, 0, y, y + 1, 1, 0xFF000000 + static_cast<uint32_t>(y) * 997);
@@ -124,6 +144,9 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         stbi_image_free(raw);
         EXPECT_EQ(filtered.size(), static_cast<size_t>(image.height) * (1 + static_cast<size_t>(image.width) * 4));
         EXPECT_EQ(big32(chunks.zlib, chunks.zlib.size() - 4), slowAdler(filtered)) << "the zlib stream's Adler-32";
+        std::string inflated;
+        EXPECT_TRUE(testing_support::zlibInflate(chunks.zlib, filtered.size(), inflated));
+        EXPECT_TRUE(std::vector<uint8_t>(inflated.begin(), inflated.end()) == filtered) << "zlib reads it alike";
 
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),

@@ -1,0 +1,20 @@
+// What a usual PNG encoder makes of a picture, to hold ours against: each
+// row under the filter libpng picks (the least sum of the filtered bytes
+// read as signed), compressed by Debian's zlib at level 6.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "picture/canvas.h"
+
+namespace testing_support {
+
+// The size of that PNG file: signature, IHDR, one IDAT and IEND.
+size_t zlibPngSize(const sim::Image& image);
+
+// The bytes a zlib stream inflates to; false when zlib finds it damaged or
+// it holds more than limit bytes or anything past its end.
+bool zlibInflate(const std::string& stream, size_t limit, std::string& out);
+
+}  // namespace testing_support

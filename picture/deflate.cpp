@@ -468,6 +468,11 @@ void Deflater::adler(const uint8_t* p, size_t n) {
         size_t block = std::min<size_t>(n, 5552);
         n -= block;
         for (; block >= 16; block -= 16, p += 16) {
+            // Zeros, most of a frame's filtered rows, add nothing to a.
+            if ((load64(p) | load64(p + 8)) == 0) {
+                b += 16 * a;
+                continue;
+            }
             uint32_t sum = 0, weighted = 0;
             for (uint32_t i = 0; i < 16; ++i) {
                 sum += p[i];

@@ -2,6 +2,7 @@
 // bytes lie nearest zero, as libpng chooses, into a zlib stream.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -62,6 +63,27 @@ void putChunk(std::string& out, const char* type, const uint8_t* data, size_t si
     putBig32(out, crc32(reinterpret_cast<const uint8_t*>(out.data() + start), size + 4));
 }
 
+uint64_t load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Whether size bytes at a and b are the same, 32 a step: the WebAssembly
+// build's memcmp goes byte by byte.
+bool sameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const uint64_t differ = (load64(a + i) ^ load64(b + i)) | (load64(a + i + 8) ^ load64(b + i + 8)) |
+                                (load64(a + i + 16) ^ load64(b + i + 16)) | (load64(a + i + 24) ^ load64(b + i + 24));
+        if (differ != 0) return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 enum Filter : uint8_t { none, sub, up, average, paeth };
 
 // A filtered byte's distance from zero, read as a signed byte.
@@ -85,22 +107,50 @@ uint8_t averageOf(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a + b) >> 1);
 }
 
-// The filter whose bytes have the least sum of magnitudes, the first of
-// equals. A row of one colour goes under sub at once: its bytes past the
-// first pixel are zeros.
-Filter chooseFilter(const uint8_t* row, const uint8_t* above, size_t size) {
-    if (std::memcmp(row + pixelBytes, row, size - pixelBytes) == 0) return sub;
-    std::array<uint32_t, 5> cost{};
-    for (size_t i = 0; i < pixelBytes; ++i) {
-        cost[none] += magnitude(row[i]);
-        cost[sub] += magnitude(row[i]);
-        cost[up] += magnitude(static_cast<uint8_t>(row[i] - above[i]));
-        cost[average] += magnitude(static_cast<uint8_t>(row[i] - above[i] / 2));
-        cost[paeth] += magnitude(static_cast<uint8_t>(row[i] - above[i]));
+using Costs = std::array<uint32_t, 5>;
+
+// The first byte from `from` on where the row or the one above stops
+// repeating the pixel before.
+size_t repeatsUntil(const uint8_t* row, const uint8_t* above, size_t from, size_t size) {
+    size_t i = from;
+    for (; i + 8 <= size; i += 8) {
+        const uint64_t differ = (load64(row + i) ^ load64(row + i - pixelBytes)) |
+                                (load64(above + i) ^ load64(above + i - pixelBytes));
+        if (differ != 0) return i + static_cast<size_t>(std::countr_zero(differ) / 8);
     }
+    while (i < size && row[i] == row[i - pixelBytes] && above[i] == above[i - pixelBytes]) ++i;
+    return i;
+}
+
+// The first byte, not before `from`, from which both rows repeat the pixel
+// before to their end.
+size_t repeatsFrom(const uint8_t* row, const uint8_t* above, size_t from, size_t size) {
+    size_t i = size;
+    for (; i >= from + 8; i -= 8) {
+        const uint64_t differ = (load64(row + i - 8) ^ load64(row + i - 8 - pixelBytes)) |
+                                (load64(above + i - 8) ^ load64(above + i - 8 - pixelBytes));
+        if (differ != 0) return i - static_cast<size_t>(std::countl_zero(differ) / 8);
+    }
+    while (i > from && row[i - 1] == row[i - 1 - pixelBytes] && above[i - 1] == above[i - 1 - pixelBytes]) --i;
+    return i;
+}
+
+// Where both rows repeat the pixel before, x is a and b is c: sub and
+// Paeth give zeros, the others the same pixel over and over.
+void addRepeating(const uint8_t* row, const uint8_t* above, size_t from, size_t to, Costs& cost) {
+    for (size_t k = 0; k < pixelBytes && from + k < to; ++k) {
+        const auto count = static_cast<uint32_t>((to - from - k + pixelBytes - 1) / pixelBytes);
+        const uint8_t x = row[from + k], b = above[from + k];
+        cost[none] += count * magnitude(x);
+        cost[up] += count * magnitude(static_cast<uint8_t>(x - b));
+        cost[average] += count * magnitude(static_cast<uint8_t>(x - averageOf(x, b)));
+    }
+}
+
+void addAny(const uint8_t* row, const uint8_t* above, size_t from, size_t to, Costs& cost) {
     // Sums of at most 256 bytes fit 16 bits, which vectorise better.
-    for (size_t start = pixelBytes; start < size; start += 256) {
-        const size_t stop = std::min(size, start + 256);
+    for (size_t start = from; start < to; start += 256) {
+        const size_t stop = std::min(to, start + 256);
         uint16_t sumNone = 0, sumSub = 0, sumUp = 0, sumAverage = 0, sumPaeth = 0;
         for (size_t i = start; i < stop; ++i) {
             const uint8_t x = row[i], a = row[i - pixelBytes], b = above[i], c = above[i - pixelBytes];
@@ -116,6 +166,27 @@ Filter chooseFilter(const uint8_t* row, const uint8_t* above, size_t size) {
         cost[average] += sumAverage;
         cost[paeth] += sumPaeth;
     }
+}
+
+// The filter whose bytes have the least sum of magnitudes, the first of
+// equals. A row of one colour goes under sub at once: its bytes past the
+// first pixel are zeros. Where a frame's row crosses the HUD, the sky on
+// either side is summed a pixel at a time.
+Filter chooseFilter(const uint8_t* row, const uint8_t* above, size_t size) {
+    if (sameBytes(row + pixelBytes, row, size - pixelBytes)) return sub;
+    Costs cost{};
+    for (size_t i = 0; i < pixelBytes; ++i) {
+        cost[none] += magnitude(row[i]);
+        cost[sub] += magnitude(row[i]);
+        cost[up] += magnitude(static_cast<uint8_t>(row[i] - above[i]));
+        cost[average] += magnitude(static_cast<uint8_t>(row[i] - above[i] / 2));
+        cost[paeth] += magnitude(static_cast<uint8_t>(row[i] - above[i]));
+    }
+    const size_t head = repeatsUntil(row, above, pixelBytes, size);
+    const size_t tail = repeatsFrom(row, above, head, size);
+    addRepeating(row, above, pixelBytes, head, cost);
+    addAny(row, above, head, tail, cost);
+    addRepeating(row, above, tail, size, cost);
     Filter best = none;
     for (Filter f : {sub, up, average, paeth}) {
         if (cost[f] < cost[best]) best = f;
@@ -165,8 +236,13 @@ std::string encodePng(const Image& image) {
         const uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
         // A row like the one above is zeros under up, which the search of
         // the other filters would find too.
-        const Filter filter = y > 0 && std::memcmp(row, above, rowBytes) == 0 ? up : chooseFilter(row, above, rowBytes);
-        filterRow(filter, row, above, rowBytes, filtered.data());
+        if (y > 0 && sameBytes(row, above, rowBytes)) {
+            const uint8_t filter = up;
+            zlib.add(&filter, 1);
+            zlib.add(zeros.data(), rowBytes);
+            continue;
+        }
+        filterRow(chooseFilter(row, above, rowBytes), row, above, rowBytes, filtered.data());
         zlib.add(filtered.data(), filtered.size());
     }
     const std::string stream = zlib.finish();

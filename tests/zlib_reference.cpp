@@ -38,6 +38,15 @@ uint64_t signedSum(const std::vector<uint8_t>& filtered) {
 
 }  // namespace
 
+std::vector<uint8_t> libpngFilteredRow(const uint8_t* row, const uint8_t* prior, size_t size) {
+    const auto rows = allFilters(row, prior, size);
+    size_t pick = 0;
+    for (size_t f = 1; f < 5; ++f) {
+        if (signedSum(rows[f]) < signedSum(rows[pick])) pick = f;
+    }
+    return rows[pick];
+}
+
 size_t zlibPngSize(const sim::Image& image) {
     const size_t stride = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> raw;
@@ -45,12 +54,8 @@ size_t zlibPngSize(const sim::Image& image) {
     const std::vector<uint8_t> blank(stride, 0);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.rgba.data() + stride * static_cast<size_t>(y);
-        const auto rows = allFilters(row, y == 0 ? blank.data() : row - stride, stride);
-        size_t pick = 0;
-        for (size_t f = 1; f < 5; ++f) {
-            if (signedSum(rows[f]) < signedSum(rows[pick])) pick = f;
-        }
-        raw.insert(raw.end(), rows[pick].begin(), rows[pick].end());
+        const std::vector<uint8_t> filtered = libpngFilteredRow(row, y == 0 ? blank.data() : row - stride, stride);
+        raw.insert(raw.end(), filtered.begin(), filtered.end());
     }
     z_stream z{};
     // zlib's default strategy: on these pictures its files are smaller

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "picture/canvas.h"
 
 namespace testing_support {
+
+// A row of 4-byte pixels under the filter libpng picks for it: the filter's
+// number (0 none, 1 sub, 2 up, 3 average, 4 Paeth) and the filtered bytes;
+// prior is the row above, zeros for the first.
+std::vector<uint8_t> libpngFilteredRow(const uint8_t* row, const uint8_t* prior, size_t size);
 
 // The size of that PNG file: signature, IHDR, one IDAT and IEND.
 size_t zlibPngSize(const sim::Image& image);

@@ -22,7 +22,7 @@ void encode(benchmark::State& state) {
         return;
     }
     size_t bytes = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const std::string png = sim::encodePng(frame);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());

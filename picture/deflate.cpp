@@ -65,14 +65,16 @@ constexpr std::array<uint8_t, lengthCodeSymbols> lengthCodeOrder = {16, 17, 18, 
                                                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // The length code (0 for symbol 257) of each match length 3..258.
-constexpr std::array<uint8_t, 256> lengthCodes = [] {
+constexpr std::array<uint8_t, 256> makeLengthCodes() {
     std::array<uint8_t, 256> codes{};
     for (size_t code = 0; code < lengthBase.size(); ++code) {
         const size_t end = code + 1 < lengthBase.size() ? lengthBase[code + 1] : longest + 1;
         for (size_t length = lengthBase[code]; length < end; ++length) codes[length - 3] = static_cast<uint8_t>(code);
     }
     return codes;
-}();
+}
+
+constexpr std::array<uint8_t, 256> lengthCodes = makeLengthCodes();
 
 // The distance code of a distance less one.
 int distanceCode(uint32_t x) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace sim {
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int mostSymbols = 286;
 constexpr int longestCode = 15;
+// Code lengths 0 to 15.
+constexpr size_t lengthCount = 16;
 
 struct Leaf {
     uint32_t frequency;
@@ -49,7 +52,7 @@ void huffmanLengths(const uint32_t* frequencies, int count, int limit, uint8_t* 
         ++made;
     }
     std::array<int, 2 * mostSymbols> depth{};
-    std::array<int, longestCode + 1> perLength{};
+    std::array<int, lengthCount> perLength{};
     for (int n = made - 2; n >= 0; --n) {
         depth[n] = depth[parent[n]] + 1;
         if (n < used) ++perLength[std::min(depth[n], limit)];
@@ -78,17 +81,20 @@ void huffmanLengths(const uint32_t* frequencies, int count, int limit, uint8_t* 
 }
 
 void canonicalCodes(const uint8_t* lengths, int count, uint16_t* codes) {
-    std::array<uint32_t, longestCode + 1> perLength{};
+    std::array<uint32_t, lengthCount> perLength{};
     for (int s = 0; s < count; ++s) ++perLength[lengths[s]];
     perLength[0] = 0;
-    std::array<uint32_t, longestCode + 2> nextCode{};
-    for (int length = 1; length <= longestCode; ++length)
-        nextCode[length] = (nextCode[length - 1] + perLength[length - 1]) << 1;
+    std::array<uint32_t, lengthCount> nextCode{};
+    uint32_t code = 0;
+    for (int length = 1; length <= longestCode; ++length) {
+        code = (code + perLength[length - 1]) << 1;
+        nextCode[length] = code;
+    }
     for (int s = 0; s < count; ++s) {
         const int length = lengths[s];
-        uint32_t code = length > 0 ? nextCode[length]++ : 0;
+        uint32_t bits = length > 0 ? nextCode[length]++ : 0;
         uint32_t reversed = 0;
-        for (int i = 0; i < length; ++i, code >>= 1) reversed = (reversed << 1) | (code & 1);
+        for (int i = 0; i < length; ++i, bits >>= 1) reversed = (reversed << 1) | (bits & 1);
         codes[s] = static_cast<uint16_t>(reversed);
     }
 }

@@ -88,8 +88,7 @@ enum Filter : uint8_t { none, sub, up, average, paeth };
 
 // A filtered byte's distance from zero, read as a signed byte.
 uint8_t magnitude(uint8_t v) {
-    const auto negated = static_cast<uint8_t>(-v);
-    return v < negated ? v : negated;
+    return v < 128 ? v : static_cast<uint8_t>(256 - v);
 }
 
 // The neighbour nearest a + b - c; in 16 bits, which vector units hold twice

@@ -7,15 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_words.h"
 #include "huffman.h"
 
 namespace sim {
 
 namespace {
-
-// Words are read and written in the machine's byte order, which must be
-// deflate's own for the bits to come out alike everywhere.
-static_assert(std::endian::native == std::endian::little);
 
 constexpr size_t window = 32768;
 constexpr size_t longest = 258;
@@ -81,18 +78,6 @@ int distanceCode(uint32_t x) {
     if (x < 4) return static_cast<int>(x);
     const int top = std::bit_width(x) - 1;
     return 2 * top + static_cast<int>((x >> (top - 1)) & 1);
-}
-
-uint32_t load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-uint64_t load64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
 }
 
 uint32_t hashOf(uint32_t word) {

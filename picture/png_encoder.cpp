@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "byte_words.h"
 #include "deflate.h"
 #include "pixels.h"
 #include "png_file.h"
@@ -61,12 +62,6 @@ void putChunk(std::string& out, const char* type, const uint8_t* data, size_t si
     out.append(type, 4);
     if (size > 0) out.append(reinterpret_cast<const char*>(data), size);
     putBig32(out, crc32(reinterpret_cast<const uint8_t*>(out.data() + start), size + 4));
-}
-
-uint64_t load64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
 }
 
 // Whether size bytes at a and b are the same, 32 a step: the WebAssembly

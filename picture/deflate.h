@@ -1,6 +1,6 @@
 // A zlib stream (RFC 1950 around RFC 1951's deflate) of bytes given in
 // pieces, as the PNG encoder makes its rows: the same bytes give the same
-// stream on every platform.
+// stream on every platform, however they are cut into pieces.
 #pragma once
 
 #include <cstddef>

@@ -52,6 +52,8 @@ target_link_libraries(kelvo-png-pixel PRIVATE kelvo-sim-host)
 if(KELVO_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
+  # zlib measures and checks the PNG encoder in the tests alone.
+  find_package(ZLIB REQUIRED)
   include(GoogleTest)
   file(GLOB KELVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   # Each test file parses gtest's and our headers again, which costs more
@@ -72,7 +74,7 @@ if(KELVO_TESTS)
   kelvo_target_options(kelvo-tests)
   set_source_files_properties(${KELVO_TEST_PATHS_SOURCE} PROPERTIES COMPILE_DEFINITIONS
     "KELVO_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";KELVO_SIM_PATH=\"$<TARGET_FILE:kelvo-sim>\";KELVO_PNG_PIXEL_PATH=\"$<TARGET_FILE:kelvo-png-pixel>\"")
-  target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main)
+  target_link_libraries(kelvo-tests PRIVATE kelvo-runner GTest::gtest GTest::gtest_main ZLIB::ZLIB)
   add_dependencies(kelvo-tests kelvo-sim kelvo-png-pixel)
   gtest_discover_tests(kelvo-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endif()

@@ -28,13 +28,15 @@ set(KELVO_SIM_SOURCES
 set(KELVO_PICTURE_SOURCES
   picture/canvas.cpp
   picture/text.cpp
-  picture/png_file.cpp
   picture/picture_refusal.cpp
   picture/picture_header.cpp
   picture/exif_orientation.cpp
   picture/picture_reader.cpp
   picture/decode_memory.cpp
   picture/cover_image.cpp
+  picture/png_encoder.cpp
+  picture/deflate.cpp
+  picture/huffman.cpp
   picture/stb_impl.cpp
   picture/placeholder_icons.cpp
 )

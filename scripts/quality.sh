@@ -277,12 +277,13 @@ page_script() {
 }
 
 benchmark() {
-  step "benchmark: kelvo-bench and kelvo-check-bench, briefly (figures only, never a failure on time)"
+  step "benchmark: kelvo-bench, kelvo-check-bench and kelvo-png-bench, briefly (figures only, never a failure on time)"
   mkdir -p build
   [ -f build/CMakeCache.txt ] || logged build/quality-configure.log configure build
-  logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench kelvo-check-bench
+  logged build/quality-bench.log cmake --build build -j "$jobs" --target kelvo-bench kelvo-check-bench kelvo-png-bench
   build/kelvo-bench --benchmark_min_time=0.05 2>/dev/null
   build/kelvo-check-bench --benchmark_min_time=0.05 2>/dev/null
+  build/kelvo-png-bench --benchmark_min_time=0.05 2>/dev/null
 }
 
 if [ "$mode" = fuzz ]; then

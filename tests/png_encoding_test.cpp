@@ -1,6 +1,7 @@
 // The PNG files the simulator writes, read back by stb_image and checked
 // chunk by chunk: the pixels, the chunks' CRCs and the zlib stream's
-// Adler-32, which stb_image does not check but browsers do.
+// Adler-32, which stb_image does not check but browsers do; the stream is
+// read by zlib too, which checks it.
 #include <gtest/gtest.h>
 
 #if __has_include(<stb/stb_image.h>)
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include "picture/canvas.h"
+#include "picture/text.h"
 #include "picture/png_file.h"
+#include "tests/hud_frames.h"
+#include "tests/zlib_reference.h"
 
 namespace {
 
@@ -80,6 +84,22 @@ sim::Image picture(sim::Image image, const std::function<void(sim::Image&)>& dra
     return image;
 }
 
+// Each filter's best case: colours that change along rows, down columns,
+// both, and in steps that only Paeth follows.
+sim::Image gradients() {
+    sim::Image image = sim::makeImage(300, 300);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 300 + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y * 3);
+            p[2] = static_cast<uint8_t>(x + y);
+            p[3] = static_cast<uint8_t>(((x / 17) * (y / 13)) * 29);
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
@@ -88,6 +108,8 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         sim::Image image;
     } cases[] = {
         {"one transparent pixel", sim::makeImage(1, 1, 0)},
+        {"one opaque pixel", sim::makeImage(1, 1, 0xFF336699)},
+        {"all one colour", sim::makeImage(1920, 1080, 0xFF2080C0)},
         {"one column", picture(sim::makeImage(1, 300), [](sim::Image& i) { sim::drawBox(i, 0, 100, 1, 50, 0xFF102030); })},
         {"noise: literals only", picture(sim::makeImage(300, 200), [](sim::Image& i) {
              uint32_t s = 2463534242u;
@@ -103,6 +125,10 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
              sim::drawBorderedBox(i, 40, 30, 300, 1900, 0x80000000, 3, 0xFFFFFFFF);
              for (int y = 0; y < 2000; y += 37) sim::drawBox(i, (y * 7) % 600, y, 33, 20, 0xC0FF8000 + y);
          })},
+        // The largest screen side, as a row and as a column.
+        {"8192 wide", picture(sim::makeScreen(8192, 3), [](sim::Image& i) { sim::drawBox(i, 4000, 1, 700, 1, 0x80FFFFFF); })},
+        {"8192 high", picture(sim::makeScreen(3, 8192), [](sim::Image& i) { sim::drawBox(i, 1, 4000, 1, 700, 0x80FFFFFF); })},
+        {"gradients", gradients()},
         {"every run length", picture(sim::makeImage(259, 259), [](sim::Image& i) {
              for (int y = 0; y < 259; ++y) sim::drawBox(i, 0, y, y + 1, 1, 0xFF000000 + static_cast<uint32_t>(y) * 997);
          })},
@@ -124,6 +150,9 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         stbi_image_free(raw);
         EXPECT_EQ(filtered.size(), static_cast<size_t>(image.height) * (1 + static_cast<size_t>(image.width) * 4));
         EXPECT_EQ(big32(chunks.zlib, chunks.zlib.size() - 4), slowAdler(filtered)) << "the zlib stream's Adler-32";
+        std::string inflated;
+        EXPECT_TRUE(testing_support::zlibInflate(chunks.zlib, filtered.size(), inflated));
+        EXPECT_TRUE(std::vector<uint8_t>(inflated.begin(), inflated.end()) == filtered) << "zlib reads it alike";
 
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
@@ -134,6 +163,52 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
         const bool same = std::equal(image.rgba.begin(), image.rgba.end(), pixels);
         stbi_image_free(pixels);
         EXPECT_TRUE(same) << "pixel for pixel";
+    }
+}
+
+// Each row under the filter libpng picks, and filtered as it filters: but a
+// row equal to the one above goes under up and a row of one colour under
+// sub at once, whose bytes are zeros past the first pixel either way.
+TEST(PngEncoding, EveryRowGoesUnderTheFilterLibpngPicks) {
+    const struct {
+        const char* name;
+        sim::Image image;
+    } cases[] = {
+        {"gradients", gradients()},
+        {"the HUD over the sky", testing_support::hudFrame(1920, 1080, false)},
+        {"the HUD over a photo", testing_support::hudFrame(640, 448, true)},
+        {"the HUD at the left over the sky", picture(sim::makeScreen(800, 300), [](sim::Image& i) {
+             sim::drawBorderedBox(i, 10, 20, 200, 100, 0x80000000, 2, 0xFFFFFFFF);
+             sim::drawText(i, "$12850 76 42", 30, 40, 0xFF36FF36, 14);
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sim::Image& image = c.image;
+        ASSERT_FALSE(image.rgba.empty());
+        const size_t stride = static_cast<size_t>(image.width) * 4;
+        std::string filtered;
+        ASSERT_TRUE(testing_support::zlibInflate(readChunks(sim::encodePng(image)).zlib,
+                                                 (stride + 1) * static_cast<size_t>(image.height), filtered));
+        const std::vector<uint8_t> blank(stride, 0);
+        int differing = 0;
+        for (int y = 0; y < image.height; ++y) {
+            const uint8_t* row = image.rgba.data() + stride * static_cast<size_t>(y);
+            const uint8_t* above = y > 0 ? row - stride : blank.data();
+            const std::vector<uint8_t> ours(filtered.begin() + static_cast<std::ptrdiff_t>((stride + 1) * static_cast<size_t>(y)),
+                                            filtered.begin() + static_cast<std::ptrdiff_t>((stride + 1) * static_cast<size_t>(y + 1)));
+            std::vector<uint8_t> expected = testing_support::libpngFilteredRow(row, above, stride);
+            if (y > 0 && std::equal(row, row + stride, above)) {
+                expected.assign(stride + 1, 0);
+                expected[0] = 2;
+            } else if (std::equal(row + 4, row + stride, row)) {
+                expected.assign(stride + 1, 0);
+                expected[0] = 1;
+                std::copy(row, row + 4, expected.begin() + 1);
+            }
+            if (ours != expected && ++differing <= 3) ADD_FAILURE() << "row " << y << ": filter " << int{ours[0]} << ", libpng's " << int{expected[0]};
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -3,9 +3,12 @@
 // snapshot: the page's start-up to its first picture; milliseconds per
 // redraw (a frame presented by the simulated host, the plugin drawing the
 // HUD, the picture put on the canvas and the page laid out) at 1920 x 1080
-// with the Trace panel closed and open and at 3840 x 2160; snapshotPng() at
-// both sizes; the layout checker on the live layout (window.kelvo.check():
-// 13 screens in 3 game states); kelvo-sim's snapshot step at 1920 x 1080.
+// with the Trace panel closed and open and at 3840 x 2160; snapshotPng() and
+// the size of its file at 640 x 448, 1920 x 1080 and 3840 x 2160, over the
+// sky and over a photo-like screenshot (the one the native tests and
+// kelvo-png-bench make, tests/hud_frames.cpp); the layout checker on the
+// live layout (window.kelvo.check(): 13 screens in 3 game states);
+// kelvo-sim's snapshot step at 1920 x 1080.
 // Figures only: nothing here fails on a time.
 //   node tests/browser/bench.js [REDRAWS]
 'use strict';
@@ -13,7 +16,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { root, openBrowser, openStudio } = require('./studio_page.js');
+const { root, openBrowser, openStudio, rgbaPng } = require('./studio_page.js');
 
 const browsers = process.env.KELVO_BROWSER ? [process.env.KELVO_BROWSER] : ['chromium', 'firefox'];
 
@@ -38,16 +41,98 @@ function redraws(page, count) {
   }, count);
 }
 
+// The milliseconds of each of `count` snapshots, and the bytes of the file.
 function snapshots(page, count) {
   return page.evaluate((n) => {
-    const list = [];
+    const times = [];
+    let bytes = 0;
     for (let i = 0; i < n; ++i) {
       const t = performance.now();
-      window.kelvo.snapshotPng();
-      list.push(performance.now() - t);
+      bytes = window.kelvo.snapshotPng().length;
+      times.push(performance.now() - t);
     }
-    return list;
+    return { times, bytes };
   }, count);
+}
+
+// photoLike() of tests/hud_frames.cpp, step for step in 32-bit integers.
+function photoLike(width, height) {
+  const wave = (t) => {
+    const m = ((t % 512) + 512) % 512;
+    return m < 256 ? m : 512 - m;
+  };
+  const scrambled = (value) => {
+    let v = value >>> 0;
+    v = (v ^ (v >>> 16)) >>> 0;
+    v = Math.imul(v, 0x7FEB352D) >>> 0;
+    v = (v ^ (v >>> 15)) >>> 0;
+    v = Math.imul(v, 0x846CA68B) >>> 0;
+    return (v ^ (v >>> 16)) >>> 0;
+  };
+  const div = (a, b) => Math.trunc(a / b);
+  const clamped = (v) => Math.min(255, Math.max(0, v));
+  const pixels = Buffer.alloc(width * height * 4);
+  let grain = 2463534242;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const sx = div(x * 1920, width);
+      const sy = div(y * 1080, height);
+      const horizon = 560 + div(wave(sx * 2), 6) - 20;
+      const block = scrambled(div(sx, 90) + 17);
+      const roof = horizon - 120 - (block % 300);
+      let r, g, b;
+      if (sy < roof || ((block & 0x300) === 0 && sy < horizon)) {
+        r = 70 + div(90 * sy, 1080) + div(wave(sx + sy * 3), 16);
+        g = 120 + div(80 * sy, 1080) + div(wave(div(sx, 2) + 300), 20);
+        b = 190 + div(40 * sy, 1080) - div(wave(sy * 2), 24);
+      } else if (sy < horizon) {
+        const tone = 60 + div(block >>> 24, 3);
+        const window = (sx % 90) > 10 && (sx % 18) < 10 && (sy % 30) < 16;
+        const lit = window ? ((scrambled(div(sx, 18) * 131 + div(sy, 30)) & 3) === 0 ? 90 : -25) : 0;
+        r = tone + lit + div(sy - roof, 12);
+        g = tone - 6 + lit + div(sy - roof, 14);
+        b = tone + 8 + div(lit, 2);
+      } else {
+        const k = sy - horizon;
+        r = 110 - div(k, 8) + div(wave(sx * 5 + k * 7), 12);
+        g = 112 - div(k, 9) + div(wave(sx * 3 - k * 11), 14);
+        b = 80 - div(k, 10) + div(wave(sx + k * 2), 18);
+      }
+      grain = (grain ^ (grain << 13)) >>> 0;
+      grain = (grain ^ (grain >>> 17)) >>> 0;
+      grain = (grain ^ (grain << 5)) >>> 0;
+      const n = (grain % 29) - 14;
+      const chroma = ((grain >>> 8) % 5) - 2;
+      const at = (y * width + x) * 4;
+      pixels[at] = clamped(r + n + chroma);
+      pixels[at + 1] = clamped(g + n);
+      pixels[at + 2] = clamped(b + n - chroma);
+      pixels[at + 3] = 255;
+    }
+  }
+  return rgbaPng(width, height, pixels);
+}
+
+// The photo of the screen's size behind the HUD, chosen as a designer does.
+async function choosePhoto(page, file) {
+  await page.$eval('#choose-backdrop', (button) => { button.closest('details').open = true; });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#choose-backdrop')]);
+  await chooser.accept([file]);
+  await page.waitForFunction((name) => document.getElementById('backdrop-state').textContent.includes(name), {},
+    path.basename(file));
+}
+
+// Each screen with its count of snapshots and, over the sky, its goal.
+const snapshotScreens = [['640x448', 20, null], ['1920x1080', 20, 30], ['3840x2160', 10, 120]];
+
+async function snapshotFigures(page, background, photos) {
+  for (const [screen, count, goal] of snapshotScreens) {
+    await setScreen(page, screen);
+    if (photos) await choosePhoto(page, photos[screen]);
+    const { times, bytes } = await snapshots(page, count);
+    console.log(`  snapshotPng() at ${screen} over ${background}: ${summary(times)}, ${bytes} bytes`
+      + (goal && !photos ? ` (goal: at most ${goal} ms)` : ''));
+  }
 }
 
 async function setScreen(page, value) {
@@ -82,7 +167,7 @@ function nativeSnapshotMs() {
   }
 }
 
-async function browserFigures(name, count) {
+async function browserFigures(name, count, photos) {
   console.log(`${name}:`);
   const session = await openBrowser(undefined, name);
   try {
@@ -109,11 +194,10 @@ async function browserFigures(name, count) {
     });
     console.log(`  redraw at 1920x1080, Trace open: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
     await page.evaluate(() => { document.getElementById('trace-panel').open = false; });
-    console.log(`  snapshotPng() at 1920x1080: ${summary(await snapshots(page, 20))} (goal: at most 30 ms)`);
+    await snapshotFigures(page, 'the sky', null);
 
     await setScreen(page, '3840x2160');
     console.log(`  redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
-    console.log(`  snapshotPng() at 3840x2160: ${summary(await snapshots(page, 10))} (goal: at most 120 ms)`);
     const checks = [];
     for (let i = 0; i < 20; ++i) {
       checks.push(await page.evaluate(async () => {
@@ -123,6 +207,7 @@ async function browserFigures(name, count) {
       }));
     }
     console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
+    await snapshotFigures(page, 'a photo', photos);
   } finally {
     await session.close();
   }
@@ -130,7 +215,18 @@ async function browserFigures(name, count) {
 
 async function main() {
   const count = Number(process.argv[2] || 200);
-  for (const name of browsers) await browserFigures(name, count);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-bench-photos-'));
+  try {
+    const photos = {};
+    for (const [screen] of snapshotScreens) {
+      const [width, height] = screen.split('x').map(Number);
+      photos[screen] = path.join(work, `photo-${screen}.png`);
+      fs.writeFileSync(photos[screen], photoLike(width, height));
+    }
+    for (const name of browsers) await browserFigures(name, count, photos);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
   const native = nativeSnapshotMs();
   console.log(native === null ? 'native snapshot: no build/kelvo-sim (set KELVO_SIM)'
     : `native snapshot at 1920x1080: ${native.toFixed(1)} ms (kelvo-sim, goal: at most 30 ms)`);

@@ -319,11 +319,10 @@ function crc32(bytes) {
   return ~crc >>> 0;
 }
 
-// An RGBA picture of one colour (0xRRGGBBAA), as a PNG file's bytes.
-function solidPng(width, height, rgba) {
-  const row = Buffer.alloc(1 + width * 4);
-  for (let x = 0; x < width; ++x) row.writeUInt32BE(rgba >>> 0, 1 + x * 4);
-  const raw = Buffer.concat(Array(height).fill(row));
+// RGBA pixels (a Buffer of width * height * 4 bytes) as a PNG file's bytes.
+function rgbaPng(width, height, pixels) {
+  const raw = Buffer.alloc(height * (1 + width * 4));
+  for (let y = 0; y < height; ++y) pixels.copy(raw, y * (1 + width * 4) + 1, y * width * 4, (y + 1) * width * 4);
   const chunk = (type, data) => {
     const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
     const length = Buffer.alloc(4);
@@ -338,6 +337,13 @@ function solidPng(width, height, rgba) {
   header.set([8, 6, 0, 0, 0], 8);
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
     chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// An RGBA picture of one colour (0xRRGGBBAA), as a PNG file's bytes.
+function solidPng(width, height, rgba) {
+  const pixels = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) pixels.writeUInt32BE(rgba >>> 0, i * 4);
+  return rgbaPng(width, height, pixels);
 }
 
 // key -> value of a settings file's entries, in the game's code page.
@@ -399,7 +405,7 @@ function limitsOf(page) {
 }
 
 module.exports = {
-  root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
+  root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, rgbaPng,
   settingsEntries, quotedBytes, runNative, runSim, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
   catchDownloads, nextDownload, colourScheme, limitsOf,
 };

@@ -16,14 +16,14 @@ namespace {
 
 void encode(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    const sim::Image frame = testing_support::hudFrame(width, height, state.range(2) != 0);
+    const picture::Image frame = testing_support::hudFrame(width, height, state.range(2) != 0);
     if (frame.rgba.empty()) {
         state.SkipWithError("the HUD frame could not be made");
         return;
     }
     size_t bytes = 0;
     while (state.KeepRunning()) {
-        const std::string png = sim::encodePng(frame);
+        const std::string png = picture::encodePng(frame);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }

@@ -152,10 +152,10 @@ PluginInspection runningPlugin() {
 
 ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
     Measurement measurement(plugin, layout, showTime, screen, state);
-    std::vector<sim::Box> drawn;
+    std::vector<picture::Box> drawn;
     sim::measureFrame(drawn);
     if (drawn.empty()) throw std::runtime_error("the plugin drew nothing: it has not started");
-    std::vector<sim::Box> moved;
+    std::vector<picture::Box> moved;
     ElementBoxes boxes{};
     for (int e = 0; e < elementCount; ++e) {
         int32_t& x = coordinate(*measurement.layout, 2 * e);

@@ -17,7 +17,7 @@
 namespace check {
 
 // A rectangle in screen pixels (picture/box.h).
-using sim::Box;
+using picture::Box;
 
 inline constexpr int elementCount = 13;
 // Element e is anchored at the layout's entries 2e (X) and 2e + 1 (Y).

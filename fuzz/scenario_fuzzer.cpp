@@ -140,9 +140,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::path icons = iconTemplate / "SAMPFUNCS" / "weapons_icons";
     fs::create_directories(icons);
     uint32_t colour = 0xFF204080;
-    for (const std::string& name : sim::placeholderIconFileNames()) {
+    for (const std::string& name : picture::placeholderIconFileNames()) {
         colour += 0x00081018;
-        if (!sim::savePng(sim::makeImage(6, 6, colour), (icons / name).string())) std::abort();
+        if (!picture::savePng(picture::makeImage(6, 6, colour), (icons / name).string())) std::abort();
     }
     std::atexit(removeIconTemplate);
     return 0;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace sim {
+namespace picture {
 
 struct Box {
     int x = 0;
@@ -43,4 +43,4 @@ inline Box common(const Box& a, const Box& b) {
     return boxBetween(left, top, right, bottom);
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace sim {
+namespace picture {
 
 static_assert(std::endian::native == std::endian::little);
 
@@ -24,4 +24,4 @@ inline uint64_t load64(const uint8_t* p) {
     return v;
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -6,7 +6,7 @@
 
 #include "pixels.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -197,4 +197,4 @@ void drawTexture(Image& dst, const Image& texture, int x, int y, int w, int h, u
     }
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -19,7 +19,7 @@
 
 #include "picture/box.h"
 
-namespace sim {
+namespace picture {
 
 struct Image {
     int width = 0;
@@ -71,4 +71,4 @@ void drawBorderedBox(Image& dst, int x, int y, int w, int h, uint32_t fillArgb,
 void drawTexture(Image& dst, const Image& texture, int x, int y, int w, int h,
                  uint32_t argb);
 
-}  // namespace sim
+}  // namespace picture

@@ -13,7 +13,7 @@
 
 #include "picture/pixels.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -58,11 +58,11 @@ Span visibleSpan(int64_t pictureSide, int64_t coverSide, int screenSide) {
 
 }  // namespace
 
-Image coverImage(const Image& picture, int width, int height) {
-    if (!validImage(picture) || width <= 0 || height <= 0) return Image{};
-    const int64_t w = picture.width, h = picture.height;
+Image coverImage(const Image& source, int width, int height) {
+    if (!validImage(source) || width <= 0 || height <= 0) return Image{};
+    const int64_t w = source.width, h = source.height;
     int64_t coverWidth = width, coverHeight = height;
-    // The screen is relatively wider than the picture: the picture's width
+    // The screen is relatively wider than the picture: the source's width
     // fills it and its height overflows; else the other way round.
     if (int64_t{width} * h >= int64_t{height} * w) {
         coverHeight = (h * width + w / 2) / w;
@@ -75,9 +75,9 @@ Image coverImage(const Image& picture, int width, int height) {
     Image out = makeImage(width, height);
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     const uint8_t* corner =
-        picture.rgba.data() + static_cast<size_t>(down.first) * rowBytes + static_cast<size_t>(across.first) * 4;
+        source.rgba.data() + static_cast<size_t>(down.first) * rowBytes + static_cast<size_t>(across.first) * 4;
     // In the stored values, as the canvas blends and a game's texture
-    // filter works, the picture's edges repeated beyond it; stb weighs the
+    // filter works, the source's edges repeated beyond it; stb weighs the
     // colours by their alpha.
     if (stbir_resize_region(corner, across.count, down.count, static_cast<int>(rowBytes), out.rgba.data(), width,
                             height, width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
@@ -94,4 +94,4 @@ Image coverImage(const Image& picture, int width, int height) {
     return out;
 }
 
-}  // namespace sim
+}  // namespace source

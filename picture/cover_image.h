@@ -3,12 +3,12 @@
 
 #include "picture/canvas.h"
 
-namespace sim {
+namespace picture {
 
 // The picture scaled to cover a width x height screen, its aspect kept: as
 // wide or as high as the screen and centred, what overflows cut off, over
 // opaque black, so the result is opaque. An empty picture or size gives an
 // empty image.
-Image coverImage(const Image& picture, int width, int height);
+Image coverImage(const Image& source, int width, int height);
 
-}  // namespace sim
+}  // namespace picture

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -48,4 +48,4 @@ void* stbAllocate(size_t size) {
     return heapAllocate(nullptr, size);
 }
 
-}  // namespace sim
+}  // namespace picture

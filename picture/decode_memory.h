@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sim {
+namespace picture {
 
 // While one lives, the decoders may take `bytes` in all, their blocks
 // grown counted by what they grow.
@@ -35,4 +35,4 @@ void* decoderAllocate(void* block, size_t oldSize, size_t size);
 // Any other of stb's allocations (the rasteriser, the resizer).
 void* stbAllocate(size_t size);
 
-}  // namespace sim
+}  // namespace picture

@@ -10,7 +10,7 @@
 #include "byte_words.h"
 #include "huffman.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -497,4 +497,4 @@ std::string ZlibStream::finish() {
     return coder->deflater.finish();
 }
 
-}  // namespace sim
+}  // namespace picture

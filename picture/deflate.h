@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace sim {
+namespace picture {
 
 class ZlibStream {
 public:
@@ -27,4 +27,4 @@ private:
     std::unique_ptr<Coder> coder;
 };
 
-}  // namespace sim
+}  // namespace picture

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-namespace sim {
+namespace picture {
 
 extern const unsigned char embeddedFont[];
 extern const size_t embeddedFontSize;
 
-}  // namespace sim
+}  // namespace picture

@@ -6,7 +6,7 @@
 
 #include "picture/pixels.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -72,14 +72,14 @@ int exifOrientation(std::string_view segment) {
     return 1;
 }
 
-void orientPicture(Image& picture, int orientation) {
-    if (orientation <= 1 || orientation > 8 || !validImage(picture)) return;
+void orientPicture(Image& image, int orientation) {
+    if (orientation <= 1 || orientation > 8 || !validImage(image)) return;
     const Turn& turn = turns[orientation - 1];
-    const int storedWidth = picture.width, storedHeight = picture.height;
+    const int storedWidth = image.width, storedHeight = image.height;
     Image upright;
     upright.width = turn.transpose ? storedHeight : storedWidth;
     upright.height = turn.transpose ? storedWidth : storedHeight;
-    upright.rgba.resize(picture.rgba.size());
+    upright.rgba.resize(image.rgba.size());
     for (int y = 0; y < upright.height; ++y) {
         uint8_t* row = &upright.rgba[static_cast<size_t>(y) * static_cast<size_t>(upright.width) * 4];
         for (int x = 0; x < upright.width; ++x) {
@@ -88,10 +88,10 @@ void orientPicture(Image& picture, int orientation) {
             if (turn.mirrorX) sx = storedWidth - 1 - sx;
             if (turn.mirrorY) sy = storedHeight - 1 - sy;
             const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(storedWidth) + static_cast<size_t>(sx)) * 4;
-            std::copy_n(&picture.rgba[from], 4, row + static_cast<size_t>(x) * 4);
+            std::copy_n(&image.rgba[from], 4, row + static_cast<size_t>(x) * 4);
         }
     }
-    picture = std::move(upright);
+    image = std::move(upright);
 }
 
-}  // namespace sim
+}  // namespace image

@@ -6,7 +6,7 @@
 
 #include "picture/canvas.h"
 
-namespace sim {
+namespace picture {
 
 // The Orientation (1 to 8) of an APP1 segment's payload ("Exif\0\0" and a
 // TIFF structure in either byte order); 1, the pixels as stored, when it
@@ -15,6 +15,6 @@ int exifOrientation(std::string_view segment);
 
 // The picture turned and mirrored as the orientation says, so that it
 // stands upright; 1 and values outside 1 to 8 leave it as it is.
-void orientPicture(Image& picture, int orientation);
+void orientPicture(Image& image, int orientation);
 
-}  // namespace sim
+}  // namespace picture

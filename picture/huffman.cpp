@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -99,4 +99,4 @@ void canonicalCodes(const uint8_t* lengths, int count, uint16_t* codes) {
     }
 }
 
-}  // namespace sim
+}  // namespace picture

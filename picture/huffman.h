@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace sim {
+namespace picture {
 
 // The code length of each of count symbols (at most 286) for their
 // frequencies, none over limit bits, 0 for a symbol that is not used. At
@@ -17,4 +17,4 @@ void huffmanLengths(const uint32_t* frequencies, int count, int limit, uint8_t* 
 // are written least significant first.
 void canonicalCodes(const uint8_t* lengths, int count, uint16_t* codes);
 
-}  // namespace sim
+}  // namespace picture

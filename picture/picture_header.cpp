@@ -6,7 +6,7 @@
 #include "picture/exif_orientation.h"
 #include "sim/limits.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -34,8 +34,8 @@ bool startsLike(std::string_view bytes, std::string_view signature) {
 // What the header shows about the size alone, for its use.
 PictureRefusal sizeRefusal(const PictureHeader& header, PictureUse use) {
     const int64_t width = header.uprightWidth(), height = header.uprightHeight();
-    const bool over = use == PictureUse::icon ? width > largestIconSide || height > largestIconSide
-                                              : width * height > largestBackgroundPixels;
+    const bool over = use == PictureUse::icon ? width > sim::largestIconSide || height > sim::largestIconSide
+                                              : width * height > sim::largestBackgroundPixels;
     return over ? tooLarge(width, height, use) : PictureRefusal{};
 }
 
@@ -258,4 +258,4 @@ PictureRefusal checkPictureStructure(std::string_view bytes, const PictureHeader
     return header.format == PictureFormat::png ? checkPngChunks(bytes, use) : checkJpegSegments(bytes, use);
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -8,7 +8,7 @@
 
 #include "picture/picture_refusal.h"
 
-namespace sim {
+namespace picture {
 
 enum class PictureFormat { png, jpeg };
 
@@ -41,4 +41,4 @@ PictureRefusal readPictureHeader(std::string_view bytes, PictureUse use, bool wh
 // before, damaged when the structure is broken. The header must be found.
 PictureRefusal checkPictureStructure(std::string_view bytes, const PictureHeader& header, PictureUse use);
 
-}  // namespace sim
+}  // namespace picture

@@ -16,7 +16,7 @@
 #include "picture/picture_header.h"
 #include "picture/stream_bytes.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -97,4 +97,4 @@ PictureFile loadPicture(const std::string& path, PictureUse use, Image& out) {
     return file;
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -10,7 +10,7 @@
 #include "picture/canvas.h"
 #include "picture/picture_refusal.h"
 
-namespace sim {
+namespace picture {
 
 // A PNG or JPEG file's bytes decoded to 4 channels, upright as its EXIF
 // orientation says; or why not, with `out` untouched.
@@ -35,4 +35,4 @@ struct PictureFile {
 // file and for anything that is not a regular file.
 PictureFile loadPicture(const std::string& path, PictureUse use, Image& out);
 
-}  // namespace sim
+}  // namespace picture

@@ -2,7 +2,7 @@
 
 #include "sim/limits.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -58,9 +58,9 @@ std::string sizeWords(int64_t width, int64_t height) {
 }
 
 std::string pixelLimitWords(PictureUse use) {
-    if (use == PictureUse::icon) return "wider or higher than the " + sizeWords(largestIconSide, largestIconSide);
-    return "more than the " + std::to_string(largestBackgroundPixels) + " (" +
-           sizeWords(largestScreenSide, largestScreenSide) + ")";
+    if (use == PictureUse::icon) return "wider or higher than the " + sizeWords(sim::largestIconSide, sim::largestIconSide);
+    return "more than the " + std::to_string(sim::largestBackgroundPixels) + " (" +
+           sizeWords(sim::largestScreenSide, sim::largestScreenSide) + ")";
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ PictureRefusal unsupportedJpeg(JpegKind kind, PictureUse use) {
 }
 
 size_t largestPictureBytes(PictureUse use) {
-    return use == PictureUse::icon ? largestIconBytes : largestBackgroundBytes;
+    return use == PictureUse::icon ? sim::largestIconBytes : sim::largestBackgroundBytes;
 }
 
 std::string refusalWords(const PictureRefusal& refusal, const std::string& subject) {
@@ -124,4 +124,4 @@ std::string refusalJson(const PictureRefusal& refusal) {
     return json + "}";
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sim {
+namespace picture {
 
 // What the picture is for: each has its own limits (sim/limits.h).
 enum class PictureUse { icon, background };
@@ -50,4 +50,4 @@ std::string refusalWords(const PictureRefusal& refusal, const std::string& subje
 // {"reason":"too-large","width":23170,"height":23170} and the like.
 std::string refusalJson(const PictureRefusal& refusal);
 
-}  // namespace sim
+}  // namespace picture

@@ -7,7 +7,7 @@
 
 #include "canvas.h"
 
-namespace sim {
+namespace picture {
 
 constexpr uint8_t channelA(uint32_t c) { return static_cast<uint8_t>(c >> 24); }
 constexpr uint8_t channelR(uint32_t c) { return static_cast<uint8_t>(c >> 16); }
@@ -58,4 +58,4 @@ inline void blendAt(uint8_t* p, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t 
     p[3] = static_cast<uint8_t>((den + 127) / 255);
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -11,7 +11,7 @@
 #include "png_file.h"
 #include "text.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -582,4 +582,4 @@ bool writePlaceholderIcons(const std::string& dir) {
     return true;
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -8,7 +8,7 @@
 
 #include "canvas.h"
 
-namespace sim {
+namespace picture {
 
 constexpr int kPlaceholderIconSize = 128;
 
@@ -37,4 +37,4 @@ const std::vector<std::pair<std::string, std::string>>& placeholderIconPngs();
 // needed. False if the folder cannot be made or a file cannot be written.
 bool writePlaceholderIcons(const std::string& dir);
 
-}  // namespace sim
+}  // namespace picture

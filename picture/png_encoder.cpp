@@ -12,7 +12,7 @@
 #include "pixels.h"
 #include "png_file.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -267,4 +267,4 @@ bool savePng(const Image& image, const std::string& path) {
     return static_cast<bool>(file);
 }
 
-}  // namespace sim
+}  // namespace picture

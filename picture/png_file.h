@@ -6,7 +6,7 @@
 
 #include "canvas.h"
 
-namespace sim {
+namespace picture {
 
 // The PNG file's bytes; empty for an empty or inconsistent image. The same
 // image gives the same bytes on every platform.
@@ -14,4 +14,4 @@ std::string encodePng(const Image& image);
 // False for an empty or inconsistent image or a write failure.
 bool savePng(const Image& image, const std::string& path);
 
-}  // namespace sim
+}  // namespace picture

@@ -17,12 +17,12 @@
 
 // The decoders' memory counts against the picture's budget; the blocks
 // stb grows always say their old size.
-#define STBI_MALLOC(size) sim::decoderAllocate(nullptr, 0, size)
-#define STBI_REALLOC_SIZED(block, oldSize, size) sim::decoderAllocate(block, oldSize, size)
+#define STBI_MALLOC(size) picture::decoderAllocate(nullptr, 0, size)
+#define STBI_REALLOC_SIZED(block, oldSize, size) picture::decoderAllocate(block, oldSize, size)
 #define STBI_FREE(block) std::free(block)
-#define STBTT_malloc(size, context) ((void)(context), sim::stbAllocate(size))
+#define STBTT_malloc(size, context) ((void)(context), picture::stbAllocate(size))
 #define STBTT_free(block, context) ((void)(context), std::free(block))
-#define STBIR_MALLOC(size, context) ((void)(context), sim::stbAllocate(size))
+#define STBIR_MALLOC(size, context) ((void)(context), picture::stbAllocate(size))
 #define STBIR_FREE(block, context) ((void)(context), std::free(block))
 
 // PNG and JPEG (backdrops) are all the simulator reads; other decoders stay

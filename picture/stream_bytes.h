@@ -7,7 +7,7 @@
 #include <istream>
 #include <string>
 
-namespace sim {
+namespace picture {
 
 // At most `largest` bytes, so that a caller that asks for one more than it
 // takes can tell a stream longer than that.
@@ -23,4 +23,4 @@ inline std::string streamBytes(std::istream& stream, std::size_t largest = std::
     return bytes;
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -16,7 +16,7 @@
 #include "embedded_font.h"
 #include "pixels.h"
 
-namespace sim {
+namespace picture {
 
 namespace {
 
@@ -220,4 +220,4 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
     }
 }
 
-}  // namespace sim
+}  // namespace picture

@@ -8,7 +8,7 @@
 
 #include "canvas.h"
 
-namespace sim {
+namespace picture {
 
 // Text whose bytes are Windows-1251. (x, y) is rounded to the nearest pixel
 // and is the top-left of the line box: the font's ascender line lies on row y
@@ -40,4 +40,4 @@ int textLineHeight(int pixelSize);
 // U+FFFD).
 uint32_t cp1251ToUnicode(uint8_t byte);
 
-}  // namespace sim
+}  // namespace picture

@@ -37,20 +37,20 @@ void add(Steps& steps, std::vector<Word> words) {
     steps.push_back(std::move(words));
 }
 
-UsageError refusedPicture(const std::string& option, const std::string& path, const sim::PictureRefusal& refusal) {
-    return UsageError{option + ": " + sim::refusalWords(refusal, path)};
+UsageError refusedPicture(const std::string& option, const std::string& path, const picture::PictureRefusal& refusal) {
+    return UsageError{option + ": " + picture::refusalWords(refusal, path)};
 }
 
 // A picture file of the user's, refused before it is read when it is
 // larger than its use allows.
 std::string readPictureFile(const std::string& path, const std::string& option, const std::string& what,
-                            sim::PictureUse use) {
+                            picture::PictureUse use) {
     std::error_code error;
     const uintmax_t size = fs::file_size(path, error);
-    if (!error && size > sim::largestPictureBytes(use)) {
-        throw refusedPicture(option, path, sim::tooManyBytes(size, use));
+    if (!error && size > picture::largestPictureBytes(use)) {
+        throw refusedPicture(option, path, picture::tooManyBytes(size, use));
     }
-    return readUserFile(path, what, sim::largestPictureBytes(use));
+    return readUserFile(path, what, picture::largestPictureBytes(use));
 }
 
 // Each icon the plugin loads, from the user's folder where it has one,
@@ -60,7 +60,7 @@ void addIcons(Steps& steps, const std::string& folder) {
     needUserFolder(folder, "--icons");
     std::vector<fs::path> files;
     uintmax_t total = 0;
-    for (const std::string& name : sim::placeholderIconFileNames()) {
+    for (const std::string& name : picture::placeholderIconFileNames()) {
         fs::path file = fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(file, error)) continue;
@@ -74,8 +74,8 @@ void addIcons(Steps& steps, const std::string& folder) {
                          " the icons of one folder may have"};
     }
     for (const fs::path& file : files) {
-        std::string icon = readPictureFile(file.string(), "--icons", "icon", sim::PictureUse::icon);
-        const sim::PictureRefusal refusal = sim::checkPicture(icon, sim::PictureUse::icon);
+        std::string icon = readPictureFile(file.string(), "--icons", "icon", picture::PictureUse::icon);
+        const picture::PictureRefusal refusal = picture::checkPicture(icon, picture::PictureUse::icon);
         if (refusal.refused()) throw refusedPicture("--icons", file.string(), refusal);
         add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + file.filename().string()), exact(icon)});
     }
@@ -109,15 +109,15 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     std::error_code error;
     std::string shown = fs::absolute(request.output, error).string();
     if (error) throw UsageError{"-o: cannot resolve " + request.output + ": " + error.message()};
-    sim::Image backdrop;
+    picture::Image backdrop;
     if (!request.background.empty()) {
-        const sim::PictureRefusal refusal = sim::decodePicture(
-            readPictureFile(request.background, "--background", "background picture", sim::PictureUse::background),
-            sim::PictureUse::background, backdrop);
+        const picture::PictureRefusal refusal = picture::decodePicture(
+            readPictureFile(request.background, "--background", "background picture", picture::PictureUse::background),
+            picture::PictureUse::background, backdrop);
         if (refusal.refused()) throw refusedPicture("--background", request.background, refusal);
     }
     std::vector<std::string> chat;
-    sim::Image picture;
+    picture::Image frame;
     try {
         runSteps(
             previewSteps(request), "preview", options,
@@ -126,13 +126,13 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
                 if (line.rfind("stChatInfo::AddChatMessage", 0) == 0) chat.push_back(line);
             },
             // The backdrop goes in once the run has reset the game.
-            [&] { sim::setBackdrop(std::move(backdrop)); }, [&] { picture = sim::state().presented; });
+            [&] { sim::setBackdrop(std::move(backdrop)); }, [&] { frame = sim::state().presented; });
     } catch (const ScenarioError& e) {
         // The steps are ours: only the reason speaks of the user's input.
         std::cerr << "kelvo-sim: preview: " << e.reason() << "\n";
         return 1;
     }
-    if (!sim::savePng(picture, request.output)) {
+    if (!picture::savePng(frame, request.output)) {
         std::cerr << "kelvo-sim: preview: cannot write " << sim::quotedBytes(request.output) << "\n";
         return 1;
     }

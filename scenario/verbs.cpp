@@ -70,7 +70,7 @@ void writable(Run& run, const Step& step) {
 
 // Each file on its own: a link in the folder is refused, never written through.
 void icons(Run& run, const Step&) {
-    for (const auto& [name, bytes] : sim::placeholderIconPngs()) {
+    for (const auto& [name, bytes] : picture::placeholderIconPngs()) {
         std::string path = "SAMPFUNCS\\weapons_icons\\" + name;
         if (bytes.empty()) fail("cannot make the placeholder icon " + name);
         expectDone(writeBeneath(run.gamePath(path), bytes), "write", path);
@@ -129,7 +129,7 @@ void snapshot(Run& run, const Step& step) {
     if (s.framesPresented == 0) fail("no frame has been presented yet");
     const std::string& name = value(step, 1);
     PathBeneath path = run.outputPath(name);
-    std::string bytes = sim::encodePng(s.presented);
+    std::string bytes = picture::encodePng(s.presented);
     if (bytes.empty()) fail("cannot make the picture of the last frame");
     expectDone(writeBeneath(path, bytes), "write", name);
     run.print("## snapshot " + sim::quotedBytes(name));

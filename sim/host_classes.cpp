@@ -47,10 +47,10 @@ std::string fontName(const stFontInfo* font) {
 
 // While a frame is measured, a drawing call leaves its area and nothing
 // else: no trace, no paint.
-bool measured(const sim::Box& area) {
-    std::vector<sim::Box>* areas = state().measured;
+bool measured(const picture::Box& area) {
+    std::vector<picture::Box>* areas = state().measured;
     if (areas == nullptr) return false;
-    areas->push_back(area.width > 0 && area.height > 0 ? area : sim::Box{});
+    areas->push_back(area.width > 0 && area.height > 0 ? area : picture::Box{});
     return true;
 }
 
@@ -142,7 +142,7 @@ int SFRender::EndRender() {
 bool SFRender::DrawBox(int x, int y, int width, int height, uint32_t color) {
     if (measured({x, y, width, height})) return true;
     Call("SFRender::DrawBox").arg(x).arg(y).arg(width).arg(height).arg(sim::colour(color)).returns("true");
-    sim::drawBox(state().frame, x, y, width, height, color);
+    picture::drawBox(state().frame, x, y, width, height, color);
     return true;
 }
 
@@ -151,7 +151,7 @@ bool SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t col
     if (measured({x, y, width, height})) return true;
     Call("SFRender::DrawBorderedBox").arg(x).arg(y).arg(width).arg(height).arg(sim::colour(color))
         .arg(borderWidth).arg(sim::colour(borderColor)).returns("true");
-    sim::drawBorderedBox(state().frame, x, y, width, height, color, borderWidth, borderColor);
+    picture::drawBorderedBox(state().frame, x, y, width, height, color, borderWidth, borderColor);
     return true;
 }
 
@@ -161,7 +161,7 @@ bool SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int 
     Call("SFRender::DrawTexture").arg(textureName(texture)).arg(x).arg(y).arg(width).arg(height)
         .arg(rotation).arg(sim::colour(color)).returns("true");
     // A null texture draws nothing.
-    if (texture != nullptr) sim::drawTexture(state().frame, texture->image, x, y, width, height, color);
+    if (texture != nullptr) picture::drawTexture(state().frame, texture->image, x, y, width, height, color);
     return true;
 }
 
@@ -173,15 +173,15 @@ stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
     for (char& c : file) {
         if (c == '\\') c = '/';
     }
-    const sim::PictureFile icon =
-        file.empty() ? sim::PictureFile{} : sim::loadPicture(file, sim::PictureUse::icon, texture->image);
+    const picture::PictureFile icon =
+        file.empty() ? picture::PictureFile{} : picture::loadPicture(file, picture::PictureUse::icon, texture->image);
     stTextureInfo* handle = icon.loaded() ? texture.get() : nullptr;
     // A failed load still counts, so texture#N names the N-th load call.
     s.textures.push_back(icon.loaded() ? std::move(texture) : nullptr);
     Call("SFRender::LoadTextureFromFile").arg(sim::quoted(path)).returns(textureName(handle));
     // The plugin takes a refused icon for a missing one; the host says why.
     if (icon.found && icon.refusal.refused()) {
-        sim::emitLine("## " + sim::quoted(path) + " is not loaded: " + sim::refusalWords(icon.refusal, "it"));
+        sim::emitLine("## " + sim::quoted(path) + " is not loaded: " + picture::refusalWords(icon.refusal, "it"));
     }
     return handle;
 }
@@ -246,8 +246,8 @@ bool stFontInfo::Print(const char* text, uint32_t color, float x, float y, bool 
                        rect<float> area) {
     int size = reinterpret_cast<const FontData*>(this)->size;
     if (state().measured != nullptr) {
-        sim::Box drawn;
-        if (text != nullptr) sim::textArea(text, x, y, color, size, drawn.x, drawn.y, drawn.width, drawn.height);
+        picture::Box drawn;
+        if (text != nullptr) picture::textArea(text, x, y, color, size, drawn.x, drawn.y, drawn.width, drawn.height);
         return measured(drawn);
     }
     std::string box("{");
@@ -255,7 +255,7 @@ bool stFontInfo::Print(const char* text, uint32_t color, float x, float y, bool 
            sim::number(area.bottom) + "}";
     Call("stFontInfo::Print").arg(sim::quoted(text)).arg(sim::colour(color)).arg(x).arg(y).arg(shadow)
         .arg(noClip).arg(box).returns("true");
-    if (text != nullptr) sim::drawText(state().frame, text, x, y, color, size);
+    if (text != nullptr) picture::drawText(state().frame, text, x, y, color, size);
     return true;
 }
 

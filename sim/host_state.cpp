@@ -45,7 +45,7 @@ std::string functionName(const void* function) {
 
 // The game's mouse pointer, drawn over the picture while it is shown: an
 // arrow with its tip on the cursor's pixel.
-static void drawCursor(Image& frame, int x, int y) {
+static void drawCursor(picture::Image& frame, int x, int y) {
     for (int row = 0; row < 17; ++row) {
         int width = row < 12 ? row + 1 : 12 - (row - 11) * 2;
         if (width <= 0) break;
@@ -62,34 +62,34 @@ void forgetPlugin() {
     current.commands.clear();
 }
 
-void setBackdrop(Image picture) {
-    current.backdrop = std::move(picture);
+void setBackdrop(picture::Image backdrop) {
+    current.backdrop = std::move(backdrop);
     ++backdropsSet;
     // Both frame buffers were made plain over the old background: the next
     // frames start from the new one everywhere.
-    for (Image* buffer : {&current.frame, &current.presented}) buffer->drawn = {0, 0, buffer->width, buffer->height};
+    for (picture::Image* buffer : {&current.frame, &current.presented}) buffer->drawn = {0, 0, buffer->width, buffer->height};
 }
 
 // The backdrop scaled to the screen sizes presented lately, the latest
 // first, so that a size presented again is not scaled again: a photo takes
 // a tenth of a second, and the page's sheet presents one frame at each of
 // the checker's 13 screens. The one in use stays whatever its size.
-static const Image& scaledBackdrop(int width, int height) {
-    static std::vector<Image> scaled;
+static const picture::Image& scaledBackdrop(int width, int height) {
+    static std::vector<picture::Image> scaled;
     static int scaledFrom = -1;
     if (scaledFrom != backdropsSet) {
         scaled.clear();
         scaledFrom = backdropsSet;
     }
     auto found = std::find_if(scaled.begin(), scaled.end(),
-                              [&](const Image& image) { return image.width == width && image.height == height; });
+                              [&](const picture::Image& image) { return image.width == width && image.height == height; });
     if (found != scaled.end()) {
         std::rotate(scaled.begin(), found, found + 1);
         return scaled.front();
     }
     scaled.insert(scaled.begin(), coverImage(current.backdrop, width, height));
     // A plain background: a frame restores only what it drew over it.
-    scaled.front().drawn = Box{};
+    scaled.front().drawn = picture::Box{};
     size_t kept = 0, count = 0;
     while (count < scaled.size() && (count == 0 || kept + scaled[count].rgba.size() <= largestScaledBackgroundsBytes)) {
         kept += scaled[count].rgba.size();
@@ -101,10 +101,10 @@ static const Image& scaledBackdrop(int width, int height) {
 
 // Every frame starts from the backdrop scaled to its size, or the sky and
 // ground of its size, made once a size.
-static const Image& background(int width, int height) {
+static const picture::Image& background(int width, int height) {
     if (!current.backdrop.rgba.empty()) return scaledBackdrop(width, height);
-    static Image cached;
-    if (cached.width != width || cached.height != height || cached.rgba.empty()) cached = makeScreen(width, height);
+    static picture::Image cached;
+    if (cached.width != width || cached.height != height || cached.rgba.empty()) cached = picture::makeScreen(width, height);
     return cached;
 }
 
@@ -115,7 +115,7 @@ void presentFrame() {
     syncRecords();
     // The buffer of the frame before last, made plain again where that was
     // drawn: no allocation and no full copy per frame.
-    restoreImage(s.frame, background(s.screenWidth, s.screenHeight));
+    picture::restoreImage(s.frame, background(s.screenWidth, s.screenHeight));
     // A copy: a callback may register another.
     std::vector<D3DCallbackProc> callbacks = s.presentCallbacks;
     for (D3DCallbackProc callback : callbacks) {
@@ -125,7 +125,7 @@ void presentFrame() {
     if (s.cursorShown) drawCursor(s.frame, s.cursorX - s.windowX, s.cursorY - s.windowY);
     ++lastChange.present;
     if (s.presented.width == s.frame.width && s.presented.height == s.frame.height) {
-        lastChange.box = joined(s.frame.drawn, s.presented.drawn);
+        lastChange.box = picture::joined(s.frame.drawn, s.presented.drawn);
     } else {
         lastChange.box = {0, 0, s.frame.width, s.frame.height};
     }
@@ -137,7 +137,7 @@ const PresentChange& presentChange() {
     return lastChange;
 }
 
-void measureFrame(std::vector<Box>& areas) {
+void measureFrame(std::vector<picture::Box>& areas) {
     HostState& s = current;
     TraceSilenced silenced;
     areas.clear();

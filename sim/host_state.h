@@ -13,7 +13,7 @@
 
 struct stTextureInfo {
     int number;
-    sim::Image image;
+    picture::Image image;
 };
 
 struct stFontInfo;
@@ -67,15 +67,15 @@ struct HostState {
 
     // The picture behind the HUD, of any size (setBackdrop); empty: the sky
     // and ground of makeScreen.
-    Image backdrop;
+    picture::Image backdrop;
     // Where the drawing calls' areas go while a frame is measured, instead
     // of onto the picture (measureFrame).
-    std::vector<Box>* measured = nullptr;
+    std::vector<picture::Box>* measured = nullptr;
 
     // The picture being drawn while a frame is presented, and the last one
     // presented; the two buffers change places at each present.
-    Image frame;
-    Image presented;
+    picture::Image frame;
+    picture::Image presented;
     int framesPresented = 0;
 
     HostState();
@@ -104,19 +104,19 @@ void forgetPlugin();
 // Every frame from now on starts from this picture, scaled to cover the
 // screen (picture/canvas.h coverImage); an empty one brings back the sky
 // and ground.
-void setBackdrop(Image picture);
+void setBackdrop(picture::Image backdrop);
 void presentFrame();
 // Calls the Present callbacks as presentFrame does, untraced, painting
 // nothing and counting no frame: each drawing call's area goes to areas,
 // in call order.
-void measureFrame(std::vector<Box>& areas);
+void measureFrame(std::vector<picture::Box>& areas);
 
 // Where the picture presented last may differ from the one presented just
 // before it, whatever the session, and the number of that present in the
 // process: a copy of present n - 1 becomes present n by this box alone.
 struct PresentChange {
     uint64_t present = 0;
-    Box box;
+    picture::Box box;
 };
 const PresentChange& presentChange();
 void runMainLoop();

@@ -9,7 +9,7 @@
 TEST(Box, JoinsAndCutsWithoutOverflowing) {
     struct Case {
         const char* what;
-        sim::Box a, b, joined, common;
+        picture::Box a, b, joined, common;
     };
     const Case cases[] = {
         {"apart", {0, 0, 10, 10}, {20, 5, 5, 5}, {0, 0, 25, 10}, {}},
@@ -21,9 +21,9 @@ TEST(Box, JoinsAndCutsWithoutOverflowing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(sim::joined(c.a, c.b), c.joined);
-        EXPECT_EQ(sim::joined(c.b, c.a), c.joined);
-        EXPECT_EQ(sim::common(c.a, c.b), c.common);
-        EXPECT_TRUE(sim::common(c.a, c.b).empty() == c.common.empty());
+        EXPECT_EQ(picture::joined(c.a, c.b), c.joined);
+        EXPECT_EQ(picture::joined(c.b, c.a), c.joined);
+        EXPECT_EQ(picture::common(c.a, c.b), c.common);
+        EXPECT_TRUE(picture::common(c.a, c.b).empty() == c.common.empty());
     }
 }

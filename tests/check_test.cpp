@@ -211,8 +211,8 @@ TEST(ElementBoxes, AreTheDrawsOfTheRealFrame) {
         if (call.operation == "Print") {
             std::string text = call.arguments[0].substr(1, call.arguments[0].size() - 2);
             area = {static_cast<int>(std::lround(std::stof(call.arguments[2]))),
-                    static_cast<int>(std::lround(std::stof(call.arguments[3]))), sim::measureTextWidth(text, 14),
-                    sim::textLineHeight(14)};
+                    static_cast<int>(std::lround(std::stof(call.arguments[3]))), picture::measureTextWidth(text, 14),
+                    picture::textLineHeight(14)};
         } else {
             size_t first = call.operation == "DrawTexture" ? 1 : 0;
             area = {intArgument(call, first), intArgument(call, first + 1), intArgument(call, first + 2),
@@ -276,7 +276,7 @@ TEST(ElementBoxes, WhatTheStateDoesNotShowHasNoBox) {
     // The widest name: 24 characters and "[999]".
     check::ElementBoxes widest = game.boxes(small, "widest");
     EXPECT_EQ(widest[check::elementNamed("playername")].width,
-              sim::measureTextWidth("Konstantin_Aleksandrovic[999]", 14));
+              picture::measureTextWidth("Konstantin_Aleksandrovic[999]", 14));
     EXPECT_EQ(widest[check::elementNamed("star")].width, 13 * 5 + 10);
 }
 
@@ -287,7 +287,7 @@ TEST(ElementBoxes, LeaveThePluginAndTheHostAsTheyWere) {
     game.step({{"screen", false}, {"800", false}, {"600", false}});
     game.step({{"set", false}, {"health", false}, {"33", false}});
     game.step({{"frame", false}});
-    const sim::Image first = sim::state().presented;
+    const picture::Image first = sim::state().presented;
     const int frames = sim::state().framesPresented;
     HudLayout layout = game.layout();
     game.boxes(fullHd, "widest");
@@ -564,36 +564,36 @@ TEST(KelvoSimCode, TurnsASettingsFileIntoACodeAndBack) {
 // shows as well as a PNG.
 TEST(KelvoSimPreview, ShowsABackgroundBehindTheHud) {
     TemporaryFolder folder;
-    sim::Image picture = sim::makeImage(200, 100, 0xFFFF0000);
+    picture::Image halves = picture::makeImage(200, 100, 0xFFFF0000);
     for (int y = 0; y < 100; ++y) {
         for (int x = 100; x < 200; ++x) {
-            uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * 200 + x) * 4];
+            uint8_t* p = &halves.rgba[(static_cast<size_t>(y) * 200 + x) * 4];
             p[0] = 0;
             p[2] = 255;
         }
     }
     std::string png = folder / "shot.png";
-    ASSERT_TRUE(sim::savePng(picture, png));
+    ASSERT_TRUE(picture::savePng(halves, png));
     std::string out = folder / "out.png";
     SimOutcome outcome = startSim(folder, {"preview", "--screen", "640x448", "--background", png, "-o", out});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    sim::Image frame;
-    ASSERT_TRUE(sim::loadPicture(out, sim::PictureUse::background, frame).loaded());
-    EXPECT_EQ(sim::pixelAt(frame, 5, 440), 0xFFFF0000u);
-    EXPECT_EQ(sim::pixelAt(frame, 310, 300), 0xFFFF0000u);
-    EXPECT_EQ(sim::pixelAt(frame, 330, 300), 0xFF0000FFu);
-    EXPECT_EQ(sim::pixelAt(frame, 635, 440), 0xFF0000FFu);
+    picture::Image frame;
+    ASSERT_TRUE(picture::loadPicture(out, picture::PictureUse::background, frame).loaded());
+    EXPECT_EQ(picture::pixelAt(frame, 5, 440), 0xFFFF0000u);
+    EXPECT_EQ(picture::pixelAt(frame, 310, 300), 0xFFFF0000u);
+    EXPECT_EQ(picture::pixelAt(frame, 330, 300), 0xFF0000FFu);
+    EXPECT_EQ(picture::pixelAt(frame, 635, 440), 0xFF0000FFu);
     // The HUD is drawn over it: the panel, black at alpha 150, darkens the blue.
-    EXPECT_EQ(sim::pixelAt(frame, 502, 94), 0xFF000000u | ((255u * 105 + 127) / 255));
+    EXPECT_EQ(picture::pixelAt(frame, 502, 94), 0xFF000000u | ((255u * 105 + 127) / 255));
 
     std::string jpeg = folder / "shot.jpg";
-    sim::Image flat = sim::makeImage(64, 48, 0xFF408020);
-    ASSERT_TRUE(sim::savePng(flat, folder / "flat.png"));
+    picture::Image flat = picture::makeImage(64, 48, 0xFF408020);
+    ASSERT_TRUE(picture::savePng(flat, folder / "flat.png"));
     std::ofstream(jpeg, std::ios::binary) << jpegOf(flat);
     std::string fromJpeg = folder / "jpeg.png";
     ASSERT_EQ(startSim(folder, {"preview", "--background", jpeg, "-o", fromJpeg}).status, 0);
-    ASSERT_TRUE(sim::loadPicture(fromJpeg, sim::PictureUse::background, frame).loaded());
-    uint32_t corner = sim::pixelAt(frame, 10, 1070);
+    ASSERT_TRUE(picture::loadPicture(fromJpeg, picture::PictureUse::background, frame).loaded());
+    uint32_t corner = picture::pixelAt(frame, 10, 1070);
     for (int shift : {16, 8, 0}) {
         EXPECT_NEAR(static_cast<int>((corner >> shift) & 0xFF), static_cast<int>((0xFF408020u >> shift) & 0xFF), 3);
     }

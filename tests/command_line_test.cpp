@@ -179,15 +179,15 @@ TEST(Preview, DrawsASettingsFileAtTheAskedResolution) {
     std::string png = folder / "mine.png";
     SimOutcome outcome = startSim(folder, {"preview", "--settings", settings, "--screen", "1280x720", "-o", png});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    sim::Image image;
-    ASSERT_TRUE(sim::loadPicture(png, sim::PictureUse::background, image).loaded());
+    picture::Image image;
+    ASSERT_TRUE(picture::loadPicture(png, picture::PictureUse::background, image).loaded());
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
     // The panel moved to the top-left corner: black at alpha 150 over the sky.
-    uint32_t sky = sim::screenColourAt(720, 1);
+    uint32_t sky = picture::screenColourAt(720, 1);
     uint32_t expected = 0xFF000000;
     for (int shift : {16, 8, 0}) expected |= ((((sky >> shift) & 0xFF) * 105 + 127) / 255) << shift;
-    EXPECT_EQ(sim::pixelAt(image, 1, 1), expected);
+    EXPECT_EQ(picture::pixelAt(image, 1, 1), expected);
     // It says what the plugin said of the file: the entries it lacks keep
     // their built-in values without a word, the unusable one is named.
     EXPECT_NE(outcome.out.find("Kelvo: {3399ff}SAMPFUNCS\\\\kelvo.ini: unusable Other/timeX; built-in values used"),
@@ -204,7 +204,7 @@ TEST(Preview, TakesEveryFileNameAsGiven) {
     std::ofstream(settings, std::ios::binary) << "[Panels]\r\nshadowPanelX=0\r\nshadowPanelY=0\r\n";
     std::string icons = folder / "ic\\ons \"mine\"\nhere";
     fs::create_directory(icons);
-    ASSERT_TRUE(sim::savePng(sim::makeImage(8, 8, 0xFF00FF00), (fs::path(icons) / "star.png").string()));
+    ASSERT_TRUE(picture::savePng(picture::makeImage(8, 8, 0xFF00FF00), (fs::path(icons) / "star.png").string()));
     std::string own = folder / "out\\new \"q\\\".png";
     std::string placeholders = folder / "placeholders.png";
     SimOutcome mine = startSim(folder, {"preview", "--settings", settings, "--icons", icons, "--screen", "640x448", "-o", own});
@@ -220,11 +220,11 @@ TEST(Preview, TakesEveryFileNameAsGiven) {
     EXPECT_EQ(names, expected);
     // The settings moved the panel to the corner, and the own star icon
     // replaced the placeholder's.
-    sim::Image withOwn;
-    sim::Image withPlaceholders;
-    ASSERT_TRUE(sim::loadPicture(own, sim::PictureUse::background, withOwn).loaded());
-    ASSERT_TRUE(sim::loadPicture(placeholders, sim::PictureUse::background, withPlaceholders).loaded());
-    EXPECT_NE(sim::pixelAt(withPlaceholders, 1, 1), sim::screenColourAt(448, 1));
+    picture::Image withOwn;
+    picture::Image withPlaceholders;
+    ASSERT_TRUE(picture::loadPicture(own, picture::PictureUse::background, withOwn).loaded());
+    ASSERT_TRUE(picture::loadPicture(placeholders, picture::PictureUse::background, withPlaceholders).loaded());
+    EXPECT_NE(picture::pixelAt(withPlaceholders, 1, 1), picture::screenColourAt(448, 1));
     EXPECT_NE(withOwn.rgba, withPlaceholders.rgba);
 }
 
@@ -249,8 +249,8 @@ TEST(Preview, ThePictureGoesExactlyWhereTheNameSays) {
         std::string picture = folder / name;
         SimOutcome outcome = startSim(folder, {"preview", "--screen", "64x48", "-o", picture});
         EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
-        sim::Image image;
-        EXPECT_TRUE(sim::loadPicture(picture, sim::PictureUse::background, image).loaded()) << name;
+        picture::Image image;
+        EXPECT_TRUE(picture::loadPicture(picture, picture::PictureUse::background, image).loaded()) << name;
         EXPECT_EQ(image.width, 64) << name;
     }
     EXPECT_FALSE(fs::exists(folder.path() / "a"));

@@ -31,7 +31,7 @@ std::string randomBytes(size_t size, uint32_t seed, uint32_t alphabet) {
 }
 
 std::string compressedInPieces(const std::string& bytes, size_t piece) {
-    sim::ZlibStream stream;
+    picture::ZlibStream stream;
     for (size_t at = 0; at < bytes.size(); at += piece) {
         const size_t size = std::min(piece, bytes.size() - at);
         stream.add(reinterpret_cast<const uint8_t*>(bytes.data()) + at, size);

@@ -21,20 +21,20 @@ using namespace testing_support;
 
 namespace {
 
-sim::Image lastFrame(const std::string& earlier) {
+picture::Image lastFrame(const std::string& earlier) {
     TemporaryFolder folder;
     const std::string start = "icons\n" + writeSettings(defaultSettings()) +
                               "set time 77265\nset weapon 31\nset wanted 3\nload\nmainloop\nchat /hudmove\n";
     runTrace(start + earlier + "set cursor 700 400\nmainloop\nframe\nsnapshot last.png\n", folder.path().string());
-    sim::Image image;
-    EXPECT_TRUE(sim::loadPicture(folder / "last.png", sim::PictureUse::background, image).loaded());
+    picture::Image image;
+    EXPECT_TRUE(picture::loadPicture(folder / "last.png", picture::PictureUse::background, image).loaded());
     return image;
 }
 
 }  // namespace
 
 TEST(FrameReuse, AFrameIsWhatAFreshGameDrawsWhateverCameBefore) {
-    const sim::Image fresh = lastFrame("");
+    const picture::Image fresh = lastFrame("");
     ASSERT_EQ(fresh.width, 1920);
     const struct {
         const char* name;
@@ -47,7 +47,7 @@ TEST(FrameReuse, AFrameIsWhatAFreshGameDrawsWhateverCameBefore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const sim::Image after = lastFrame(c.earlier);
+        const picture::Image after = lastFrame(c.earlier);
         ASSERT_EQ(after.width, fresh.width);
         ASSERT_EQ(after.height, fresh.height);
         EXPECT_TRUE(after.rgba == fresh.rgba) << "pixel for pixel";
@@ -55,43 +55,43 @@ TEST(FrameReuse, AFrameIsWhatAFreshGameDrawsWhateverCameBefore) {
 }
 
 TEST(FrameReuse, EveryDrawingMarksWhatItChangedAndRestoringUndoesIt) {
-    const sim::Image screen = sim::makeScreen(200, 100);
-    const sim::Image texture = sim::makeImage(4, 4, 0xFF20C040);
+    const picture::Image screen = picture::makeScreen(200, 100);
+    const picture::Image texture = picture::makeImage(4, 4, 0xFF20C040);
     const struct {
         const char* name;
-        std::function<void(sim::Image&)> draw;
+        std::function<void(picture::Image&)> draw;
     } cases[] = {
-        {"box", [](sim::Image& i) { sim::drawBox(i, 10, 20, 30, 5, 0x80FF0000); }},
-        {"bordered box past the edge", [](sim::Image& i) { sim::drawBorderedBox(i, 180, -5, 40, 30, 0x40000000, 2, 0xFFFFFFFF); }},
-        {"texture", [&](sim::Image& i) { sim::drawTexture(i, texture, -3, 50, 17, 9, 0xFFFFFFFF); }},
-        {"text", [](sim::Image& i) { sim::drawText(i, "Wjq$", 150.4f, 70.0f, 0xFFFFFF00, 18); }},
-        {"pixel", [](sim::Image& i) { sim::blendPixel(i, 199, 99, 0xFF000000); }},
-        {"two apart", [](sim::Image& i) {
-             sim::drawBox(i, 0, 0, 2, 2, 0xFF000000);
-             sim::drawText(i, "M", 170, 60, 0xFFFFFFFF, 30);
+        {"box", [](picture::Image& i) { picture::drawBox(i, 10, 20, 30, 5, 0x80FF0000); }},
+        {"bordered box past the edge", [](picture::Image& i) { picture::drawBorderedBox(i, 180, -5, 40, 30, 0x40000000, 2, 0xFFFFFFFF); }},
+        {"texture", [&](picture::Image& i) { picture::drawTexture(i, texture, -3, 50, 17, 9, 0xFFFFFFFF); }},
+        {"text", [](picture::Image& i) { picture::drawText(i, "Wjq$", 150.4f, 70.0f, 0xFFFFFF00, 18); }},
+        {"pixel", [](picture::Image& i) { picture::blendPixel(i, 199, 99, 0xFF000000); }},
+        {"two apart", [](picture::Image& i) {
+             picture::drawBox(i, 0, 0, 2, 2, 0xFF000000);
+             picture::drawText(i, "M", 170, 60, 0xFFFFFFFF, 30);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::Image image = screen;
+        picture::Image image = screen;
         c.draw(image);
         ASSERT_FALSE(image.drawn.empty());
         int changed = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
-                if (sim::pixelAt(image, x, y) == sim::pixelAt(screen, x, y)) continue;
+                if (picture::pixelAt(image, x, y) == picture::pixelAt(screen, x, y)) continue;
                 ++changed;
                 EXPECT_TRUE(x >= image.drawn.x && x < image.drawn.right() && y >= image.drawn.y && y < image.drawn.bottom())
                     << x << " " << y << " changed outside the drawn box";
             }
         }
         EXPECT_GT(changed, 0);
-        sim::restoreImage(image, screen);
+        picture::restoreImage(image, screen);
         EXPECT_TRUE(image.rgba == screen.rgba);
         EXPECT_TRUE(image.drawn.empty());
     }
-    sim::Image other = sim::makeScreen(50, 50);
-    sim::restoreImage(other, screen);
+    picture::Image other = picture::makeScreen(50, 50);
+    picture::restoreImage(other, screen);
     EXPECT_EQ(other.width, 200);
     EXPECT_TRUE(other.rgba == screen.rgba) << "another size is copied whole";
 }
@@ -105,17 +105,17 @@ TEST(FrameReuse, ABackdropSetBetweenFramesShowsEverywhere) {
     for (const char* line : {"screen 640 448", "icons", "load", "mainloop", "frame", "frame"}) {
         runner::runStep(run, runner::Step{runner::splitWords(line), ""});
     }
-    const sim::Image sky = sim::state().presented;
-    sim::setBackdrop(sim::makeImage(64, 64, 0xFF102030));
+    const picture::Image sky = sim::state().presented;
+    sim::setBackdrop(picture::makeImage(64, 64, 0xFF102030));
     runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
-    const sim::Image& backed = sim::state().presented;
+    const picture::Image& backed = sim::state().presented;
     // Far from the HUD, in both corners of the bottom row and the middle.
     for (const auto& [x, y] : {std::pair{0, 447}, std::pair{639, 447}, std::pair{320, 300}}) {
         const size_t at = (static_cast<size_t>(y) * 640 + x) * 4;
         EXPECT_EQ(backed.rgba[at], 0x10) << x << "," << y;
         EXPECT_EQ(backed.rgba[at + 2], 0x30) << x << "," << y;
     }
-    sim::setBackdrop(sim::Image{});
+    sim::setBackdrop(picture::Image{});
     runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
     runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
     EXPECT_TRUE(sim::state().presented.rgba == sky.rgba) << "the sky again, pixel for pixel";

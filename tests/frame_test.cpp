@@ -312,8 +312,8 @@ TEST(Frame, PictureMatchesTheTraceToThePixel) {
     // bar at (1650, 53), 195 x 16, with a 1 px black border.
     ASSERT_EQ(matching(lines, "SFRender::DrawBox(1500, 12, 405, 217, 0x96000000)").size(), 1u);
     ASSERT_EQ(matching(lines, "SFRender::DrawBorderedBox(1650, 53, 195, 16, 0xFFFF0000, 1, 0xFF000000)").size(), 1u);
-    sim::Image image;
-    ASSERT_TRUE(sim::loadPicture(png, sim::PictureUse::background, image).loaded());
+    picture::Image image;
+    ASSERT_TRUE(picture::loadPicture(png, picture::PictureUse::background, image).loaded());
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
     auto blended = [](uint32_t background) {
@@ -325,14 +325,14 @@ TEST(Frame, PictureMatchesTheTraceToThePixel) {
         return out;
     };
     // Just inside the panel's corners, and just outside.
-    EXPECT_EQ(sim::pixelAt(image, 1500, 12), blended(sim::screenColourAt(1080, 12)));
-    EXPECT_EQ(sim::pixelAt(image, 1904, 228), blended(sim::screenColourAt(1080, 228)));
-    EXPECT_EQ(sim::pixelAt(image, 1499, 12), sim::screenColourAt(1080, 12));
-    EXPECT_EQ(sim::pixelAt(image, 1500, 229), sim::screenColourAt(1080, 229));
+    EXPECT_EQ(picture::pixelAt(image, 1500, 12), blended(picture::screenColourAt(1080, 12)));
+    EXPECT_EQ(picture::pixelAt(image, 1904, 228), blended(picture::screenColourAt(1080, 228)));
+    EXPECT_EQ(picture::pixelAt(image, 1499, 12), picture::screenColourAt(1080, 12));
+    EXPECT_EQ(picture::pixelAt(image, 1500, 229), picture::screenColourAt(1080, 229));
     // The bar's border and its fill.
-    EXPECT_EQ(sim::pixelAt(image, 1650, 53), 0xFF000000u);
-    EXPECT_EQ(sim::pixelAt(image, 1844, 68), 0xFF000000u);
-    EXPECT_EQ(sim::pixelAt(image, 1651, 54), 0xFFFF0000u);
-    EXPECT_EQ(sim::pixelAt(image, 1843, 67), 0xFFFF0000u);
-    EXPECT_NE(sim::pixelAt(image, 1845, 60), 0xFF000000u);
+    EXPECT_EQ(picture::pixelAt(image, 1650, 53), 0xFF000000u);
+    EXPECT_EQ(picture::pixelAt(image, 1844, 68), 0xFF000000u);
+    EXPECT_EQ(picture::pixelAt(image, 1651, 54), 0xFFFF0000u);
+    EXPECT_EQ(picture::pixelAt(image, 1843, 67), 0xFFFF0000u);
+    EXPECT_NE(picture::pixelAt(image, 1845, 60), 0xFF000000u);
 }

@@ -32,8 +32,8 @@ uint8_t clamped(int v) {
 
 }  // namespace
 
-sim::Image photoLike(int width, int height) {
-    sim::Image image = sim::makeImage(width, height, 0xFF000000);
+picture::Image photoLike(int width, int height) {
+    picture::Image image = picture::makeImage(width, height, 0xFF000000);
     uint32_t grain = 2463534242u;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -77,7 +77,7 @@ sim::Image photoLike(int width, int height) {
     return image;
 }
 
-sim::Image hudFrame(int width, int height, bool overPhoto) {
+picture::Image hudFrame(int width, int height, bool overPhoto) {
     using runner::Word;
     std::vector<std::vector<Word>> steps = {{{"icons", false}}, {{"screen", false}, {std::to_string(width), false}, {std::to_string(height), false}}};
     const char* const state[][2] = {{"health", "76"},  {"armour", "42"},           {"money", "12850"}, {"wanted", "2"},
@@ -85,7 +85,7 @@ sim::Image hudFrame(int width, int height, bool overPhoto) {
                                     {"total", "288"},  {"time", "77265"}};
     for (const auto& [name, value] : state) steps.push_back({{"set", false}, {name, false}, {value, true}});
     for (const char* verb : {"load", "mainloop", "frame"}) steps.push_back({{verb, false}});
-    sim::Image frame;
+    picture::Image frame;
     try {
         runner::runSteps(
             steps, "hud frame", runner::RunOptions{}, [](const std::string&) {},
@@ -94,7 +94,7 @@ sim::Image hudFrame(int width, int height, bool overPhoto) {
             },
             [&] { frame = sim::state().presented; });
     } catch (const runner::ScenarioError&) {
-        return sim::Image{};
+        return picture::Image{};
     }
     return frame;
 }

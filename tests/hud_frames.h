@@ -9,10 +9,10 @@ namespace testing_support {
 
 // A photo-like picture, the same every time: a sky and ground in smooth
 // gradients, buildings with hard edges, and grain. Opaque.
-sim::Image photoLike(int width, int height);
+picture::Image photoLike(int width, int height);
 
 // The presented frame of the HUD at that screen, over photoLike() when
 // overPhoto. Empty if the run fails.
-sim::Image hudFrame(int width, int height, bool overPhoto);
+picture::Image hudFrame(int width, int height, bool overPhoto);
 
 }  // namespace testing_support

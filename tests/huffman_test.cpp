@@ -62,7 +62,7 @@ TEST(HuffmanLengths, StayWithinTheLimitCompleteAndOrderedByFrequency) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> lengths(c.counts.size(), 99);
-        sim::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), c.limit, lengths.data());
+        picture::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), c.limit, lengths.data());
         EXPECT_LE(*std::max_element(lengths.begin(), lengths.end()), c.limit);
         EXPECT_EQ(filledSpace(lengths, c.limit), uint64_t{1} << c.limit) << "a complete code";
         for (size_t a = 0; a < c.counts.size(); ++a) {
@@ -89,7 +89,7 @@ TEST(HuffmanLengths, AreOptimalWhereTheLimitDoesNotBind) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> lengths(c.counts.size());
-        sim::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), 15, lengths.data());
+        picture::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), 15, lengths.data());
         EXPECT_EQ(codedSize(c.counts, lengths), c.optimalBits);
     }
 }
@@ -107,7 +107,7 @@ TEST(HuffmanLengths, GiveAtLeastTwoCodes) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> lengths(c.counts.size());
-        sim::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), 15, lengths.data());
+        picture::huffmanLengths(c.counts.data(), static_cast<int>(c.counts.size()), 15, lengths.data());
         EXPECT_EQ(lengths, c.lengths);
     }
 }
@@ -117,7 +117,7 @@ TEST(CanonicalCodes, AreDeflatesForTheLengths) {
     const uint8_t lengths[] = {3, 3, 3, 3, 3, 2, 4, 4};
     const uint16_t codes[] = {0b010, 0b011, 0b100, 0b101, 0b110, 0b00, 0b1110, 0b1111};
     uint16_t made[8] = {};
-    sim::canonicalCodes(lengths, 8, made);
+    picture::canonicalCodes(lengths, 8, made);
     for (int s = 0; s < 8; ++s) {
         uint16_t reversed = 0;
         for (int i = 0; i < lengths[s]; ++i) reversed = static_cast<uint16_t>(reversed << 1 | ((made[s] >> i) & 1));

@@ -389,7 +389,7 @@ TEST(Limits, PictureBombsAreRefusedInLittleMemory) {
     if (addressSanitizer) GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
     using testing_support::zerosPng;
     TemporaryFolder folder;
-    const sim::Image small = sim::makeImage(16, 16, 0xFF336699);
+    const picture::Image small = picture::makeImage(16, 16, 0xFF336699);
     const std::string jpeg =
         write(folder, "shot.jpg", testing_support::withFrameSize(testing_support::jpegOf(small), 23170, 23170));
     const std::string grey = write(folder, "grey.png", zerosPng({23170, 23170, 0, 8, false}, 23170ull * 23171));
@@ -401,7 +401,7 @@ TEST(Limits, PictureBombsAreRefusedInLittleMemory) {
     const fs::path rgbaIcons = folder.path() / "rgba icons", zeroIcons = folder.path() / "zero icons";
     for (const auto& [icons, bomb] : {std::pair{rgbaIcons, rgba}, {zeroIcons, zeros}}) {
         fs::create_directory(icons);
-        for (const std::string& name : sim::placeholderIconFileNames()) fs::create_hard_link(bomb, icons / name);
+        for (const std::string& name : picture::placeholderIconFileNames()) fs::create_hard_link(bomb, icons / name);
     }
     ASSERT_LT(fs::file_size(rgba) * 44, sim::largestIconFolderBytes);
     ASSERT_GT(fs::file_size(zeros) * 44, sim::largestIconFolderBytes);

@@ -159,7 +159,7 @@ std::string blackPng(const PngShape& shape) {
     return zerosPng(shape, pngRawBytes(shape));
 }
 
-std::string jpegOf(const sim::Image& image) {
+std::string jpegOf(const picture::Image& image) {
     std::string jpeg;
     EXPECT_NE(stbi_write_jpg_to_func(appendWritten, &jpeg, image.width, image.height, 4, image.rgba.data(), 95), 0);
     return jpeg;

@@ -35,7 +35,7 @@ std::string zerosPng(const PngShape& shape, uint64_t zeros);
 std::string blackPng(const PngShape& shape);
 
 // The image as a baseline JPEG of quality 95.
-std::string jpegOf(const sim::Image& image);
+std::string jpegOf(const picture::Image& image);
 // The JPEG with its frame declaring another size.
 std::string withFrameSize(std::string jpeg, uint16_t width, uint16_t height);
 // The JPEG with its start-of-frame marker made another (0xC9 arithmetic...).

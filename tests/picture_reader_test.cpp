@@ -20,18 +20,18 @@
 #include "tests/temporary_folder.h"
 
 using namespace testing_support;
-using sim::PictureUse;
+using picture::PictureUse;
 
 namespace {
 
 // Four quadrants of their own colour: red, green / blue, white.
 const uint32_t quadrantColours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
 
-sim::Image quadrants(int width, int height) {
-    sim::Image image = sim::makeImage(width, height);
+picture::Image quadrants(int width, int height) {
+    picture::Image image = picture::makeImage(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            sim::blendPixel(image, x, y, quadrantColours[(y >= height / 2) * 2 + (x >= width / 2)]);
+            picture::blendPixel(image, x, y, quadrantColours[(y >= height / 2) * 2 + (x >= width / 2)]);
         }
     }
     return image;
@@ -39,12 +39,12 @@ sim::Image quadrants(int width, int height) {
 
 // The colour nearest the middle of each quadrant, as an index into
 // quadrantColours; -1 when none is near.
-std::vector<int> quadrantsShown(const sim::Image& image) {
+std::vector<int> quadrantsShown(const picture::Image& image) {
     std::vector<int> shown;
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             const uint32_t pixel =
-                sim::pixelAt(image, image.width * (1 + 2 * column) / 4, image.height * (1 + 2 * row) / 4);
+                picture::pixelAt(image, image.width * (1 + 2 * column) / 4, image.height * (1 + 2 * row) / 4);
             int found = -1;
             for (int i = 0; i < 4; ++i) {
                 bool near = true;
@@ -145,10 +145,10 @@ TEST(PictureReader, RefusesWhatItCannotTakeWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(sim::refusalJson(sim::checkPicture(c.bytes, c.use)), c.json);
-        sim::Image untouched = sim::makeImage(2, 2, 0xFF123456);
-        EXPECT_EQ(sim::refusalJson(sim::decodePicture(c.bytes, c.use, untouched)), c.json);
-        EXPECT_EQ(untouched.rgba, sim::makeImage(2, 2, 0xFF123456).rgba);
+        EXPECT_EQ(picture::refusalJson(picture::checkPicture(c.bytes, c.use)), c.json);
+        picture::Image untouched = picture::makeImage(2, 2, 0xFF123456);
+        EXPECT_EQ(picture::refusalJson(picture::decodePicture(c.bytes, c.use, untouched)), c.json);
+        EXPECT_EQ(untouched.rgba, picture::makeImage(2, 2, 0xFF123456).rgba);
     }
 }
 
@@ -172,15 +172,15 @@ TEST(PictureReader, TakesEveryKindOfPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::Image image;
-        const sim::PictureRefusal refusal = sim::decodePicture(blackPng(c.shape), c.use, image);
-        EXPECT_FALSE(refusal.refused()) << sim::refusalJson(refusal);
+        picture::Image image;
+        const picture::PictureRefusal refusal = picture::decodePicture(blackPng(c.shape), c.use, image);
+        EXPECT_FALSE(refusal.refused()) << picture::refusalJson(refusal);
         EXPECT_EQ(image.width, static_cast<int>(c.shape.width));
         EXPECT_EQ(image.height, static_cast<int>(c.shape.height));
-        EXPECT_EQ(sim::pixelAt(image, 0, 0) & 0xFFFFFF, 0u);
+        EXPECT_EQ(picture::pixelAt(image, 0, 0) & 0xFFFFFF, 0u);
     }
-    sim::Image photo;
-    EXPECT_FALSE(sim::decodePicture(smallJpeg(), PictureUse::background, photo).refused());
+    picture::Image photo;
+    EXPECT_FALSE(picture::decodePicture(smallJpeg(), PictureUse::background, photo).refused());
     EXPECT_EQ(quadrantsShown(photo), (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -222,55 +222,55 @@ TEST(PictureReader, TheHeadOfAFileRefusesWhatItAlreadyShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const sim::PictureRefusal shown = sim::checkPictureHead(std::string_view(c.bytes).substr(0, head), c.use);
-        EXPECT_EQ(shown.refused() ? sim::refusalJson(shown) : "", c.head);
-        EXPECT_EQ(sim::refusalJson(sim::checkPicture(c.bytes, c.use)), c.whole);
+        const picture::PictureRefusal shown = picture::checkPictureHead(std::string_view(c.bytes).substr(0, head), c.use);
+        EXPECT_EQ(shown.refused() ? picture::refusalJson(shown) : "", c.head);
+        EXPECT_EQ(picture::refusalJson(picture::checkPicture(c.bytes, c.use)), c.whole);
     }
-    EXPECT_FALSE(sim::checkPictureHead(jpeg.substr(0, 100), PictureUse::background).refused());
+    EXPECT_FALSE(picture::checkPictureHead(jpeg.substr(0, 100), PictureUse::background).refused());
 }
 
 // The sentences the runner prints and the host's trace notes, as the
 // documentation has them.
 TEST(PictureReader, EveryRefusalHasItsWords) {
     struct Case {
-        sim::PictureRefusal refusal;
+        picture::PictureRefusal refusal;
         std::string words;
     };
     const Case cases[] = {
-        {sim::refusal(sim::RefusalReason::notAPicture, PictureUse::background),
+        {picture::refusal(picture::RefusalReason::notAPicture, PictureUse::background),
          "shot.jpg is not a PNG or JPEG picture"},
-        {sim::tooManyBytes(70000000, PictureUse::background),
+        {picture::tooManyBytes(70000000, PictureUse::background),
          "shot.jpg is 70000000 bytes, more than the 67108864 a background may have"},
-        {sim::tooManyBytes(20000000, PictureUse::icon),
+        {picture::tooManyBytes(20000000, PictureUse::icon),
          "shot.jpg is 20000000 bytes, more than the 16777216 an icon may have"},
-        {sim::tooLarge(23170, 23170, PictureUse::background),
+        {picture::tooLarge(23170, 23170, PictureUse::background),
          "shot.jpg is 23170 x 23170 pixels, more than the 67108864 (8192 x 8192) a background may have"},
-        {sim::tooLarge(2048, 16, PictureUse::icon),
+        {picture::tooLarge(2048, 16, PictureUse::icon),
          "shot.jpg is 2048 x 16 pixels, wider or higher than the 1024 x 1024 an icon may have"},
-        {sim::unsupportedJpeg(sim::JpegKind::arithmetic, PictureUse::background),
+        {picture::unsupportedJpeg(picture::JpegKind::arithmetic, PictureUse::background),
          "shot.jpg is an arithmetic-coded JPEG, a kind the decoder does not read (save it as a baseline or "
          "progressive JPEG, or as PNG)"},
-        {sim::unsupportedJpeg(sim::JpegKind::lossless, PictureUse::background),
+        {picture::unsupportedJpeg(picture::JpegKind::lossless, PictureUse::background),
          "shot.jpg is a lossless JPEG, a kind the decoder does not read (save it as a baseline or progressive JPEG, "
          "or as PNG)"},
-        {sim::unsupportedJpeg(sim::JpegKind::hierarchical, PictureUse::background),
+        {picture::unsupportedJpeg(picture::JpegKind::hierarchical, PictureUse::background),
          "shot.jpg is a hierarchical JPEG, a kind the decoder does not read (save it as a baseline or progressive "
          "JPEG, or as PNG)"},
-        {sim::refusal(sim::RefusalReason::cutShort, PictureUse::background),
+        {picture::refusal(picture::RefusalReason::cutShort, PictureUse::background),
          "shot.jpg is cut short: the file ends before its picture does"},
-        {sim::refusal(sim::RefusalReason::inflatesPastSize, PictureUse::icon),
+        {picture::refusal(picture::RefusalReason::inflatesPastSize, PictureUse::icon),
          "shot.jpg is a PNG whose data inflates past its declared size"},
-        {sim::refusal(sim::RefusalReason::notPng, PictureUse::icon),
+        {picture::refusal(picture::RefusalReason::notPng, PictureUse::icon),
          "shot.jpg is not a PNG picture, and icons are PNG alone"},
-        {sim::refusal(sim::RefusalReason::damaged, PictureUse::background),
+        {picture::refusal(picture::RefusalReason::damaged, PictureUse::background),
          "shot.jpg is damaged: its picture data cannot be decoded"},
     };
     const std::string docs = readSourceFile("docs/scenarios.md");
     for (const Case& c : cases) {
-        EXPECT_EQ(sim::refusalWords(c.refusal, "shot.jpg"), c.words);
+        EXPECT_EQ(picture::refusalWords(c.refusal, "shot.jpg"), c.words);
         // The documentation's table has the same words, of FILE.
         std::string documented = "`";
-        documented += sim::refusalWords(c.refusal, "FILE") + "`";
+        documented += picture::refusalWords(c.refusal, "FILE") + "`";
         EXPECT_NE(docs.find(documented), std::string::npos) << documented;
     }
 }
@@ -286,8 +286,8 @@ TEST(PictureReader, APhotoStandsAsItsExifOrientationSays) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         for (bool bigEndian : {false, true}) {
             SCOPED_TRACE(std::to_string(orientation) + (bigEndian ? " MM" : " II"));
-            sim::Image image;
-            ASSERT_FALSE(sim::decodePicture(withSegment(jpeg, 0xE1, exifPayload(orientation, bigEndian)),
+            picture::Image image;
+            ASSERT_FALSE(picture::decodePicture(withSegment(jpeg, 0xE1, exifPayload(orientation, bigEndian)),
                                             PictureUse::background, image)
                              .refused());
             const bool turned = orientation >= 5;
@@ -298,7 +298,7 @@ TEST(PictureReader, APhotoStandsAsItsExifOrientationSays) {
     }
     // A photo too large is refused at the size it shows upright.
     const std::string tall = withSegment(withFrameSize(jpeg, 23170, 10000), 0xE1, exifPayload(6, false));
-    EXPECT_EQ(sim::refusalJson(sim::checkPicture(tall, PictureUse::background)),
+    EXPECT_EQ(picture::refusalJson(picture::checkPicture(tall, PictureUse::background)),
               R"({"reason":"too-large","width":10000,"height":23170})");
 }
 
@@ -326,13 +326,13 @@ TEST(PictureReader, ExifThatCannotBeReadIsIgnored) {
         {"the TIFF header alone", good.substr(0, 12)},
         {"Exif alone", good.substr(0, 6)},
     };
-    ASSERT_EQ(sim::exifOrientation(good), 6);
+    ASSERT_EQ(picture::exifOrientation(good), 6);
     const std::string jpeg = smallJpeg();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(sim::exifOrientation(c.payload), 1);
-        sim::Image image;
-        ASSERT_FALSE(sim::decodePicture(withSegment(jpeg, 0xE1, c.payload), PictureUse::background, image).refused());
+        EXPECT_EQ(picture::exifOrientation(c.payload), 1);
+        picture::Image image;
+        ASSERT_FALSE(picture::decodePicture(withSegment(jpeg, 0xE1, c.payload), PictureUse::background, image).refused());
         EXPECT_EQ(quadrantsShown(image), (std::vector<int>{0, 1, 2, 3}));
     }
 }
@@ -374,12 +374,12 @@ TEST(PictureReader, AFileTooLargeIsRefusedUnread) {
     const std::string big = folder / "big.png";
     std::ofstream(big) << "";
     std::filesystem::resize_file(big, sim::largestIconBytes + 1);
-    sim::Image image;
-    const sim::PictureFile file = sim::loadPicture(big, PictureUse::icon, image);
+    picture::Image image;
+    const picture::PictureFile file = picture::loadPicture(big, PictureUse::icon, image);
     EXPECT_TRUE(file.found);
-    EXPECT_EQ(sim::refusalJson(file.refusal), R"({"reason":"too-many-bytes","bytes":16777217})");
+    EXPECT_EQ(picture::refusalJson(file.refusal), R"({"reason":"too-many-bytes","bytes":16777217})");
     for (const std::string& none : {folder / "missing.png", folder.path().string()}) {
         SCOPED_TRACE(none);
-        EXPECT_FALSE(sim::loadPicture(none, PictureUse::icon, image).found);
+        EXPECT_FALSE(picture::loadPicture(none, PictureUse::icon, image).found);
     }
 }

@@ -79,15 +79,15 @@ uint32_t noise(uint32_t& state) {
     return state;
 }
 
-sim::Image picture(sim::Image image, const std::function<void(sim::Image&)>& draw) {
+picture::Image drawnOn(picture::Image image, const std::function<void(picture::Image&)>& draw) {
     draw(image);
     return image;
 }
 
 // Each filter's best case: colours that change along rows, down columns,
 // both, and in steps that only Paeth follows.
-sim::Image gradients() {
-    sim::Image image = sim::makeImage(300, 300);
+picture::Image gradients() {
+    picture::Image image = picture::makeImage(300, 300);
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 300; ++x) {
             uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 300 + static_cast<size_t>(x)) * 4];
@@ -105,38 +105,38 @@ sim::Image gradients() {
 TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
     const struct {
         const char* name;
-        sim::Image image;
+        picture::Image image;
     } cases[] = {
-        {"one transparent pixel", sim::makeImage(1, 1, 0)},
-        {"one opaque pixel", sim::makeImage(1, 1, 0xFF336699)},
-        {"all one colour", sim::makeImage(1920, 1080, 0xFF2080C0)},
-        {"one column", picture(sim::makeImage(1, 300), [](sim::Image& i) { sim::drawBox(i, 0, 100, 1, 50, 0xFF102030); })},
-        {"noise: literals only", picture(sim::makeImage(300, 200), [](sim::Image& i) {
+        {"one transparent pixel", picture::makeImage(1, 1, 0)},
+        {"one opaque pixel", picture::makeImage(1, 1, 0xFF336699)},
+        {"all one colour", picture::makeImage(1920, 1080, 0xFF2080C0)},
+        {"one column", drawnOn(picture::makeImage(1, 300), [](picture::Image& i) { picture::drawBox(i, 0, 100, 1, 50, 0xFF102030); })},
+        {"noise: literals only", drawnOn(picture::makeImage(300, 200), [](picture::Image& i) {
              uint32_t s = 2463534242u;
              for (uint8_t& b : i.rgba) b = static_cast<uint8_t>(noise(s));
          })},
         // Rows longer than the 32 KB that a match may reach back.
-        {"rows wider than the window", picture(sim::makeImage(9000, 4), [](sim::Image& i) {
+        {"rows wider than the window", drawnOn(picture::makeImage(9000, 4), [](picture::Image& i) {
              uint32_t s = 88172645u;
              for (size_t b = 0; b < i.rgba.size() / 2; ++b) i.rgba[b] = static_cast<uint8_t>(noise(s) & 3);
          })},
         // More bytes than the encoder keeps at once, with HUD-like shapes.
-        {"a tall screen with boxes", picture(sim::makeScreen(640, 2000), [](sim::Image& i) {
-             sim::drawBorderedBox(i, 40, 30, 300, 1900, 0x80000000, 3, 0xFFFFFFFF);
-             for (int y = 0; y < 2000; y += 37) sim::drawBox(i, (y * 7) % 600, y, 33, 20, 0xC0FF8000 + y);
+        {"a tall screen with boxes", drawnOn(picture::makeScreen(640, 2000), [](picture::Image& i) {
+             picture::drawBorderedBox(i, 40, 30, 300, 1900, 0x80000000, 3, 0xFFFFFFFF);
+             for (int y = 0; y < 2000; y += 37) picture::drawBox(i, (y * 7) % 600, y, 33, 20, 0xC0FF8000 + y);
          })},
         // The largest screen side, as a row and as a column.
-        {"8192 wide", picture(sim::makeScreen(8192, 3), [](sim::Image& i) { sim::drawBox(i, 4000, 1, 700, 1, 0x80FFFFFF); })},
-        {"8192 high", picture(sim::makeScreen(3, 8192), [](sim::Image& i) { sim::drawBox(i, 1, 4000, 1, 700, 0x80FFFFFF); })},
+        {"8192 wide", drawnOn(picture::makeScreen(8192, 3), [](picture::Image& i) { picture::drawBox(i, 4000, 1, 700, 1, 0x80FFFFFF); })},
+        {"8192 high", drawnOn(picture::makeScreen(3, 8192), [](picture::Image& i) { picture::drawBox(i, 1, 4000, 1, 700, 0x80FFFFFF); })},
         {"gradients", gradients()},
-        {"every run length", picture(sim::makeImage(259, 259), [](sim::Image& i) {
-             for (int y = 0; y < 259; ++y) sim::drawBox(i, 0, y, y + 1, 1, 0xFF000000 + static_cast<uint32_t>(y) * 997);
+        {"every run length", drawnOn(picture::makeImage(259, 259), [](picture::Image& i) {
+             for (int y = 0; y < 259; ++y) picture::drawBox(i, 0, y, y + 1, 1, 0xFF000000 + static_cast<uint32_t>(y) * 997);
          })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const sim::Image& image = c.image;
-        const std::string png = sim::encodePng(image);
+        const picture::Image& image = c.image;
+        const std::string png = picture::encodePng(image);
         const Chunks chunks = readChunks(png);
         ASSERT_TRUE(chunks.wellFormed);
         EXPECT_EQ(chunks.types.front(), "IHDR");
@@ -172,23 +172,23 @@ TEST(PngEncoding, EveryPictureReadsBackPixelForPixelWithGoodChecksums) {
 TEST(PngEncoding, EveryRowGoesUnderTheFilterLibpngPicks) {
     const struct {
         const char* name;
-        sim::Image image;
+        picture::Image image;
     } cases[] = {
         {"gradients", gradients()},
         {"the HUD over the sky", testing_support::hudFrame(1920, 1080, false)},
         {"the HUD over a photo", testing_support::hudFrame(640, 448, true)},
-        {"the HUD at the left over the sky", picture(sim::makeScreen(800, 300), [](sim::Image& i) {
-             sim::drawBorderedBox(i, 10, 20, 200, 100, 0x80000000, 2, 0xFFFFFFFF);
-             sim::drawText(i, "$12850 76 42", 30, 40, 0xFF36FF36, 14);
+        {"the HUD at the left over the sky", drawnOn(picture::makeScreen(800, 300), [](picture::Image& i) {
+             picture::drawBorderedBox(i, 10, 20, 200, 100, 0x80000000, 2, 0xFFFFFFFF);
+             picture::drawText(i, "$12850 76 42", 30, 40, 0xFF36FF36, 14);
          })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const sim::Image& image = c.image;
+        const picture::Image& image = c.image;
         ASSERT_FALSE(image.rgba.empty());
         const size_t stride = static_cast<size_t>(image.width) * 4;
         std::string filtered;
-        ASSERT_TRUE(testing_support::zlibInflate(readChunks(sim::encodePng(image)).zlib,
+        ASSERT_TRUE(testing_support::zlibInflate(readChunks(picture::encodePng(image)).zlib,
                                                  (stride + 1) * static_cast<size_t>(image.height), filtered));
         const std::vector<uint8_t> blank(stride, 0);
         int differing = 0;
@@ -215,14 +215,14 @@ TEST(PngEncoding, EveryRowGoesUnderTheFilterLibpngPicks) {
 // A frame is mostly rows equal to or a step from the one above: runs that
 // cost 13 bits per 258 bytes, not a byte per byte.
 TEST(PngEncoding, RowsLikeTheOneAboveCostNextToNothing) {
-    const sim::Image screen = sim::makeScreen(1920, 1080);
-    const std::string png = sim::encodePng(screen);
+    const picture::Image screen = picture::makeScreen(1920, 1080);
+    const std::string png = picture::encodePng(screen);
     EXPECT_LT(png.size(), screen.rgba.size() / 80);
 }
 
 TEST(PngEncoding, NothingForAnEmptyOrInconsistentImage) {
-    EXPECT_TRUE(sim::encodePng(sim::Image{}).empty());
-    sim::Image broken = sim::makeImage(3, 3, 0xFFFFFFFF);
+    EXPECT_TRUE(picture::encodePng(picture::Image{}).empty());
+    picture::Image broken = picture::makeImage(3, 3, 0xFFFFFFFF);
     broken.rgba.pop_back();
-    EXPECT_TRUE(sim::encodePng(broken).empty());
+    EXPECT_TRUE(picture::encodePng(broken).empty());
 }

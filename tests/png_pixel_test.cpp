@@ -43,11 +43,11 @@ std::string shellWord(const std::string& path) {
 
 // 5x3, translucent 0x80112233 but for an opaque red corner at (4, 2).
 std::string writePicture(const TemporaryFolder& folder) {
-    sim::Image image = sim::makeImage(5, 3, 0x80112233);
+    picture::Image image = picture::makeImage(5, 3, 0x80112233);
     const uint8_t red[4] = {0xFF, 0x00, 0x00, 0xFF};
     std::copy(red, red + 4, image.rgba.begin() + (2 * 5 + 4) * 4);
     const std::string path = folder / "picture.png";
-    EXPECT_TRUE(sim::savePng(image, path));
+    EXPECT_TRUE(picture::savePng(image, path));
     return shellWord(path);
 }
 

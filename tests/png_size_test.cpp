@@ -29,9 +29,9 @@ std::string frameName(const testing::TestParamInfo<FrameCase>& info) {
 
 TEST_P(RepresentativeFrame, IsWithinHalfAgainOfZlibsSize) {
     const FrameCase& c = GetParam();
-    const sim::Image frame = testing_support::hudFrame(c.width, c.height, c.overPhoto);
+    const picture::Image frame = testing_support::hudFrame(c.width, c.height, c.overPhoto);
     ASSERT_EQ(frame.width, c.width);
-    const std::string png = sim::encodePng(frame);
+    const std::string png = picture::encodePng(frame);
     const size_t reference = testing_support::zlibPngSize(frame);
     EXPECT_LE(png.size() * 2, reference * 3) << png.size() << " bytes where zlib's level 6 gives " << reference;
     // A photo behind the HUD leaves little to compress.
@@ -39,8 +39,8 @@ TEST_P(RepresentativeFrame, IsWithinHalfAgainOfZlibsSize) {
         EXPECT_GT(reference * 4, frame.rgba.size());
     }
 
-    sim::Image back;
-    ASSERT_FALSE(sim::decodePicture(png, sim::PictureUse::background, back).refused());
+    picture::Image back;
+    ASSERT_FALSE(picture::decodePicture(png, picture::PictureUse::background, back).refused());
     EXPECT_TRUE(back.width == frame.width && back.height == frame.height && back.rgba == frame.rgba);
 }
 

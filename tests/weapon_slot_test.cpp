@@ -200,12 +200,12 @@ TEST(WeaponSlot, ThePlaceholdersFollowTheFilesThePluginDraws) {
     for (const std::string& name : loaded) {
         if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
     }
-    EXPECT_EQ(distinct, sim::placeholderIconFileNames());
+    EXPECT_EQ(distinct, picture::placeholderIconFileNames());
     for (int id = -1; id <= 48; ++id) {
         SCOPED_TRACE(id & 0xFF);
         Trace frame = sectionOf(trace, ">> frame " + std::to_string(id + 2));
         const std::string texture = callsOf(frame, "DrawTexture").at(0).arguments[0];
-        const char* named = sim::weaponIconFileName(id & 0xFF);
+        const char* named = picture::weaponIconFileName(id & 0xFF);
         if (texture == "null") {
             EXPECT_EQ(named, nullptr);
             continue;
@@ -213,7 +213,7 @@ TEST(WeaponSlot, ThePlaceholdersFollowTheFilesThePluginDraws) {
         ASSERT_NE(named, nullptr);
         const size_t number = std::stoul(texture.substr(texture.find('#') + 1));
         EXPECT_EQ(loaded.at(number - 1), named);
-        EXPECT_FALSE(sim::makePlaceholderIcon(named).rgba.empty());
+        EXPECT_FALSE(picture::makePlaceholderIcon(named).rgba.empty());
     }
 }
 

@@ -47,7 +47,7 @@ std::vector<uint8_t> libpngFilteredRow(const uint8_t* row, const uint8_t* prior,
     return rows[pick];
 }
 
-size_t zlibPngSize(const sim::Image& image) {
+size_t zlibPngSize(const picture::Image& image) {
     const size_t stride = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> raw;
     raw.reserve((stride + 1) * static_cast<size_t>(image.height));

@@ -18,7 +18,7 @@ namespace testing_support {
 std::vector<uint8_t> libpngFilteredRow(const uint8_t* row, const uint8_t* prior, size_t size);
 
 // The size of that PNG file: signature, IHDR, one IDAT and IEND.
-size_t zlibPngSize(const sim::Image& image);
+size_t zlibPngSize(const picture::Image& image);
 
 // The bytes a zlib stream inflates to; false when zlib finds it damaged or
 // it holds more than limit bytes or anything past its end.

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTDIR\n", argc > 0 ? argv[0] : "kelvo-make-icons");
         return 2;
     }
-    if (!sim::writePlaceholderIcons(argv[1])) {
+    if (!picture::writePlaceholderIcons(argv[1])) {
         std::fprintf(stderr, "kelvo-make-icons: cannot write icons into %s\n", argv[1]);
         return 1;
     }

@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE [X Y]...\n", argc > 0 ? argv[0] : "kelvo-png-pixel");
         return 2;
     }
-    sim::Image image;
-    const sim::PictureFile file = sim::loadPicture(argv[1], sim::PictureUse::background, image);
+    picture::Image image;
+    const picture::PictureFile file = picture::loadPicture(argv[1], picture::PictureUse::background, image);
     if (!file.loaded()) {
         const std::string why =
-            file.found ? sim::refusalWords(file.refusal, argv[1]) : std::string(argv[1]) + " is no file";
+            file.found ? picture::refusalWords(file.refusal, argv[1]) : std::string(argv[1]) + " is no file";
         std::fprintf(stderr, "kelvo-png-pixel: %s\n", why.c_str());
         return 1;
     }
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                          argv[i], argv[i + 1], image.width, image.height);
             return 1;
         }
-        std::printf("0x%08X\n", static_cast<unsigned>(sim::pixelAt(image, x, y)));
+        std::printf("0x%08X\n", static_cast<unsigned>(picture::pixelAt(image, x, y)));
     }
     return 0;
 }

@@ -129,14 +129,14 @@ std::string_view bytesOf(const uint8_t* data, int size) {
 }
 
 // 0, with the refusal as JSON as the result.
-int refusedPicture(const sim::PictureRefusal& refusal) {
-    result = sim::refusalJson(refusal);
+int refusedPicture(const picture::PictureRefusal& refusal) {
+    result = picture::refusalJson(refusal);
     return 0;
 }
 
 // The page's numbers for a picture's use: 0 an icon, 1 a background.
-sim::PictureUse pictureUse(int use) {
-    return use == 0 ? sim::PictureUse::icon : sim::PictureUse::background;
+picture::PictureUse pictureUse(int use) {
+    return use == 0 ? picture::PictureUse::icon : picture::PictureUse::background;
 }
 
 const char* parserName(runner::SetParser parser) {
@@ -201,7 +201,7 @@ EMSCRIPTEN_KEEPALIVE void studioChat() {
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studioFramePixels() {
-    const sim::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = studio::presentedFrame();
     return frame != nullptr ? frame->rgba.data() : nullptr;
 }
 
@@ -215,12 +215,12 @@ EMSCRIPTEN_KEEPALIVE void studioFrameChange() {
 }
 
 EMSCRIPTEN_KEEPALIVE int studioFrameWidth() {
-    const sim::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = studio::presentedFrame();
     return frame != nullptr ? frame->width : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int studioFrameHeight() {
-    const sim::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = studio::presentedFrame();
     return frame != nullptr ? frame->height : 0;
 }
 
@@ -284,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE void studioTables() {
                   "\n";
     }
     for (int id = 0; id < 256; ++id) {
-        const char* icon = sim::weaponIconFileName(id);
+        const char* icon = picture::weaponIconFileName(id);
         if (icon != nullptr) result += "weapon\t" + std::to_string(id) + "\t" + icon + "\n";
     }
 }
@@ -409,13 +409,13 @@ EMSCRIPTEN_KEEPALIVE void studioGameValues() {
 // as JSON ({"reason":"too-large","width":23170,"height":23170} and the
 // like, picture/picture_refusal.h) as the result, the background as it was.
 EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
-    sim::Image picture;
+    picture::Image backdrop;
     if (size > 0) {
-        const sim::PictureRefusal refusal =
-            sim::decodePicture(bytesOf(data, size), sim::PictureUse::background, picture);
+        const picture::PictureRefusal refusal =
+            picture::decodePicture(bytesOf(data, size), picture::PictureUse::background, backdrop);
         if (refusal.refused()) return refusedPicture(refusal);
     }
-    sim::setBackdrop(std::move(picture));
+    sim::setBackdrop(std::move(backdrop));
     return 1;
 }
 
@@ -423,7 +423,7 @@ EMSCRIPTEN_KEEPALIVE int studioSetBackdrop(const uint8_t* data, int size) {
 // and studioSetBackdrop make it, the picture decoded and dropped: 1 when it
 // would be taken, 0 with the refusal as JSON as the result.
 EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int use) {
-    const sim::PictureRefusal refusal = sim::checkPicture(bytesOf(data, size), pictureUse(use));
+    const picture::PictureRefusal refusal = picture::checkPicture(bytesOf(data, size), pictureUse(use));
     return refusal.refused() ? refusedPicture(refusal) : 1;
 }
 
@@ -433,7 +433,7 @@ EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int u
 // an unsupported kind of JPEG), 1 when they do not; the whole check may
 // still refuse it.
 EMSCRIPTEN_KEEPALIVE int studioCheckPictureHead(const uint8_t* data, int size, int use) {
-    const sim::PictureRefusal refusal = sim::checkPictureHead(bytesOf(data, size), pictureUse(use));
+    const picture::PictureRefusal refusal = picture::checkPictureHead(bytesOf(data, size), pictureUse(use));
     return refusal.refused() ? refusedPicture(refusal) : 1;
 }
 

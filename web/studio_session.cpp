@@ -38,7 +38,7 @@ std::unique_ptr<runner::Run> live;
 
 std::string fileBytes(const std::filesystem::path& path, bool& read) {
     std::ifstream file(path, std::ios::binary);
-    std::string bytes = sim::streamBytes(file);
+    std::string bytes = picture::streamBytes(file);
     read = static_cast<bool>(file) || file.eof();
     return bytes;
 }
@@ -135,7 +135,7 @@ const std::vector<std::string>& chatLines() {
     return sim::state().chatLines;
 }
 
-const sim::Image* presentedFrame() {
+const picture::Image* presentedFrame() {
     const sim::HostState& s = sim::state();
     return s.framesPresented > 0 ? &s.presented : nullptr;
 }
@@ -186,12 +186,12 @@ bool readGameFile(const std::string& path, std::string& bytes) {
 }
 
 std::string presentedPng() {
-    const sim::Image* frame = presentedFrame();
+    const picture::Image* frame = presentedFrame();
     std::string folder = runner::makeTemporaryFolder("kelvo-studio-");
     std::filesystem::path file = std::filesystem::path(folder) / lastFrameFile;
     bool read = false;
     std::string bytes;
-    if (frame != nullptr && !folder.empty() && sim::savePng(*frame, file.string())) bytes = fileBytes(file, read);
+    if (frame != nullptr && !folder.empty() && picture::savePng(*frame, file.string())) bytes = fileBytes(file, read);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return bytes;

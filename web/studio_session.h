@@ -25,7 +25,7 @@ std::string takeTrace();
 
 // What the host shows: the chat's lines and the last presented frame.
 const std::vector<std::string>& chatLines();
-const sim::Image* presentedFrame();
+const picture::Image* presentedFrame();
 
 // The running plugin's 26 coordinates, then its clock and move-mode flags;
 // empty when no plugin is loaded.

@@ -27,7 +27,7 @@
 
 namespace {
 
-using sim::profile::Encoding;
+using winapi::profile::Encoding;
 using File = std::optional<std::string>;
 
 [[noreturn]] void broken(const char* what) {
@@ -89,7 +89,7 @@ Call takeCall(Input& in) {
 
 Encoding encodingOf(std::string_view bytes) {
     Encoding enc;
-    sim::profile::decode(bytes.substr(0, 3), enc);
+    winapi::profile::decode(bytes.substr(0, 3), enc);
     return enc;
 }
 
@@ -107,7 +107,7 @@ Read read(const File& file, const Call& c, uint32_t size) {
     std::unique_ptr<char[]> buffer(new char[size]);
     std::memset(buffer.get(), 0x7F, size);
     const uint32_t count =
-        sim::profile::readString(view(file), c.sectionArg(), c.keyArg(), c.textArg(), buffer.get(), size);
+        winapi::profile::readString(view(file), c.sectionArg(), c.keyArg(), c.textArg(), buffer.get(), size);
     if (size == 0) {
         if (count != 0) broken("a zero-sized read returned characters");
         return Read{0, std::string()};
@@ -148,9 +148,9 @@ std::optional<File> withCrLineEnds(const File& file) {
 // A code page 1252 file as UTF-8 or UTF-16 with the same text.
 std::optional<File> transcoded(const File& file, Encoding to) {
     if (!file || encodingOf(*file) != Encoding::Ansi) return std::nullopt;
-    sim::profile::Text text;
-    for (unsigned char ch : *file) text.push_back(sim::profile::ansiToWide(ch));
-    return File(sim::profile::encode(text, to));
+    winapi::profile::Text text;
+    for (unsigned char ch : *file) text.push_back(winapi::profile::ansiToWide(ch));
+    return File(winapi::profile::encode(text, to));
 }
 
 Encoding ruleEncoding(unsigned rule) { return rule == 2 ? Encoding::Utf8 : Encoding::Utf16Le; }
@@ -217,7 +217,7 @@ std::string trimmed(const std::string& s) {
 bool hasNul(const File& file) {
     if (!file) return false;
     Encoding enc;
-    return sim::profile::decode(*file, enc).find(u'\0') != sim::profile::Text::npos;
+    return winapi::profile::decode(*file, enc).find(u'\0') != winapi::profile::Text::npos;
 }
 
 // What a read gives for a value written: blanks around it gone, then one pair
@@ -238,7 +238,7 @@ bool readsBack(const Call& c) {
     return !key.empty() && key.find('=') == std::string::npos && key[0] != '[';
 }
 
-void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult& result) {
+void checkWrite(const File& file, const Call& c, const winapi::profile::WriteResult& result) {
     if (!c.section) {
         if (result.ok || result.bytes) broken("a write without a section was not refused");
         return;
@@ -275,8 +275,8 @@ void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult
         if (got.text != readBack(*c.text)) broken("a value written does not read back");
         const std::string& value = *c.text;
         if (!value.empty() && !isBlank(value.back())) {
-            const sim::profile::WriteResult again =
-                sim::profile::writeString(view(after), c.sectionArg(), c.keyArg(), c.textArg());
+            const winapi::profile::WriteResult again =
+                winapi::profile::writeString(view(after), c.sectionArg(), c.keyArg(), c.textArg());
             if (again.bytes) broken("writing the same value again changed the file");
         }
     }
@@ -284,8 +284,8 @@ void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult
     switch (c.rule) {
         case 1:
             if (auto crFile = withCrLineEnds(file)) {
-                const sim::profile::WriteResult other =
-                    sim::profile::writeString(view(*crFile), c.sectionArg(), c.keyArg(), c.textArg());
+                const winapi::profile::WriteResult other =
+                    winapi::profile::writeString(view(*crFile), c.sectionArg(), c.keyArg(), c.textArg());
                 if (other.bytes.has_value() != result.bytes.has_value() ||
                     (result.bytes && encodingOf(*result.bytes) == before && *other.bytes != *result.bytes))
                     broken("CR instead of LF changed a write");
@@ -294,8 +294,8 @@ void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult
         case 2:
         case 3:
             if (auto other = transcoded(file, ruleEncoding(c.rule))) {
-                const sim::profile::WriteResult w =
-                    sim::profile::writeString(view(*other), c.sectionArg(), c.keyArg(), c.textArg());
+                const winapi::profile::WriteResult w =
+                    winapi::profile::writeString(view(*other), c.sectionArg(), c.keyArg(), c.textArg());
                 if (w.bytes.has_value() != result.bytes.has_value() ||
                     (result.bytes && transcoded(result.bytes, ruleEncoding(c.rule)) != w.bytes))
                     broken("the file in UTF-8 or UTF-16 is written differently from code page 1252");
@@ -303,10 +303,10 @@ void checkWrite(const File& file, const Call& c, const sim::profile::WriteResult
             break;
         default: {
             // Written over twice, a file stays as it is.
-            const std::string once = sim::profile::rewritten(*after);
-            const std::string twice = sim::profile::rewritten(once);
+            const std::string once = winapi::profile::rewritten(*after);
+            const std::string twice = winapi::profile::rewritten(once);
             if (encodingOf(once) == before && encodingOf(twice) == before &&
-                sim::profile::rewritten(twice) != twice)
+                winapi::profile::rewritten(twice) != twice)
                 broken("a file written over twice changes when written again");
             break;
         }
@@ -330,8 +330,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkRead(file, c);
             continue;
         }
-        const sim::profile::WriteResult result =
-            sim::profile::writeString(view(file), c.sectionArg(), c.keyArg(), c.textArg());
+        const winapi::profile::WriteResult result =
+            winapi::profile::writeString(view(file), c.sectionArg(), c.keyArg(), c.textArg());
         checkWrite(file, c, result);
         if (result.bytes) file = *result.bytes;
     }

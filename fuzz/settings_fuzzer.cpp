@@ -63,7 +63,7 @@ void writeSettingsFile(const uint8_t* data, size_t size) {
 bool expectedSetting(std::string_view file, const char* section, const char* key, int32_t& value,
                      bool& empty) {
     char buffer[256];
-    sim::profile::readString(file, section, key, nullptr, buffer, sizeof buffer);
+    winapi::profile::readString(file, section, key, nullptr, buffer, sizeof buffer);
     empty = buffer[0] == '\0';
     char* end = nullptr;
     errno = 0;

@@ -17,7 +17,7 @@ typedef BOOL(WINAPI* EntryFunction)(HMODULE, DWORD, LPVOID);
 // initPlugin checks the handle it is given.
 bool welcome(void* module, std::string& error) {
     sim::state().pluginModule = static_cast<HMODULE>(module);
-    if (sim::bindPluginImports(module)) return true;
+    if (winapi::bindPluginImports(module)) return true;
     error = "cannot route its imports to the simulation";
     return false;
 }

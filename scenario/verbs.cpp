@@ -148,7 +148,7 @@ void profileRead(Run& run, const Step& step) {
     DWORD length;
     {
         TraceMuted muted(run.out);
-        length = sim::boundProfileRead(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
+        length = winapi::boundProfileRead(value(step, 2).c_str(), value(step, 3).c_str(), nullptr, buffer, 256,
                                        settingsPath);
     }
     run.print("## profile read " + shown + " -> " + std::to_string(length) + " " + sim::quoted(buffer));
@@ -162,7 +162,7 @@ void profileWrite(Run& run, const Step& step) {
     BOOL written;
     {
         TraceMuted muted(run.out);
-        written = sim::boundProfileWrite(value(step, 2).c_str(), value(step, 3).c_str(),
+        written = winapi::boundProfileWrite(value(step, 2).c_str(), value(step, 3).c_str(),
                                          isNull ? nullptr : text.text.c_str(), settingsPath);
     }
     run.print("## profile write " + shown + " " + (isNull ? std::string("null") : sim::quotedBytes(text.text)) +

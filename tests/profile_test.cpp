@@ -1,4 +1,4 @@
-// Tests for sim::profileGetString and sim::profileWriteString.
+// Tests for winapi::profileGetString and winapi::profileWriteString.
 //
 // Every expected result in the tables below is what the game's host gave for the same file
 // and the same call (Wine 8, code page 1252, run as a user without root rights): the count
@@ -586,7 +586,7 @@ TEST_P(ProfileRead, GivesWhatTheHostGives) {
     const ReadCase& c = GetParam();
     if (c.file) writeFile(c.filePath, *c.file);
     Buffer buf(c.size);
-    EXPECT_EQ(sim::profileGetString(c.section, c.key, c.def, buf.bytes.data(), c.size, c.path),
+    EXPECT_EQ(winapi::profileGetString(c.section, c.key, c.def, buf.bytes.data(), c.size, c.path),
               c.ret);
     EXPECT_EQ(buf.written(c.buffer.size()), c.buffer);
     EXPECT_EQ(buf.rest(c.buffer.size()), buf.untouched(c.buffer.size()))
@@ -602,7 +602,7 @@ TEST_P(ProfileWrite, LeavesTheBytesTheHostLeaves) {
     const WriteCase& c = GetParam();
     fs::create_directory("SAMPFUNCS");
     if (c.before) writeFile(c.path, *c.before, c.mode);
-    EXPECT_EQ(sim::profileWriteString(c.section, c.key, c.value, c.path), c.ret);
+    EXPECT_EQ(winapi::profileWriteString(c.section, c.key, c.value, c.path), c.ret);
     EXPECT_EQ(readFile(c.path), bytesOf(c.after));
     if (!c.before && !c.after) {
         EXPECT_EQ(filesBelow(dir()), 0u) << "a file was created";
@@ -619,11 +619,11 @@ TEST_P(ProfileScenario, EveryStepGivesWhatTheHostGives) {
         const Step& s = c.steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
         if (s.write) {
-            EXPECT_EQ(sim::profileWriteString(s.section, s.key, s.text, kPath), s.ret != 0);
+            EXPECT_EQ(winapi::profileWriteString(s.section, s.key, s.text, kPath), s.ret != 0);
             continue;
         }
         Buffer buf(s.size);
-        EXPECT_EQ(sim::profileGetString(s.section, s.key, s.text, buf.bytes.data(), s.size, kPath),
+        EXPECT_EQ(winapi::profileGetString(s.section, s.key, s.text, buf.bytes.data(), s.size, kPath),
                   s.ret);
         EXPECT_EQ(buf.written(s.buffer.size()), s.buffer);
         EXPECT_EQ(buf.rest(s.buffer.size()), buf.untouched(s.buffer.size()));
@@ -661,13 +661,13 @@ TEST_P(ProfileByte, EveryByteOfTheClassGivesWhatTheHostGives) {
         const std::string expected = withByte(c.expected, byte);
         writeFile(kPath, withByte(c.file, byte));
         if (c.write) {
-            EXPECT_TRUE(sim::profileWriteString(CallTexts::of(call.section), CallTexts::of(call.key),
+            EXPECT_TRUE(winapi::profileWriteString(CallTexts::of(call.section), CallTexts::of(call.key),
                                                 CallTexts::of(call.text), kPath));
             EXPECT_EQ(readFile(kPath), expected);
             continue;
         }
         Buffer buf(256);
-        EXPECT_EQ(sim::profileGetString(CallTexts::of(call.section), CallTexts::of(call.key),
+        EXPECT_EQ(winapi::profileGetString(CallTexts::of(call.section), CallTexts::of(call.key),
                                         CallTexts::of(call.text), buf.bytes.data(), 256, kPath),
                   expected.size() - 1);
         EXPECT_EQ(buf.written(expected.size()), expected);
@@ -701,7 +701,7 @@ TEST(ProfileModel, ReadsGiveWhatTheHostGives) {
         ++tried;
         SCOPED_TRACE(c.name);
         Buffer buf(c.size);
-        EXPECT_EQ(sim::profile::readString(c.file, c.section, c.key, c.def, buf.bytes.data(), c.size), c.ret);
+        EXPECT_EQ(winapi::profile::readString(c.file, c.section, c.key, c.def, buf.bytes.data(), c.size), c.ret);
         EXPECT_EQ(buf.written(c.buffer.size()), c.buffer);
         EXPECT_EQ(buf.rest(c.buffer.size()), buf.untouched(c.buffer.size()));
     };
@@ -719,7 +719,7 @@ TEST(ProfileModel, WritesGiveTheBytesTheHostLeaves) {
         if (c.path != kPath || (c.mode & 0200) == 0) return;
         ++tried;
         SCOPED_TRACE(c.name);
-        const sim::profile::WriteResult result = sim::profile::writeString(c.before, c.section, c.key, c.value);
+        const winapi::profile::WriteResult result = winapi::profile::writeString(c.before, c.section, c.key, c.value);
         EXPECT_EQ(result.ok, c.ret);
         const std::optional<std::string> after = result.bytes ? result.bytes : bytesOf(c.before);
         EXPECT_EQ(after, bytesOf(c.after));
@@ -742,14 +742,14 @@ using ProfileFile = InTempDir;
 TEST_F(ProfileFile, LongValueComesBackWhole) {
     writeFile(kPath, "[S]\nA=" + std::string(3000, 'x') + "\n");
     Buffer buf(4096);
-    EXPECT_EQ(sim::profileGetString("S", "A", "d", buf.bytes.data(), 4096, kPath), 3000u);
+    EXPECT_EQ(winapi::profileGetString("S", "A", "d", buf.bytes.data(), 4096, kPath), 3000u);
     EXPECT_EQ(buf.written(3001), std::string(3000, 'x') + '\0');
     EXPECT_EQ(buf.rest(3001), buf.untouched(3001));
 }
 
 TEST_F(ProfileFile, NoBufferGivesZero) {
     writeFile(kPath, "[S]\nA=1\n");
-    EXPECT_EQ(sim::profileGetString("S", "A", "d", nullptr, 0, kPath), 0u);
+    EXPECT_EQ(winapi::profileGetString("S", "A", "d", nullptr, 0, kPath), 0u);
 }
 
 // A write replaces the file whole: a new file in its place with the old
@@ -758,7 +758,7 @@ TEST_F(ProfileFile, RewriteReplacesTheFileAndKeepsItsMode) {
     writeFile(kPath, "[S]\nA=1\n", 0640);
     struct stat before {};
     ASSERT_EQ(stat(onDisk(kPath).c_str(), &before), 0);
-    ASSERT_TRUE(sim::profileWriteString("S", "B", "2", kPath));
+    ASSERT_TRUE(winapi::profileWriteString("S", "B", "2", kPath));
     struct stat after {};
     ASSERT_EQ(stat(onDisk(kPath).c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
@@ -782,7 +782,7 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheOldFileWhole) {
     small.rlim_cur = 4096;
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = sim::profileWriteString("Panels", "shadowPanelX", "123", kPath);
+    const bool written = winapi::profileWriteString("Panels", "shadowPanelX", "123", kPath);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -791,7 +791,7 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheOldFileWhole) {
     for (const auto& entry : fs::directory_iterator("SAMPFUNCS")) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"kelvo.ini"});
     // The same write with room goes through.
-    EXPECT_TRUE(sim::profileWriteString("Panels", "shadowPanelX", "123", kPath));
+    EXPECT_TRUE(winapi::profileWriteString("Panels", "shadowPanelX", "123", kPath));
     EXPECT_EQ(readFile(kPath), "[Panels]\r\n" + notes + "shadowPanelX=123\r\n");
 }
 
@@ -801,9 +801,9 @@ TEST_F(ProfileFile, AFifoReadsAsNoFileAndRefusesWrites) {
     fs::create_directory("SAMPFUNCS");
     ASSERT_EQ(mkfifo(onDisk(kPath).c_str(), 0644), 0);
     Buffer buf(64);
-    EXPECT_EQ(sim::profileGetString("S", "A", "d", buf.bytes.data(), 64, kPath), 1u);
+    EXPECT_EQ(winapi::profileGetString("S", "A", "d", buf.bytes.data(), 64, kPath), 1u);
     EXPECT_EQ(buf.written(2), std::string("d\0", 2));
-    EXPECT_FALSE(sim::profileWriteString("S", "A", "1", kPath));
+    EXPECT_FALSE(winapi::profileWriteString("S", "A", "1", kPath));
     struct stat st {};
     ASSERT_EQ(lstat(onDisk(kPath).c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -813,7 +813,7 @@ TEST_F(ProfileFile, AFifoReadsAsNoFileAndRefusesWrites) {
 TEST_F(ProfileFile, NewFileModeFollowsUmask) {
     fs::create_directory("SAMPFUNCS");
     const mode_t old = umask(022);
-    const bool ok = sim::profileWriteString("S", "A", "1", kPath);
+    const bool ok = winapi::profileWriteString("S", "A", "1", kPath);
     umask(old);
     ASSERT_TRUE(ok);
     struct stat st {};
@@ -839,7 +839,7 @@ TEST_F(ProfileFile, ArbitraryBytesStayInsideTheBuffer) {
         const uint32_t size = sizes[rng() % std::size(sizes)];
         Buffer buf(size);
         const uint32_t ret =
-            sim::profileGetString(section, key, "dd", buf.bytes.data(), size, kPath);
+            winapi::profileGetString(section, key, "dd", buf.bytes.data(), size, kPath);
         SCOPED_TRACE("round " + std::to_string(round));
         if (size == 0) {
             EXPECT_EQ(ret, 0u);
@@ -849,7 +849,7 @@ TEST_F(ProfileFile, ArbitraryBytesStayInsideTheBuffer) {
             EXPECT_EQ(buf.bytes[ret], '\0');
             EXPECT_EQ(buf.rest(size), buf.untouched(size));
         }
-        ASSERT_TRUE(sim::profileWriteString(section ? section : "S", key, "v", kPath));
+        ASSERT_TRUE(winapi::profileWriteString(section ? section : "S", key, "v", kPath));
     }
 }
 

@@ -39,11 +39,11 @@ namespace {
 
 uint32_t readProfile(const char* section, const char* key, const char* defaultText, char* buffer,
                      uint32_t size, const char* fileName) {
-    return sim::profileGetString(section, key, defaultText, buffer, size, fileName);
+    return winapi::profileGetString(section, key, defaultText, buffer, size, fileName);
 }
 
 bool writeProfile(const char* section, const char* key, const char* value, const char* fileName) {
-    return sim::profileWriteString(section, key, value, fileName);
+    return winapi::profileWriteString(section, key, value, fileName);
 }
 
 bool enterFolder(const char* folder) { return chdir(folder) == 0; }

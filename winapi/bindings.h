@@ -8,7 +8,7 @@
 
 #include "host/windows_api.h"
 
-namespace sim {
+namespace winapi {
 
 // The loader calls this once the module is in memory, before its entry
 // function runs. False when the module's imports cannot be routed.
@@ -20,4 +20,4 @@ bool bindPluginImports(void* module);
 DWORD boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName);
 BOOL boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-}  // namespace sim
+}  // namespace winapi

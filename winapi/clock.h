@@ -6,14 +6,14 @@
 
 #include "sim/host_state.h"
 
-namespace sim {
+namespace winapi {
 
 template <typename Time, typename SystemClock>
 Time simulatedTime(Time* out, SystemClock systemClock) {
-    const HostState& s = state();
+    const sim::HostState& s = sim::state();
     Time now = s.clockSet ? static_cast<Time>(s.game.time) : systemClock();
     if (out != nullptr) *out = now;
     return now;
 }
 
-}  // namespace sim
+}  // namespace winapi

@@ -12,7 +12,7 @@
 namespace {
 
 BOOL writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    return sim::profileWriteString(section, key, value, fileName) ? TRUE : FALSE;
+    return winapi::profileWriteString(section, key, value, fileName) ? TRUE : FALSE;
 }
 
 time_t systemClock() {
@@ -25,41 +25,41 @@ time_t systemClock() {
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
-    return sim::tracedProfileRead(sim::profileGetString, section, key, defaultText, buffer, size, fileName);
+    return winapi::tracedProfileRead(winapi::profileGetString, section, key, defaultText, buffer, size, fileName);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    return sim::tracedProfileWrite(writeProfile, section, key, value, fileName);
+    return winapi::tracedProfileWrite(writeProfile, section, key, value, fileName);
 }
 
 BOOL GetCursorPos(POINT* point) {
-    return sim::simulatedGetCursorPos(point);
+    return winapi::simulatedGetCursorPos(point);
 }
 
 HWND GetActiveWindow() {
-    return sim::simulatedGetActiveWindow();
+    return winapi::simulatedGetActiveWindow();
 }
 
 BOOL ScreenToClient(HWND window, POINT* point) {
-    return sim::simulatedScreenToClient(window, point);
+    return winapi::simulatedScreenToClient(window, point);
 }
 
 // Defined here, it takes the place of the C library's time() for the whole
 // process, as the game's run-time would.
 extern "C" __attribute__((visibility("default"))) time_t time(time_t* out) noexcept(noexcept(time(nullptr))) {
-    return sim::simulatedTime(out, systemClock);
+    return winapi::simulatedTime(out, systemClock);
 }
 
-DWORD sim::boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+DWORD winapi::boundProfileRead(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                             LPCSTR fileName) {
     return GetPrivateProfileStringA(section, key, defaultText, buffer, size, fileName);
 }
 
-BOOL sim::boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+BOOL winapi::boundProfileWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     return WritePrivateProfileStringA(section, key, value, fileName);
 }
 
 // The plugin finds the functions above by name: there is nothing to rewrite.
-bool sim::bindPluginImports(void*) {
+bool winapi::bindPluginImports(void*) {
     return true;
 }

@@ -6,7 +6,7 @@
 
 #include "host/windows_api.h"
 
-namespace sim {
+namespace winapi {
 
 typedef DWORD(WINAPI* ProfileReader)(LPCSTR, LPCSTR, LPCSTR, LPSTR, DWORD, LPCSTR);
 typedef BOOL(WINAPI* ProfileWriter)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
@@ -22,4 +22,4 @@ BOOL WINAPI simulatedGetCursorPos(POINT* point);
 HWND WINAPI simulatedGetActiveWindow();
 BOOL WINAPI simulatedScreenToClient(HWND window, POINT* point);
 
-}  // namespace sim
+}  // namespace winapi

@@ -14,7 +14,7 @@
 #include "winapi/functions.h"
 #include "winapi/profile_model.h"
 
-namespace sim {
+namespace winapi {
 
 namespace {
 
@@ -153,4 +153,4 @@ bool bindPluginImports(void* module) {
     return true;
 }
 
-}  // namespace sim
+}  // namespace winapi

@@ -26,7 +26,7 @@
 #include "winapi/profile_model.h"
 #include "winapi/profile_path.h"
 
-namespace sim {
+namespace winapi {
 namespace {
 
 bool readAll(int fd, std::string& out) {
@@ -137,4 +137,4 @@ bool profileWriteString(const char* section, const char* key, const char* value,
     return !result.bytes || replaceFile(*where, *result.bytes, bytes ? &status : nullptr);
 }
 
-}  // namespace sim
+}  // namespace winapi

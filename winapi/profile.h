@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace sim {
+namespace winapi {
 
 // Works like GetPrivateProfileStringA.
 // fileName is the Windows-style path as the plugin passes it (e.g. "SAMPFUNCS\\kelvo.ini"),
@@ -21,4 +21,4 @@ uint32_t profileGetString(const char* section, const char* key, const char* defa
 bool profileWriteString(const char* section, const char* key, const char* value,
                         const char* fileName);
 
-}  // namespace sim
+}  // namespace winapi

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sim::profile {
+namespace winapi::profile {
 namespace {
 
 constexpr char16_t kAnsiHigh[32] = {
@@ -274,4 +274,4 @@ std::string encode(const Text& t, Encoding enc) {
     return out;
 }
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

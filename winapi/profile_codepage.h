@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::profile {
+namespace winapi::profile {
 
 using Text = std::u16string;  // UTF-16 code units, as the host keeps the file in memory
 
@@ -23,4 +23,4 @@ Text decode(std::string_view bytes, Encoding& enc);
 // The text in the given encoding, with its byte order mark.
 std::string encode(const Text& t, Encoding enc);
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

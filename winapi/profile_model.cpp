@@ -67,7 +67,7 @@
 
 #include "winapi/profile_codepage.h"
 
-namespace sim::profile {
+namespace winapi::profile {
 namespace {
 
 bool isBlank(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0x1A; }
@@ -334,4 +334,4 @@ WriteResult writeString(std::optional<std::string_view> file, const char* sectio
 
 std::string rewritten(std::string_view file) { return serialize(parse(file)); }
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::profile {
+namespace winapi::profile {
 
 // GetPrivateProfileStringA on `file` (nullopt: there is no file).
 uint32_t readString(std::optional<std::string_view> file, const char* section, const char* key,
@@ -26,4 +26,4 @@ WriteResult writeString(std::optional<std::string_view> file, const char* sectio
 // The bytes that any write that changes something writes back, less that change.
 std::string rewritten(std::string_view file);
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace sim::profile {
+namespace winapi::profile {
 namespace {
 
 bool sameFileName(const char* a, const std::string& b) {
@@ -121,4 +121,4 @@ std::optional<ResolvedPath> resolvePath(const char* fileName) {
     return r;
 }
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace sim::profile {
+namespace winapi::profile {
 
 struct ResolvedPath {
     ResolvedPath() = default;
@@ -36,4 +36,4 @@ struct ResolvedPath {
 // name does not resolve beneath the current folder.
 std::optional<ResolvedPath> resolvePath(const char* fileName);
 
-}  // namespace sim::profile
+}  // namespace winapi::profile

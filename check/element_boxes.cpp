@@ -143,7 +143,7 @@ ElementFinder::ElementFinder(const PluginInspection& plugin) : plugin(plugin) {}
 
 PluginInspection runningPlugin() {
     void* module = sim::state().pluginModule;
-    void* entry = module == nullptr ? nullptr : runner::findSymbol(module, inspectionEntryName);
+    void* entry = module == nullptr ? nullptr : platform::findSymbol(module, inspectionEntryName);
     if (entry == nullptr) return PluginInspection{nullptr, nullptr, nullptr};
     // Through void (*)(), which any function type may be cast to and from.
     auto inspect = reinterpret_cast<InspectionEntry>(reinterpret_cast<void (*)()>(entry));

@@ -16,6 +16,7 @@ set(KELVO_PLUGIN_SOURCES
 
 # The simulated host: the framework's classes, the game's state, the trace.
 set(KELVO_SIM_SOURCES
+  sim/game_memory.cpp
   sim/game_values.cpp
   sim/host_classes.cpp
   sim/host_state.cpp
@@ -98,11 +99,10 @@ set(KELVO_CHECK_SOURCES
 )
 list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 
-# The loader and the game's memory, written once over platform/platform.h,
+# The loader, written once over platform/platform.h,
 # and each system's half of that seam.
 set(KELVO_PLATFORM_SOURCES
   platform/plugin_module.cpp
-  platform/game_memory.cpp
 )
 # Files beneath a folder by descriptors, for POSIX systems and emscripten.
 set(KELVO_BENEATH_POSIX_SOURCES

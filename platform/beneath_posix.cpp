@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -192,4 +192,4 @@ BeneathResult setWritableBeneath(const PathBeneath& path, bool writable) {
     return fchmod(entry.get(), mode) == 0 ? done() : failure(errno);
 }
 
-}  // namespace runner
+}  // namespace platform

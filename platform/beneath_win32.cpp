@@ -15,7 +15,7 @@
 
 #include "platform/beneath_win32.h"
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -360,4 +360,4 @@ BeneathResult checkBeneath(const PathBeneath& path) {
     return entryItself(holder, name, entry.get(), false) ? done() : BeneathResult{BeneathResult::link, ""};
 }
 
-}  // namespace runner
+}  // namespace platform

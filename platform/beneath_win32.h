@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 
-namespace runner {
+namespace platform {
 
 // Done when no link lies on the way, as far as the path exists.
 BeneathResult checkBeneath(const PathBeneath& path);
 
-}  // namespace runner
+}  // namespace platform

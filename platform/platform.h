@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace platform {
 
 // Runs once the module is in memory: before any of its code where the
 // system allows it (Windows), right after its static initialisation
@@ -71,4 +71,4 @@ BeneathResult readBeneath(const PathBeneath& path, std::string& bytes);
 // POSIX systems, FILE_ATTRIBUTE_READONLY on Windows.
 BeneathResult setWritableBeneath(const PathBeneath& path, bool writable);
 
-}  // namespace runner
+}  // namespace platform

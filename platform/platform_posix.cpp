@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace runner {
+namespace platform {
 
 // dlopen knows no entry function: the loader's caller attaches and detaches.
 const bool loaderCallsEntry = false;
@@ -69,4 +69,4 @@ std::string makeTemporaryFolder(const std::string& prefix) {
     return mkdtemp(name.data()) != nullptr ? std::string(name.data()) : std::string();
 }
 
-}  // namespace runner
+}  // namespace platform

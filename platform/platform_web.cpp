@@ -66,7 +66,7 @@ extern "C" struct tm* __localtime_r(const time_t* time, struct tm* out) {
     return out;
 }
 
-namespace runner {
+namespace platform {
 
 // Nothing calls an entry function but the loader's caller.
 const bool loaderCallsEntry = false;
@@ -155,4 +155,4 @@ std::string makeTemporaryFolder(const std::string& prefix) {
     return mkdtemp(name.data()) != nullptr ? name : std::string();
 }
 
-}  // namespace runner
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -190,4 +190,4 @@ std::string makeTemporaryFolder(const std::string& prefix) {
     return std::string();
 }
 
-}  // namespace runner
+}  // namespace platform

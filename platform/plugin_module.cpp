@@ -7,7 +7,7 @@
 #include "sim/host_state.h"
 #include "winapi/bindings.h"
 
-namespace runner {
+namespace platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ void closePlugin(PluginModule& module) {
     module = PluginModule();
 }
 
-}  // namespace runner
+}  // namespace platform

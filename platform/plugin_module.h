@@ -8,7 +8,7 @@
 #include "layout/hud_layout.h"
 #include "platform/platform.h"
 
-namespace runner {
+namespace platform {
 
 struct PluginModule {
     void* handle = nullptr;
@@ -31,4 +31,4 @@ BOOL callEntry(const PluginModule& module, DWORD reason);
 // Unloads the module; where loaderCallsEntry, it is detached first.
 void closePlugin(PluginModule& module);
 
-}  // namespace runner
+}  // namespace platform

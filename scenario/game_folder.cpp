@@ -29,7 +29,7 @@ GameFolder::GameFolder(const std::string& dir) {
     std::error_code error;
     fs::path made;
     if (dir.empty()) {
-        std::string name = makeTemporaryFolder("kelvo-game-");
+        std::string name = platform::makeTemporaryFolder("kelvo-game-");
         if (name.empty()) throw ScenarioError("", "cannot make a temporary game folder");
         made = name;
         temporary = true;

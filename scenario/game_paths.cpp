@@ -74,12 +74,12 @@ bool goesUp(const std::string& path) {
     return false;
 }
 
-PathBeneath gamePath(const fs::path& root, const std::string& path) {
+platform::PathBeneath gamePath(const fs::path& root, const std::string& path) {
     return {root.string(), relativeNames(path, "game path", "game folder")};
 }
 
-PathBeneath snapshotPath(const fs::path& root, const std::string& path) {
-    PathBeneath beneath{root.string(), relativeNames(path, "snapshot path", "output folder")};
+platform::PathBeneath snapshotPath(const fs::path& root, const std::string& path) {
+    platform::PathBeneath beneath{root.string(), relativeNames(path, "snapshot path", "output folder")};
     std::string name = beneath.names.back();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) {
@@ -88,20 +88,20 @@ PathBeneath snapshotPath(const fs::path& root, const std::string& path) {
     return beneath;
 }
 
-fs::path joinedPath(const PathBeneath& path) {
+fs::path joinedPath(const platform::PathBeneath& path) {
     fs::path joined = path.folder;
     for (const std::string& name : path.names) joined /= name;
     return joined;
 }
 
-void expectDone(const BeneathResult& result, const std::string& action, const std::string& path) {
+void expectDone(const platform::BeneathResult& result, const std::string& action, const std::string& path) {
     std::string shown = sim::quotedBytes(path);
     switch (result.outcome) {
-        case BeneathResult::done: return;
-        case BeneathResult::link: fail(shown + " passes through a link, which paths never follow");
-        case BeneathResult::absent: fail("no such file: " + shown);
-        case BeneathResult::folder: fail("cannot " + action + " " + shown + ": it is a folder");
-        case BeneathResult::failed: fail("cannot " + action + " " + shown + ": " + result.reason);
+        case platform::BeneathResult::done: return;
+        case platform::BeneathResult::link: fail(shown + " passes through a link, which paths never follow");
+        case platform::BeneathResult::absent: fail("no such file: " + shown);
+        case platform::BeneathResult::folder: fail("cannot " + action + " " + shown + ": it is a folder");
+        case platform::BeneathResult::failed: fail("cannot " + action + " " + shown + ": " + result.reason);
     }
 }
 

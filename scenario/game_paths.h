@@ -18,19 +18,19 @@ bool goesUp(const std::string& path);
 // path, a NUL byte, an absolute path, a drive letter or stream (any
 // colon), a UNC name, a `..` component, a Windows device name (CON, NUL,
 // COM1, CONIN$...), or the game folder itself.
-PathBeneath gamePath(const std::filesystem::path& root, const std::string& path);
+platform::PathBeneath gamePath(const std::filesystem::path& root, const std::string& path);
 
 // Where a snapshot goes beneath root, the output folder: a relative path
 // with slashes or backslashes that never goes up, whose name ends in
 // `.png` in any case.
-PathBeneath snapshotPath(const std::filesystem::path& root, const std::string& path);
+platform::PathBeneath snapshotPath(const std::filesystem::path& root, const std::string& path);
 
 // The path as one name of the file system, for callers that own the
 // folder outright (the studio's page, the checker's own game folder).
-std::filesystem::path joinedPath(const PathBeneath& path);
+std::filesystem::path joinedPath(const platform::PathBeneath& path);
 
 // Fails the step unless the result is done, naming the path as the
 // scenario wrote it and the action ("write", "dump").
-void expectDone(const BeneathResult& result, const std::string& action, const std::string& path);
+void expectDone(const platform::BeneathResult& result, const std::string& action, const std::string& path);
 
 }  // namespace runner

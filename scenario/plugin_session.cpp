@@ -7,13 +7,13 @@
 namespace runner {
 
 struct PluginSession::Module {
-    PluginModule plugin;
+    platform::PluginModule plugin;
 };
 
 PluginSession::PluginSession() : module(std::make_unique<Module>()) {}
 
 PluginSession::~PluginSession() {
-    if (loaded()) closePlugin(module->plugin);
+    if (loaded()) platform::closePlugin(module->plugin);
 }
 
 bool PluginSession::loaded() const {
@@ -24,21 +24,21 @@ BOOL PluginSession::load(const std::string& path) {
     std::string error;
     // Where the loader attaches the plugin, its code runs inside openPlugin.
     sim::syncRecords();
-    if (!openPlugin(path.empty() ? builtPluginPath() : path, module->plugin, error)) {
+    if (!platform::openPlugin(path.empty() ? platform::builtPluginPath() : path, module->plugin, error)) {
         fail("cannot load the plugin: " + error);
     }
     sim::state().pluginModule = static_cast<HMODULE>(module->plugin.handle);
-    return loaderCallsEntry ? module->plugin.attached : runner::callEntry(module->plugin, DLL_PROCESS_ATTACH);
+    return platform::loaderCallsEntry ? module->plugin.attached : platform::callEntry(module->plugin, DLL_PROCESS_ATTACH);
 }
 
 BOOL PluginSession::callEntry(DWORD reason) {
-    return runner::callEntry(module->plugin, reason);
+    return platform::callEntry(module->plugin, reason);
 }
 
 void PluginSession::unload() {
     // As the system does when a module is freed.
-    if (!loaderCallsEntry) runner::callEntry(module->plugin, DLL_PROCESS_DETACH);
-    closePlugin(module->plugin);
+    if (!platform::loaderCallsEntry) platform::callEntry(module->plugin, DLL_PROCESS_DETACH);
+    platform::closePlugin(module->plugin);
     sim::forgetPlugin();
 }
 

@@ -62,13 +62,13 @@ Run::~Run() {
     inProgress = RunInProgress();
 }
 
-PathBeneath Run::gamePath(const std::string& path) const {
+platform::PathBeneath Run::gamePath(const std::string& path) const {
     return runner::gamePath(folder.root(), path);
 }
 
 // Scenario files travel, so a snapshot may only write below the output
 // folder, and only a picture.
-PathBeneath Run::outputPath(const std::string& path) const {
+platform::PathBeneath Run::outputPath(const std::string& path) const {
     return snapshotPath(options.outputDir.empty() ? current.previous() : fs::path(options.outputDir), path);
 }
 

@@ -28,9 +28,9 @@ struct Run {
 
     void print(const std::string& line) const { out(line); }
     // A scenario's path inside the game folder; fails the step otherwise.
-    PathBeneath gamePath(const std::string& path) const;
+    platform::PathBeneath gamePath(const std::string& path) const;
     // Where a picture goes: beneath the output folder.
-    PathBeneath outputPath(const std::string& path) const;
+    platform::PathBeneath outputPath(const std::string& path) const;
 
     RunOptions options;
     const LineSink& out;

@@ -57,7 +57,7 @@ void storeGameValue(sim::HostState& s, const sim::GameValue& value, const SetVal
     if (std::holds_alternative<std::string sim::GameValues::*>(value.field)) s.playerNameAbsent = v.none;
     if (value.field == sim::GameValueField(&sim::GameValues::time)) {
         s.clockSet = true;
-        useUtcClock();
+        platform::useUtcClock();
     }
 }
 

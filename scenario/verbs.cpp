@@ -40,19 +40,19 @@ void set(Run&, const Step& step) {
 }
 
 void write(Run& run, const Step& step) {
-    expectDone(writeBeneath(run.gamePath(value(step, 1)), value(step, 2)), "write", value(step, 1));
+    expectDone(platform::writeBeneath(run.gamePath(value(step, 1)), value(step, 2)), "write", value(step, 1));
 }
 
 // A link goes itself; what it leads to stays.
 void remove(Run& run, const Step& step) {
-    expectDone(removeBeneath(run.gamePath(value(step, 1))), "remove", value(step, 1));
+    expectDone(platform::removeBeneath(run.gamePath(value(step, 1))), "remove", value(step, 1));
 }
 
 void dump(Run& run, const Step& step) {
     const std::string& name = value(step, 1);
     std::string bytes;
-    BeneathResult read = readBeneath(run.gamePath(name), bytes);
-    if (read.outcome == BeneathResult::absent) {
+    platform::BeneathResult read = readBeneath(run.gamePath(name), bytes);
+    if (read.outcome == platform::BeneathResult::absent) {
         run.print("## dump " + sim::quotedBytes(name) + " absent");
         return;
     }
@@ -61,11 +61,11 @@ void dump(Run& run, const Step& step) {
 }
 
 void readonly(Run& run, const Step& step) {
-    expectDone(setWritableBeneath(run.gamePath(value(step, 1)), false), "change", value(step, 1));
+    expectDone(platform::setWritableBeneath(run.gamePath(value(step, 1)), false), "change", value(step, 1));
 }
 
 void writable(Run& run, const Step& step) {
-    expectDone(setWritableBeneath(run.gamePath(value(step, 1)), true), "change", value(step, 1));
+    expectDone(platform::setWritableBeneath(run.gamePath(value(step, 1)), true), "change", value(step, 1));
 }
 
 // Each file on its own: a link in the folder is refused, never written through.
@@ -73,7 +73,7 @@ void icons(Run& run, const Step&) {
     for (const auto& [name, bytes] : picture::placeholderIconPngs()) {
         std::string path = "SAMPFUNCS\\weapons_icons\\" + name;
         if (bytes.empty()) fail("cannot make the placeholder icon " + name);
-        expectDone(writeBeneath(run.gamePath(path), bytes), "write", path);
+        expectDone(platform::writeBeneath(run.gamePath(path), bytes), "write", path);
     }
 }
 
@@ -128,10 +128,10 @@ void snapshot(Run& run, const Step& step) {
     const sim::HostState& s = sim::state();
     if (s.framesPresented == 0) fail("no frame has been presented yet");
     const std::string& name = value(step, 1);
-    PathBeneath path = run.outputPath(name);
+    platform::PathBeneath path = run.outputPath(name);
     std::string bytes = picture::encodePng(s.presented);
     if (bytes.empty()) fail("cannot make the picture of the last frame");
-    expectDone(writeBeneath(path, bytes), "write", name);
+    expectDone(platform::writeBeneath(path, bytes), "write", name);
     run.print("## snapshot " + sim::quotedBytes(name));
 }
 

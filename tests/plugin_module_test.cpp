@@ -18,14 +18,14 @@ protected:
     void SetUp() override {
         sim::resetState();
         std::string error;
-        ASSERT_TRUE(runner::openPlugin(runner::builtPluginPath(), module, error)) << error;
+        ASSERT_TRUE(platform::openPlugin(platform::builtPluginPath(), module, error)) << error;
     }
     void TearDown() override {
-        runner::closePlugin(module);
+        platform::closePlugin(module);
         sim::forgetPlugin();
         sim::resetState();
     }
-    runner::PluginModule module;
+    platform::PluginModule module;
 };
 
 }  // namespace plugin_module_test
@@ -47,15 +47,15 @@ TEST_F(OpenedPlugin, TheInspectionEntryShowsTheBuiltInLayoutAndFlags) {
 
 TEST_F(OpenedPlugin, ExportsNoInternalsByName) {
     for (const char* internal : {"hudLayout", "showTime", "moveMode", "hostApi", "started", "hudFont", "onMainLoop"}) {
-        EXPECT_EQ(runner::findSymbol(module.handle, internal), nullptr) << internal;
+        EXPECT_EQ(platform::findSymbol(module.handle, internal), nullptr) << internal;
     }
-    EXPECT_NE(runner::findSymbol(module.handle, inspectionEntryName), nullptr);
+    EXPECT_NE(platform::findSymbol(module.handle, inspectionEntryName), nullptr);
 }
 
 TEST(PluginModule, AMissingModuleIsAnErrorWithAReason) {
-    runner::PluginModule module;
+    platform::PluginModule module;
     std::string error;
-    EXPECT_FALSE(runner::openPlugin("/nonexistent/kelvo.so", module, error));
+    EXPECT_FALSE(platform::openPlugin("/nonexistent/kelvo.so", module, error));
     EXPECT_NE(error.find("kelvo.so"), std::string::npos) << error;
     EXPECT_EQ(module.handle, nullptr);
     EXPECT_EQ(sim::state().pluginModule, nullptr);

@@ -187,7 +187,7 @@ bool readGameFile(const std::string& path, std::string& bytes) {
 
 std::string presentedPng() {
     const picture::Image* frame = presentedFrame();
-    std::string folder = runner::makeTemporaryFolder("kelvo-studio-");
+    std::string folder = platform::makeTemporaryFolder("kelvo-studio-");
     std::filesystem::path file = std::filesystem::path(folder) / lastFrameFile;
     bool read = false;
     std::string bytes;
@@ -255,7 +255,7 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     size_t traced = 0;
     std::string piece;
     runner::RunOptions options;
-    options.outputDir = runner::makeTemporaryFolder("kelvo-studio-");
+    options.outputDir = platform::makeTemporaryFolder("kelvo-studio-");
     options.stepStarting = [&](int number) {
         step = number;
         // The added step's own line is no part of the scenario's trace.

@@ -32,7 +32,7 @@ bool insideGameFolder(LPCSTR fileName) {
     if (fileName == nullptr) return true;
     std::string name(fileName);
     if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) return false;
-    runner::PathBeneath path{".", {}};
+    platform::PathBeneath path{".", {}};
     std::string part;
     for (size_t at = 0; at <= name.size(); ++at) {
         if (at < name.size() && name[at] != '\\' && name[at] != '/') {
@@ -47,7 +47,7 @@ bool insideGameFolder(LPCSTR fileName) {
         }
         part.clear();
     }
-    return !path.names.empty() && runner::checkBeneath(path).outcome == runner::BeneathResult::done;
+    return !path.names.empty() && platform::checkBeneath(path).outcome == platform::BeneathResult::done;
 }
 
 // What the system gives for a file it cannot open: the default, as read

@@ -13,7 +13,7 @@ bool mapped = false;
 }  // namespace
 
 bool mapGameMemory() {
-    if (!mapped) mapped = runner::mapFixedMemory(wantedLevelAddress & ~uintptr_t{0xFFF}, 0x1000);
+    if (!mapped) mapped = platform::mapFixedMemory(wantedLevelAddress & ~uintptr_t{0xFFF}, 0x1000);
     return mapped;
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-const runner::LineSink quiet = [](const std::string&) {};
-std::unique_ptr<runner::Run> game;
+const scenario::LineSink quiet = [](const std::string&) {};
+std::unique_ptr<scenario::Run> game;
 
 void checkEveryScreen(benchmark::State& state) {
     check::ElementFinder finder(game->plugin);
@@ -43,14 +43,14 @@ BENCHMARK(boxesOfOneScreen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     try {
-        game = std::make_unique<runner::Run>(runner::RunOptions{}, quiet);
+        game = std::make_unique<scenario::Run>(scenario::RunOptions{}, quiet);
         for (const char* verb : {"icons", "load", "mainloop"}) {
-            runner::runStep(*game, runner::Step{{runner::Word{verb, false}}, ""});
+            scenario::runStep(*game, scenario::Step{{scenario::Word{verb, false}}, ""});
         }
-    } catch (const runner::ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         std::fprintf(stderr, "kelvo-check-bench: %s\n", e.what());
         return 1;
-    } catch (const runner::StepError& e) {
+    } catch (const scenario::StepError& e) {
         std::fprintf(stderr, "kelvo-check-bench: %s\n", e.reason.c_str());
         return 1;
     }

@@ -136,7 +136,7 @@ std::optional<Screen> screenNamed(const std::string& name) {
     return screen;
 }
 
-ElementFinder::ElementFinder(const runner::PluginSession& plugin)
+ElementFinder::ElementFinder(const scenario::PluginSession& plugin)
     : plugin{plugin.layout(), plugin.showTime(), plugin.moveMode()} {}
 
 ElementFinder::ElementFinder(const PluginInspection& plugin) : plugin(plugin) {}

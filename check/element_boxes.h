@@ -54,7 +54,7 @@ using ElementBoxes = std::array<Box, elementCount>;
 // flags and the host's state are as they were after each call.
 class ElementFinder {
 public:
-    explicit ElementFinder(const runner::PluginSession& plugin);
+    explicit ElementFinder(const scenario::PluginSession& plugin);
     // The plugin as its inspection entry shows it.
     explicit ElementFinder(const PluginInspection& plugin);
     // Throws std::runtime_error when the plugin cannot be watched: not

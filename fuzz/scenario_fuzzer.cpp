@@ -46,7 +46,7 @@ bool leavesGameFolder(const std::string& word) {
 class Filter {
 public:
     // False for a step that must not run; counts the work of those that may.
-    bool admits(const std::vector<runner::Word>& words) {
+    bool admits(const std::vector<scenario::Word>& words) {
         const std::string& verb = words[0].text;
         // Pictures go to paths outside the game folder.
         if (verb == "snapshot") return false;
@@ -85,9 +85,9 @@ std::string admittedSteps(const std::string& input) {
     std::istringstream lines(input);
     std::string line;
     while (steps < maxSteps && std::getline(lines, line)) {
-        std::vector<runner::Word> words;
+        std::vector<scenario::Word> words;
         try {
-            words = runner::splitWords(line);
+            words = scenario::splitWords(line);
         } catch (const std::invalid_argument&) {
             // The runner stops at this line with an error; nothing after it runs.
             kept += line + "\n";
@@ -153,13 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string steps = admittedSteps(input);
     fs::path gameDir = temporaryFolder("kelvo-fuzz-game");
     copyIcons(gameDir);
-    runner::RunOptions options;
+    scenario::RunOptions options;
     options.gameDir = gameDir.string();
     // A malformed or impossible step is the runner's ScenarioError; any other
     // exception escapes and ends the run.
     try {
-        runner::runScenario(steps, "fuzz.scn", options, [](const std::string&) {});
-    } catch (const runner::ScenarioError&) {
+        scenario::runScenario(steps, "fuzz.scn", options, [](const std::string&) {});
+    } catch (const scenario::ScenarioError&) {
     }
     removeFolder(gameDir);
     return 0;

@@ -81,8 +81,8 @@ std::string pluginPathOf(const std::string& path) {
     return absolute.string();
 }
 
-Step stepOf(std::vector<Word> words) {
-    return Step{std::move(words), std::string()};
+scenario::Step stepOf(std::vector<scenario::Word> words) {
+    return scenario::Step{std::move(words), std::string()};
 }
 
 // A run of its own in a fresh game folder: the placeholder icons, the
@@ -90,22 +90,22 @@ Step stepOf(std::vector<Word> words) {
 // pass of the main loop, as in the game.
 class StartedPlugin {
 public:
-    StartedPlugin(const RunOptions& options, const std::string& settingsBytes, bool withSettings)
+    StartedPlugin(const scenario::RunOptions& options, const std::string& settingsBytes, bool withSettings)
         : run(quietOptions(options), quiet) {
         if (withSettings) {
-            runStep(run, stepOf({{"write", false}, {settingsPath, true}, {settingsBytes, true}}));
+            scenario::runStep(run, stepOf({{"write", false}, {settingsPath, true}, {settingsBytes, true}}));
         }
-        runStep(run, stepOf({{"icons", false}}));
+        scenario::runStep(run, stepOf({{"icons", false}}));
         runStep(run, stepOf({{"load", false}}));
         runStep(run, stepOf({{"mainloop", false}}));
         if (run.plugin.layout() == nullptr || run.plugin.showTime() == nullptr) {
-            fail("the plugin's layout cannot be reached");
+            scenario::fail("the plugin's layout cannot be reached");
         }
     }
     // How many of the 26 coordinates and the clock the settings file in
     // the game folder holds, empty or not as the profile functions read it.
     int settingsEntries() {
-        TraceMuted muted(quiet);
+        scenario::TraceMuted muted(quiet);
         int held = 0;
         char value[2];
         auto holds = [&](const char* section, const char* key) {
@@ -116,16 +116,16 @@ public:
     }
     const HudLayout& layout() const { return *run.plugin.layout(); }
     bool showTime() const { return *run.plugin.showTime(); }
-    PluginSession& plugin() { return run.plugin; }
+    scenario::PluginSession& plugin() { return run.plugin; }
 
 private:
-    static RunOptions quietOptions(const RunOptions& options) {
-        RunOptions mine;
+    static scenario::RunOptions quietOptions(const scenario::RunOptions& options) {
+        scenario::RunOptions mine;
         mine.pluginPath = options.pluginPath;
         return mine;
     }
-    LineSink quiet = [](const std::string&) {};
-    Run run;
+    scenario::LineSink quiet = [](const std::string&) {};
+    scenario::Run run;
 };
 
 std::string settingsOf(const std::string& path) {
@@ -141,16 +141,16 @@ int runFailed(const char* command, const std::string& reason) {
 
 // The settings file of a shared layout, written as the plugin's own save
 // writes it: through the profile functions, in a game folder of its own.
-std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& options) {
-    LineSink quiet = [](const std::string&) {};
-    RunOptions mine;
+std::string settingsBytes(const check::SharedLayout& shared, const scenario::RunOptions& options) {
+    scenario::LineSink quiet = [](const std::string&) {};
+    scenario::RunOptions mine;
     mine.pluginPath = options.pluginPath;
-    Run run(mine, quiet);
+    scenario::Run run(mine, quiet);
     std::error_code error;
-    fs::create_directories(joinedPath(run.gamePath("SAMPFUNCS")), error);
+    fs::create_directories(scenario::joinedPath(run.gamePath("SAMPFUNCS")), error);
     bool written = !error;
     {
-        TraceMuted muted(quiet);
+        scenario::TraceMuted muted(quiet);
         written = written && WritePrivateProfileStringA(clockSection, clockKey, shared.showTime ? "1" : "0",
                                                         settingsPath) != FALSE;
         for (const LayoutEntry& entry : layoutEntries) {
@@ -159,18 +159,18 @@ std::string settingsBytes(const check::SharedLayout& shared, const RunOptions& o
                                                             settingsPath) != FALSE;
         }
     }
-    if (!written) fail("cannot write the settings file in the game folder");
-    std::ifstream file(joinedPath(run.gamePath(settingsPath)), std::ios::binary);
+    if (!written) scenario::fail("cannot write the settings file in the game folder");
+    std::ifstream file(scenario::joinedPath(run.gamePath(settingsPath)), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    if (!file) fail("cannot read the settings file back");
+    if (!file) scenario::fail("cannot read the settings file back");
     return bytes.str();
 }
 
 }  // namespace
 
-int checkCommand(const std::vector<std::string>& args, const RunOptions& given) {
-    RunOptions options = given;
+int checkCommand(const std::vector<std::string>& args, const scenario::RunOptions& given) {
+    scenario::RunOptions options = given;
     std::string settings;
     std::vector<check::Screen> screens;
     bool json = false;
@@ -205,9 +205,9 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
         check::ElementFinder finder(started.plugin());
         report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
         if (!settings.empty()) report.settingsEntries = started.settingsEntries();
-    } catch (const StepError& e) {
+    } catch (const scenario::StepError& e) {
         return runFailed("check", e.reason);
-    } catch (const ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         return runFailed("check", e.reason());
     } catch (const std::runtime_error& e) {
         return runFailed("check", e.what());
@@ -216,8 +216,8 @@ int checkCommand(const std::vector<std::string>& args, const RunOptions& given) 
     return report.faults == 0 && report.settingsEntries != 0 ? 0 : 1;
 }
 
-int codeCommand(const std::vector<std::string>& args, const RunOptions& given) {
-    RunOptions options = given;
+int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions& given) {
+    scenario::RunOptions options = given;
     std::string settings;
     std::string code;
     std::string output;
@@ -262,9 +262,9 @@ int codeCommand(const std::vector<std::string>& args, const RunOptions& given) {
         return 0;
     } catch (const check::BadShareCode& e) {
         return runFailed("code", e.what());
-    } catch (const StepError& e) {
+    } catch (const scenario::StepError& e) {
         return runFailed("code", e.reason);
-    } catch (const ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         return runFailed("code", e.reason());
     }
 }

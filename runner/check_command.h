@@ -11,8 +11,8 @@ namespace runner {
 
 // Each takes the words after its name and returns the exit status; throws
 // UsageError for a bad command line.
-int checkCommand(const std::vector<std::string>& args, const RunOptions& options);
-int codeCommand(const std::vector<std::string>& args, const RunOptions& options);
+int checkCommand(const std::vector<std::string>& args, const scenario::RunOptions& options);
+int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions& options);
 
 std::string checkHelpText();
 extern const char* const codeHelpText;

@@ -28,7 +28,7 @@ enum class Action { run, preview, help, previewHelp, version, check, code };
 struct Invocation {
     Action action = Action::run;
     std::string scenario;
-    RunOptions options;
+    scenario::RunOptions options;
     PreviewRequest preview;
     // The words after `check` or `code`, which runner/check_command.cpp reads.
     std::vector<std::string> commandWords;

@@ -49,7 +49,7 @@ bool previewing = false;
         block = nullptr;
     }
     std::fflush(stdout);
-    const runner::RunInProgress& run = runner::runInProgress();
+    const scenario::RunInProgress& run = scenario::runInProgress();
     const char* place = previewing ? "preview" : run.place.c_str();
     std::fputs("kelvo-sim: ", stderr);
     if (place[0] != '\0') {
@@ -76,7 +76,7 @@ bool previewing = false;
 }
 
 extern "C" void askToStop(int signal) {
-    runner::stopSignal = signal;
+    scenario::stopSignal = signal;
 }
 
 // SIGINT, SIGTERM and SIGHUP fail the run's next step (or the next pass of
@@ -99,8 +99,8 @@ int runFile(const runner::Invocation& invocation) {
     std::string text = runner::readUserFile(invocation.scenario, "scenario", sim::largestScenarioBytes);
     if (!invocation.options.gameDir.empty()) runner::makeUserFolder(invocation.options.gameDir, "--dir");
     try {
-        runner::runScenario(text, invocation.scenario, invocation.options, runner::writeLine);
-    } catch (const runner::ScenarioError& e) {
+        scenario::runScenario(text, invocation.scenario, invocation.options, runner::writeLine);
+    } catch (const scenario::ScenarioError& e) {
         std::fflush(stdout);
         std::cerr << "kelvo-sim: " << e.what() << "\n";
         return 1;
@@ -147,6 +147,6 @@ int main(int argc, char** argv) {
     catchStopSignals();
     int status = carryOutCommandLine(argc, argv);
     // Stopped by a signal: the conventional status, whatever the run had come to.
-    if (runner::stopSignal != 0) status = 128 + runner::stopSignal;
+    if (scenario::stopSignal != 0) status = 128 + scenario::stopSignal;
     return runner::finishOutput(status);
 }

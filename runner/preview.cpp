@@ -22,18 +22,18 @@ namespace runner {
 
 namespace {
 
-using Steps = std::vector<std::vector<Word>>;
+using Steps = std::vector<std::vector<scenario::Word>>;
 
-Word bare(const std::string& text) {
-    return Word{text, false};
+scenario::Word bare(const std::string& text) {
+    return scenario::Word{text, false};
 }
 
 // Exactly these bytes: a quoted word is never a bare null.
-Word exact(const std::string& text) {
-    return Word{text, true};
+scenario::Word exact(const std::string& text) {
+    return scenario::Word{text, true};
 }
 
-void add(Steps& steps, std::vector<Word> words) {
+void add(Steps& steps, std::vector<scenario::Word> words) {
     steps.push_back(std::move(words));
 }
 
@@ -104,7 +104,7 @@ Steps previewSteps(const PreviewRequest& request) {
 
 // The picture goes exactly where -o names it, whatever bytes the name
 // holds: the user's own command line, not a scenario's path.
-int preview(const PreviewRequest& request, const RunOptions& options) {
+int preview(const PreviewRequest& request, const scenario::RunOptions& options) {
     needNoFolder(request.output, "-o");
     std::error_code error;
     std::string shown = fs::absolute(request.output, error).string();
@@ -119,7 +119,7 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
     std::vector<std::string> chat;
     picture::Image frame;
     try {
-        runSteps(
+        scenario::runSteps(
             previewSteps(request), "preview", options,
             [&](const std::string& line) {
                 // The chat shows what the plugin thought of the settings file.
@@ -127,7 +127,7 @@ int preview(const PreviewRequest& request, const RunOptions& options) {
             },
             // The backdrop goes in once the run has reset the game.
             [&] { sim::setBackdrop(std::move(backdrop)); }, [&] { frame = sim::state().presented; });
-    } catch (const ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         // The steps are ours: only the reason speaks of the user's input.
         std::cerr << "kelvo-sim: preview: " << e.reason() << "\n";
         return 1;

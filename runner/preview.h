@@ -7,6 +7,6 @@ namespace runner {
 
 // Draws the frame and writes the PNG; returns the exit status. Throws
 // UsageError for a settings file, icon folder or output it cannot use.
-int preview(const PreviewRequest& request, const RunOptions& options);
+int preview(const PreviewRequest& request, const scenario::RunOptions& options);
 
 }  // namespace runner

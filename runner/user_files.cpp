@@ -14,7 +14,7 @@ std::string readUserFile(const std::string& path, const std::string& what, size_
     std::error_code error;
     if (fs::is_directory(path, error)) throw UsageError{"the " + what + " " + path + " is a folder"};
     std::string bytes;
-    std::string reason = readRegularFile(path, largest, bytes);
+    std::string reason = scenario::readRegularFile(path, largest, bytes);
     if (!reason.empty()) throw UsageError{"cannot read the " + what + " " + path + ": " + reason};
     return bytes;
 }

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -68,4 +68,4 @@ CurrentFolder::~CurrentFolder() {
     fs::current_path(before, ignored);
 }
 
-}  // namespace runner
+}  // namespace scenario

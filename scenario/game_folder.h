@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace runner {
+namespace scenario {
 
 class GameFolder {
 public:
@@ -40,4 +40,4 @@ private:
     std::filesystem::path before;
 };
 
-}  // namespace runner
+}  // namespace scenario

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -105,4 +105,4 @@ void expectDone(const platform::BeneathResult& result, const std::string& action
     }
 }
 
-}  // namespace runner
+}  // namespace scenario

@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 
-namespace runner {
+namespace scenario {
 
 // Whether a path written with slashes or backslashes has a component that
 // goes up: `..`, or `...` and `.. `, which Windows reads as `..`.
@@ -33,4 +33,4 @@ std::filesystem::path joinedPath(const platform::PathBeneath& path);
 // scenario wrote it and the action ("write", "dump").
 void expectDone(const platform::BeneathResult& result, const std::string& action, const std::string& path);
 
-}  // namespace runner
+}  // namespace scenario

@@ -4,7 +4,7 @@
 #include "scenario/values.h"
 #include "sim/host_state.h"
 
-namespace runner {
+namespace scenario {
 
 struct PluginSession::Module {
     platform::PluginModule plugin;
@@ -54,4 +54,4 @@ const bool* PluginSession::moveMode() const {
     return module->plugin.moveMode;
 }
 
-}  // namespace runner
+}  // namespace scenario

@@ -8,7 +8,7 @@
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
 
-namespace runner {
+namespace scenario {
 
 class PluginSession {
 public:
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<Module> module;
 };
 
-}  // namespace runner
+}  // namespace scenario

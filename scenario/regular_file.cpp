@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -93,4 +93,4 @@ std::string readRegularFile(const std::string& path, size_t largest, std::string
     return reason;
 }
 
-}  // namespace runner
+}  // namespace scenario

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <string>
 
-namespace runner {
+namespace scenario {
 
 // Reads the regular file at path into bytes. Returns an empty text when it
 // was read, otherwise why not: "it is a folder", "it is not a regular
 // file", "it is larger than N bytes", or the system's reason.
 std::string readRegularFile(const std::string& path, size_t largest, std::string& bytes);
 
-}  // namespace runner
+}  // namespace scenario

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace runner {
+namespace scenario {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -63,7 +63,7 @@ Run::~Run() {
 }
 
 platform::PathBeneath Run::gamePath(const std::string& path) const {
-    return runner::gamePath(folder.root(), path);
+    return scenario::gamePath(folder.root(), path);
 }
 
 // Scenario files travel, so a snapshot may only write below the output
@@ -110,4 +110,4 @@ void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& or
     if (atEnd) atEnd();
 }
 
-}  // namespace runner
+}  // namespace scenario

@@ -12,7 +12,7 @@
 #include "scenario/scenario.h"
 #include "scenario/simulation.h"
 
-namespace runner {
+namespace scenario {
 
 struct Step {
     std::vector<Word> words;
@@ -44,4 +44,4 @@ struct Run {
 // Fails the step when a signal asked the run to stop.
 void stopIfAsked();
 
-}  // namespace runner
+}  // namespace scenario

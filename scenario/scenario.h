@@ -10,7 +10,7 @@
 
 #include "scenario/words.h"
 
-namespace runner {
+namespace scenario {
 
 struct RunOptions {
     // The game folder; a fresh temporary one when empty.
@@ -65,4 +65,4 @@ void runSteps(const std::vector<std::vector<Word>>& steps, const std::string& or
               const LineSink& out, const std::function<void()>& atStart = nullptr,
               const std::function<void()>& atEnd = nullptr);
 
-}  // namespace runner
+}  // namespace scenario

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "scenario/values.h"
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -161,4 +161,4 @@ void setStep(const std::vector<Word>& words) {
     else entry->store(sim::state(), value);
 }
 
-}  // namespace runner
+}  // namespace scenario

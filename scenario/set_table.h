@@ -8,7 +8,7 @@
 #include "scenario/words.h"
 #include "sim/host_state.h"
 
-namespace runner {
+namespace scenario {
 
 enum class SetParser {
     flag,         // 0 or 1 (false, true)
@@ -49,4 +49,4 @@ const std::vector<SetName>& setTable();
 // for an unknown name or a bad value.
 void setStep(const std::vector<Word>& words);
 
-}  // namespace runner
+}  // namespace scenario

@@ -4,7 +4,7 @@
 #include "sim/host_state.h"
 #include "sim/trace.h"
 
-namespace runner {
+namespace scenario {
 
 Simulation::Simulation(const LineSink& out) {
     if (!sim::mapGameMemory()) {
@@ -28,4 +28,4 @@ TraceMuted::~TraceMuted() {
     sim::setTraceSink(out);
 }
 
-}  // namespace runner
+}  // namespace scenario

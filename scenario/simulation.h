@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace runner {
+namespace scenario {
 
 using LineSink = std::function<void(const std::string&)>;
 
@@ -31,4 +31,4 @@ private:
     const LineSink& out;
 };
 
-}  // namespace runner
+}  // namespace scenario

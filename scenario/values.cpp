@@ -6,7 +6,7 @@
 
 #include "sim/trace.h"
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool parseFlag(const std::string& word, const std::string& what) {
     fail(what + " must be 0 or 1, not " + sim::quotedBytes(word));
 }
 
-}  // namespace runner
+}  // namespace scenario

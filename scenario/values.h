@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace runner {
+namespace scenario {
 
 // A step's error without its place; the run adds the file and the line.
 struct StepError {
@@ -24,4 +24,4 @@ float parseReal(const std::string& word, const std::string& what);
 // 0, 1, false or true.
 bool parseFlag(const std::string& word, const std::string& what);
 
-}  // namespace runner
+}  // namespace scenario

@@ -15,7 +15,7 @@
 #include "sim/trace.h"
 #include "winapi/bindings.h"
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -267,4 +267,4 @@ void runStep(Run& run, const Step& step) {
     verb.handler(run, step);
 }
 
-}  // namespace runner
+}  // namespace scenario

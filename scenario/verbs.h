@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace runner {
+namespace scenario {
 
 struct Run;
 struct Step;
@@ -29,4 +29,4 @@ const std::vector<Verb>& verbTable();
 // unknown verb or a wrong number of values.
 void runStep(Run& run, const Step& step);
 
-}  // namespace runner
+}  // namespace scenario

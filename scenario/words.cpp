@@ -4,7 +4,7 @@
 
 #include "sim/trace.h"
 
-namespace runner {
+namespace scenario {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<Word> splitWords(const std::string& line) {
     return words;
 }
 
-}  // namespace runner
+}  // namespace scenario

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace scenario {
 
 struct Word {
     std::string text;
@@ -15,4 +15,4 @@ struct Word {
 // std::invalid_argument on an unterminated string or a bad escape.
 std::vector<Word> splitWords(const std::string& line);
 
-}  // namespace runner
+}  // namespace scenario

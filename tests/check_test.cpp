@@ -34,13 +34,13 @@ namespace {
 // once.
 class Game {
 public:
-    explicit Game(const std::string& settings = "") : run(runner::RunOptions{}, quiet) {
+    explicit Game(const std::string& settings = "") : run(scenario::RunOptions{}, quiet) {
         if (!settings.empty()) step({{"write", false}, {"SAMPFUNCS\\kelvo.ini", true}, {settings, true}});
         step({{"icons", false}});
         step({{"load", false}});
         step({{"mainloop", false}});
     }
-    void step(std::vector<runner::Word> words) { runner::runStep(run, runner::Step{std::move(words), ""}); }
+    void step(std::vector<scenario::Word> words) { scenario::runStep(run, scenario::Step{std::move(words), ""}); }
     HudLayout layout() const { return *run.plugin.layout(); }
     bool showTime() const { return *run.plugin.showTime(); }
     // The plugin's variables are reachable once it is loaded.
@@ -54,8 +54,8 @@ public:
     }
 
 private:
-    runner::LineSink quiet = [](const std::string&) {};
-    runner::Run run;
+    scenario::LineSink quiet = [](const std::string&) {};
+    scenario::Run run;
 };
 
 const check::Screen small{640, 448};

@@ -100,14 +100,14 @@ TEST(FrameReuse, EveryDrawingMarksWhatItChangedAndRestoringUndoesIt) {
 // the next frame shows it everywhere the HUD is not, and taking it away
 // brings the sky back everywhere.
 TEST(FrameReuse, ABackdropSetBetweenFramesShowsEverywhere) {
-    const runner::LineSink quiet = [](const std::string&) {};
-    runner::Run run(runner::RunOptions{}, quiet);
+    const scenario::LineSink quiet = [](const std::string&) {};
+    scenario::Run run(scenario::RunOptions{}, quiet);
     for (const char* line : {"screen 640 448", "icons", "load", "mainloop", "frame", "frame"}) {
-        runner::runStep(run, runner::Step{runner::splitWords(line), ""});
+        scenario::runStep(run, scenario::Step{scenario::splitWords(line), ""});
     }
     const picture::Image sky = sim::state().presented;
     sim::setBackdrop(picture::makeImage(64, 64, 0xFF102030));
-    runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
+    scenario::runStep(run, scenario::Step{scenario::splitWords("frame"), ""});
     const picture::Image& backed = sim::state().presented;
     // Far from the HUD, in both corners of the bottom row and the middle.
     for (const auto& [x, y] : {std::pair{0, 447}, std::pair{639, 447}, std::pair{320, 300}}) {
@@ -116,7 +116,7 @@ TEST(FrameReuse, ABackdropSetBetweenFramesShowsEverywhere) {
         EXPECT_EQ(backed.rgba[at + 2], 0x30) << x << "," << y;
     }
     sim::setBackdrop(picture::Image{});
-    runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
-    runner::runStep(run, runner::Step{runner::splitWords("frame"), ""});
+    scenario::runStep(run, scenario::Step{scenario::splitWords("frame"), ""});
+    scenario::runStep(run, scenario::Step{scenario::splitWords("frame"), ""});
     EXPECT_TRUE(sim::state().presented.rgba == sky.rgba) << "the sky again, pixel for pixel";
 }

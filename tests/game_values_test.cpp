@@ -44,14 +44,14 @@ TEST(GameValues, EachValueReachesEverySurface) {
         ASSERT_NE(word, sim::valueWord(value, builtIn));
 
         // `set NAME WORD` stores it where the host keeps it.
-        const runner::SetName* row = nullptr;
-        for (const runner::SetName& entry : runner::setTable()) {
+        const scenario::SetName* row = nullptr;
+        for (const scenario::SetName& entry : scenario::setTable()) {
             if (std::string(entry.name) == value.name) row = &entry;
         }
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->gameValue, &value);
         sim::resetState();
-        runner::setStep({{"set", false}, {value.name, false}, {word, true}});
+        scenario::setStep({{"set", false}, {value.name, false}, {word, true}});
         EXPECT_EQ(sim::valueWord(value, sim::state().game), word);
         sim::resetState();
 

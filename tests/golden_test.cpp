@@ -24,10 +24,10 @@ TEST(ShippedScenarios, GiveTheirKnownTraces) {
         SCOPED_TRACE(entry.path().filename().string());
         ASSERT_TRUE(fs::exists(expectedPath)) << "no known trace " << expectedPath;
         TemporaryFolder output;
-        runner::RunOptions options;
+        scenario::RunOptions options;
         options.outputDir = output.path().string();
         std::string trace;
-        runner::runScenario(fileBytes(entry.path()), entry.path().filename().string(), options,
+        scenario::runScenario(fileBytes(entry.path()), entry.path().filename().string(), options,
                             [&](const std::string& line) { trace += line + "\n"; });
         std::string expected = fileBytes(expectedPath);
         if (trace != expected) {

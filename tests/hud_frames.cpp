@@ -78,7 +78,7 @@ picture::Image photoLike(int width, int height) {
 }
 
 picture::Image hudFrame(int width, int height, bool overPhoto) {
-    using runner::Word;
+    using scenario::Word;
     std::vector<std::vector<Word>> steps = {{{"icons", false}}, {{"screen", false}, {std::to_string(width), false}, {std::to_string(height), false}}};
     const char* const state[][2] = {{"health", "76"},  {"armour", "42"},           {"money", "12850"}, {"wanted", "2"},
                                     {"playerName", "Player_One"}, {"playerId", "7"}, {"weapon", "31"}, {"clip", "38"},
@@ -87,13 +87,13 @@ picture::Image hudFrame(int width, int height, bool overPhoto) {
     for (const char* verb : {"load", "mainloop", "frame"}) steps.push_back({{verb, false}});
     picture::Image frame;
     try {
-        runner::runSteps(
-            steps, "hud frame", runner::RunOptions{}, [](const std::string&) {},
+        scenario::runSteps(
+            steps, "hud frame", scenario::RunOptions{}, [](const std::string&) {},
             [&] {
                 if (overPhoto) sim::setBackdrop(photoLike(width, height));
             },
             [&] { frame = sim::state().presented; });
-    } catch (const runner::ScenarioError&) {
+    } catch (const scenario::ScenarioError&) {
         return picture::Image{};
     }
     return frame;

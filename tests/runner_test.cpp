@@ -62,14 +62,14 @@ TEST(Runner, ChatWithoutAMatchingCommandIsSaidSo) {
 }
 
 TEST(Runner, EachStepIsAnnouncedByItsLineBeforeItRuns) {
-    runner::RunOptions options;
+    scenario::RunOptions options;
     std::vector<std::string> heard;
     options.stepStarting = [&](int line) { heard.push_back("step " + std::to_string(line)); };
     std::string error;
     try {
-        runner::runScenario("# the clock\n\nset time 60\n   \nchat hello\nfly\nload\n", "test.scn", options,
+        scenario::runScenario("# the clock\n\nset time 60\n   \nchat hello\nfly\nload\n", "test.scn", options,
                             [&](const std::string& line) { heard.push_back(line); });
-    } catch (const runner::ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         error = e.what();
     }
     // Comments and blank lines are no steps; a failing step is announced
@@ -104,9 +104,9 @@ TEST(Runner, AFailedRunGivesBackEverythingItTook) {
     std::vector<std::string> lines;
     std::string error;
     try {
-        runner::runScenario("load\nwrite SAMPFUNCS\\x.ini \"1\"\nreadonly SAMPFUNCS\\x.ini\nfly\n", "test.scn",
-                            runner::RunOptions(), [&](const std::string& line) { lines.push_back(line); });
-    } catch (const runner::ScenarioError& e) {
+        scenario::runScenario("load\nwrite SAMPFUNCS\\x.ini \"1\"\nreadonly SAMPFUNCS\\x.ini\nfly\n", "test.scn",
+                            scenario::RunOptions(), [&](const std::string& line) { lines.push_back(line); });
+    } catch (const scenario::ScenarioError& e) {
         error = e.what();
     }
     if (oldTemp != nullptr) setenv("TMPDIR", savedTemp.c_str(), 1);

@@ -30,22 +30,22 @@ std::vector<std::string> docsTable(const std::string& header) {
     return rows;
 }
 
-std::string valueForm(const runner::SetName& entry) {
+std::string valueForm(const scenario::SetName& entry) {
     std::string range = std::to_string(entry.low) + " to " + std::to_string(entry.high);
     switch (entry.parser) {
-        case runner::SetParser::flag: return "0 or 1";
-        case runner::SetParser::whole: return range;
-        case runner::SetParser::real: return "a float, `nan` and `inf` included";
-        case runner::SetParser::text: return "a string, or a bare `null`";
-        case runner::SetParser::point: return "`X Y`, each " + range;
-        case runner::SetParser::pointOrNone: return "`X Y`, each " + range + ", or `none`";
+        case scenario::SetParser::flag: return "0 or 1";
+        case scenario::SetParser::whole: return range;
+        case scenario::SetParser::real: return "a float, `nan` and `inf` included";
+        case scenario::SetParser::text: return "a string, or a bare `null`";
+        case scenario::SetParser::point: return "`X Y`, each " + range;
+        case scenario::SetParser::pointOrNone: return "`X Y`, each " + range + ", or `none`";
     }
     return "?";
 }
 
 TEST(ScenarioLanguage, TheDocumentedStepsAreTheVerbTable) {
     std::vector<std::string> expected;
-    for (const runner::Verb& verb : runner::verbTable()) {
+    for (const scenario::Verb& verb : scenario::verbTable()) {
         expected.push_back("| `" + std::string(verb.usage) + "` | " + verb.meaning + " |");
     }
     EXPECT_EQ(joined(docsTable("| Step | What it does |")), joined(expected));
@@ -53,7 +53,7 @@ TEST(ScenarioLanguage, TheDocumentedStepsAreTheVerbTable) {
 
 TEST(ScenarioLanguage, TheDocumentedValuesAreTheSetTable) {
     std::vector<std::string> expected;
-    for (const runner::SetName& entry : runner::setTable()) {
+    for (const scenario::SetName& entry : scenario::setTable()) {
         expected.push_back("| `" + std::string(entry.name) + "` | " + valueForm(entry) + " | " + entry.builtIn + " | " +
                            entry.meaning + " |");
     }
@@ -73,23 +73,23 @@ struct Showing {
     std::string other;
 };
 
-Showing showingOf(const runner::SetName& entry) {
+Showing showingOf(const scenario::SetName& entry) {
     const std::string clock = "set time 77265\n";
     const std::string name = entry.name;
     if (name == "clip" || name == "total") return {clock + "set weapon 31\nset slot 5\n", "3"};
     if (name == "weapon") return {clock + "set slot 5\nset clip 38\nset total 288\n", "31"};
     if (name == "slot") return {clock + "set weapon 31\nset clip 38\nset total 288\n", "5"};
     switch (entry.parser) {
-        case runner::SetParser::flag: return {clock, entry.builtIn[0] == '1' ? "0" : "1"};
-        case runner::SetParser::text: return {clock, "\"Someone\""};
-        case runner::SetParser::point:
-        case runner::SetParser::pointOrNone: return {clock, "3 4"};
+        case scenario::SetParser::flag: return {clock, entry.builtIn[0] == '1' ? "0" : "1"};
+        case scenario::SetParser::text: return {clock, "\"Someone\""};
+        case scenario::SetParser::point:
+        case scenario::SetParser::pointOrNone: return {clock, "3 4"};
         default: return {clock, "3"};
     }
 }
 
 TEST(ScenarioLanguage, EachDocumentedDefaultIsWhatAFreshGameHas) {
-    for (const runner::SetName& entry : runner::setTable()) {
+    for (const scenario::SetName& entry : scenario::setTable()) {
         // The clock's default is the real time, which no scenario can write.
         if (std::string(entry.name) == "time") continue;
         Showing showing = showingOf(entry);

@@ -53,11 +53,11 @@ protected:
 
     // The run's error, "" when it ran through.
     std::string run(const std::string& scenario) {
-        runner::RunOptions options;
+        scenario::RunOptions options;
         options.gameDir = game.string();
         try {
-            runner::runScenario(scenario, "test.scn", options, [](const std::string&) {});
-        } catch (const runner::ScenarioError& e) {
+            scenario::runScenario(scenario, "test.scn", options, [](const std::string&) {});
+        } catch (const scenario::ScenarioError& e) {
             return e.what();
         }
         return "";
@@ -221,12 +221,12 @@ TEST_F(GamePaths, TheSettingsFileIsNeverReachedThroughALinkInAnyCase) {
         layout.make(game, folder.path() / "outside");
         std::string before = outside();
         std::vector<std::string> lines;
-        runner::RunOptions options;
+        scenario::RunOptions options;
         options.gameDir = game.string();
         bool throughPlugin = std::string(layout.name).find("through the plugin") != std::string::npos;
         std::string scenario = throughPlugin ? "load\nmainloop\nchat /hudtime\n"
                                      : "profile write Bools time 0\nprofile read Bools time\nload\nmainloop\nchat /hudtime\n";
-        runner::runScenario(scenario, "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
+        scenario::runScenario(scenario, "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
         std::vector<std::string> writes;
         for (const std::string& line : lines) {
             if (line.rfind("WritePrivateProfileStringA", 0) == 0 || line.rfind("## profile", 0) == 0) writes.push_back(line);
@@ -274,9 +274,9 @@ TEST_F(GamePaths, AFolderSwappedForALinkWhileStepsRunNeverLeadsOut) {
 
 TEST_F(GamePaths, PathsInsideWorkWithEitherSeparator) {
     std::vector<std::string> lines;
-    runner::RunOptions options;
+    scenario::RunOptions options;
     options.gameDir = game.string();
-    runner::runScenario(
+    scenario::runScenario(
         "write SAMPFUNCS\\.\\a..b.ini \"1\"\nwrite console.ini \"c\"\nwrite COM0 \"c\"\nwrite SAMPFUNCS/sub/c.ini \"2\"\ndump SAMPFUNCS/a..b.ini\n"
         "readonly SAMPFUNCS\\sub\\c.ini\nwritable SAMPFUNCS\\sub\\c.ini\nremove SAMPFUNCS\\sub\ndump SAMPFUNCS\\sub\\c.ini\n",
         "test.scn", options, [&](const std::string& line) { lines.push_back(line); });
@@ -291,12 +291,12 @@ TEST_F(GamePaths, SnapshotsStayBelowTheOutputFolder) {
     fs::create_directory_symlink(folder.path() / "outside", output / "out");
     fs::create_symlink(folder.path() / "outside" / "made.png", output / "nowhere.png");
     auto snapshot = [&](const std::string& path) {
-        runner::RunOptions options;
+        scenario::RunOptions options;
         options.gameDir = game.string();
         options.outputDir = output.string();
         try {
-            runner::runScenario("frame\nsnapshot " + path + "\n", "test.scn", options, [](const std::string&) {});
-        } catch (const runner::ScenarioError& e) {
+            scenario::runScenario("frame\nsnapshot " + path + "\n", "test.scn", options, [](const std::string&) {});
+        } catch (const scenario::ScenarioError& e) {
             return std::string(e.what());
         }
         return std::string();

@@ -13,12 +13,12 @@ namespace testing_support {
 
 std::vector<std::string> runTrace(const std::string& scenario, const std::string& outputDir) {
     std::vector<std::string> lines;
-    runner::RunOptions options;
+    scenario::RunOptions options;
     options.outputDir = outputDir;
     try {
-        runner::runScenario(scenario, "test.scn", options,
+        scenario::runScenario(scenario, "test.scn", options,
                             [&](const std::string& line) { lines.push_back(line); });
-    } catch (const runner::ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         ADD_FAILURE() << "scenario failed: " << e.what();
     }
     return lines;
@@ -29,7 +29,7 @@ Trace runCalls(const std::string& scenario) {
     sim::TraceCall last;
     sim::setCallSink([&](const sim::TraceCall& call) { last = call; });
     try {
-        runner::runScenario(scenario, "test.scn", runner::RunOptions(), [&](const std::string& line) {
+        scenario::runScenario(scenario, "test.scn", scenario::RunOptions(), [&](const std::string& line) {
             sim::TraceCall entry;
             if (line == last.text) {
                 entry = last;
@@ -38,7 +38,7 @@ Trace runCalls(const std::string& scenario) {
             }
             trace.push_back(entry);
         });
-    } catch (const runner::ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         ADD_FAILURE() << "scenario failed: " << e.what();
     }
     sim::setCallSink(nullptr);
@@ -97,8 +97,8 @@ int intArgument(const sim::TraceCall& call, size_t index) {
 
 std::string runError(const std::string& scenario) {
     try {
-        runner::runScenario(scenario, "test.scn", runner::RunOptions(), [](const std::string&) {});
-    } catch (const runner::ScenarioError& e) {
+        scenario::runScenario(scenario, "test.scn", scenario::RunOptions(), [](const std::string&) {});
+    } catch (const scenario::ScenarioError& e) {
         return e.what();
     }
     return "";

@@ -44,11 +44,11 @@ EM_JS(void, studioScenarioProgress, (int steps, int totalSteps, double frames, d
 
 // Each word as one byte, 1 when it is a quoted string, four bytes of
 // length, little-endian, and its bytes.
-std::vector<runner::Word> wordsFrom(const uint8_t* data, int size) {
-    std::vector<runner::Word> words;
+std::vector<scenario::Word> wordsFrom(const uint8_t* data, int size) {
+    std::vector<scenario::Word> words;
     int at = 0;
     while (at + 5 <= size) {
-        runner::Word word;
+        scenario::Word word;
         word.quoted = data[at] != 0;
         uint32_t length = 0;
         std::memcpy(&length, data + at + 1, 4);
@@ -139,14 +139,14 @@ picture::PictureUse pictureUse(int use) {
     return use == 0 ? picture::PictureUse::icon : picture::PictureUse::background;
 }
 
-const char* parserName(runner::SetParser parser) {
+const char* parserName(scenario::SetParser parser) {
     switch (parser) {
-        case runner::SetParser::flag: return "flag";
-        case runner::SetParser::whole: return "whole";
-        case runner::SetParser::real: return "real";
-        case runner::SetParser::text: return "text";
-        case runner::SetParser::point: return "point";
-        case runner::SetParser::pointOrNone: return "pointOrNone";
+        case scenario::SetParser::flag: return "flag";
+        case scenario::SetParser::whole: return "whole";
+        case scenario::SetParser::real: return "real";
+        case scenario::SetParser::text: return "text";
+        case scenario::SetParser::point: return "point";
+        case scenario::SetParser::pointOrNone: return "pointOrNone";
     }
     return "";
 }
@@ -274,7 +274,7 @@ EMSCRIPTEN_KEEPALIVE void studioScenarioError() {
 // BUILT-IN, and "weapon" ID ICON-FILE for every weapon with an icon.
 EMSCRIPTEN_KEEPALIVE void studioTables() {
     result.clear();
-    for (const runner::SetName& name : runner::setTable()) {
+    for (const scenario::SetName& name : scenario::setTable()) {
         result += std::string("set\t") + name.name + "\t" + parserName(name.parser) + "\t" +
                   std::to_string(name.low) + "\t" + std::to_string(name.high) + "\t" + name.builtIn + "\t" +
                   name.meaning + "\n";

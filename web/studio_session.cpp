@@ -33,8 +33,8 @@ const char* const outOfMemory = "the game needs more memory than the page's WebA
 const char* const noSession = "the game is not running: Start over makes a new one";
 
 std::string pendingTrace;
-const runner::LineSink collect = [](const std::string& line) { pendingTrace += line + "\n"; };
-std::unique_ptr<runner::Run> live;
+const scenario::LineSink collect = [](const std::string& line) { pendingTrace += line + "\n"; };
+std::unique_ptr<scenario::Run> live;
 
 std::string fileBytes(const std::filesystem::path& path, bool& read) {
     std::ifstream file(path, std::ios::binary);
@@ -67,7 +67,7 @@ bool beginSession(std::string& error) {
     live.reset();
     pendingTrace.clear();
     try {
-        live = std::make_unique<runner::Run>(runner::RunOptions{}, collect);
+        live = std::make_unique<scenario::Run>(scenario::RunOptions{}, collect);
     } catch (const std::bad_alloc&) {
         error = outOfMemory;
         return false;
@@ -87,10 +87,10 @@ bool layPlaceholderIcons(std::string& error) {
         return false;
     }
     const fs::path made = "/kelvo/placeholder-icons";
-    const fs::path icons = runner::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons"));
+    const fs::path icons = scenario::joinedPath(live->gamePath("SAMPFUNCS\\weapons_icons"));
     std::error_code failed;
     if (!fs::exists(made, failed)) {
-        if (!runLiveStep({runner::Word{"icons", false}}, error)) return false;
+        if (!runLiveStep({scenario::Word{"icons", false}}, error)) return false;
         copyFiles(icons, made, failed);
     } else {
         copyFiles(made, icons, failed);
@@ -99,7 +99,7 @@ bool layPlaceholderIcons(std::string& error) {
     return !failed;
 }
 
-bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
+bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error) {
     if (!live || words.empty()) {
         error = live ? "an empty step" : noSession;
         return false;
@@ -109,8 +109,8 @@ bool runLiveStep(const std::vector<runner::Word>& words, std::string& error) {
     std::string rest;
     for (size_t i = 1; i < words.size(); ++i) rest += (i > 1 ? " " : "") + words[i].text;
     try {
-        runner::runStep(*live, runner::Step{words, rest});
-    } catch (const runner::StepError& e) {
+        scenario::runStep(*live, scenario::Step{words, rest});
+    } catch (const scenario::StepError& e) {
         error = e.reason;
         return false;
     } catch (const std::bad_alloc&) {
@@ -163,7 +163,7 @@ std::string saveSettings() {
     std::vector<int32_t> values = pluginLayout();
     {
         // The page's calls, not the plugin's: they stay out of the trace.
-        runner::TraceMuted muted(collect);
+        scenario::TraceMuted muted(collect);
         for (int i = 0; i < layoutEntryCount && !values.empty(); ++i) {
             const LayoutEntry& entry = layoutEntries[i];
             WritePrivateProfileStringA(entry.section, entry.key, std::to_string(values[i]).c_str(), settingsPath);
@@ -178,9 +178,9 @@ bool readGameFile(const std::string& path, std::string& bytes) {
     if (!live) return false;
     try {
         bool read = false;
-        bytes = fileBytes(runner::joinedPath(live->gamePath(path)), read);
+        bytes = fileBytes(scenario::joinedPath(live->gamePath(path)), read);
         return read;
-    } catch (const runner::StepError&) {
+    } catch (const scenario::StepError&) {
         return false;
     }
 }
@@ -210,9 +210,9 @@ ScenarioProgress plannedWork(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        std::vector<runner::Word> words;
+        std::vector<scenario::Word> words;
         try {
-            words = runner::splitWords(line);
+            words = scenario::splitWords(line);
         } catch (const std::invalid_argument&) {
             ++planned.totalSteps;
             continue;
@@ -222,8 +222,8 @@ ScenarioProgress plannedWork(const std::string& text) {
         if (words[0].text != "frame") continue;
         long long count = 1;
         try {
-            if (words.size() > 1) count = runner::parseWhole(words[1].text, 1, 100000, "the count");
-        } catch (const runner::StepError&) {
+            if (words.size() > 1) count = scenario::parseWhole(words[1].text, 1, 100000, "the count");
+        } catch (const scenario::StepError&) {
             count = 1;
         }
         planned.totalFrames += count;
@@ -254,7 +254,7 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     bool full = false;
     size_t traced = 0;
     std::string piece;
-    runner::RunOptions options;
+    scenario::RunOptions options;
     options.outputDir = platform::makeTemporaryFolder("kelvo-studio-");
     options.stepStarting = [&](int number) {
         step = number;
@@ -264,13 +264,13 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
         ++progress.steps;
         listener.progress(progress);
     };
-    const runner::LineSink out = [&](const std::string& traceLine) {
+    const scenario::LineSink out = [&](const std::string& traceLine) {
         if (ownStep || full) return;
         traced += traceLine.size() + 1;
         if (traced > largestScenarioTrace) {
             full = true;
             // Not while the run is being unwound already: that error stands.
-            if (std::uncaught_exceptions() == 0) runner::fail(tooLong);
+            if (std::uncaught_exceptions() == 0) scenario::fail(tooLong);
             return;
         }
         piece += traceLine;
@@ -293,9 +293,9 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     try {
         std::string steps = text;
         if (!steps.empty() && steps.back() != '\n') steps += '\n';
-        runner::runScenario(steps + keepFrame + "\n", name, options, out);
+        scenario::runScenario(steps + keepFrame + "\n", name, options, out);
         kept = true;
-    } catch (const runner::ScenarioError& e) {
+    } catch (const scenario::ScenarioError& e) {
         std::string what = e.what();
         if (what.rfind(keepFramePlace, 0) != 0) result.error = what;
     } catch (const std::bad_alloc&) {

@@ -17,7 +17,7 @@ namespace studio {
 // the reason when the game cannot be made.
 bool beginSession(std::string& error);
 // Carries out one scenario step; false with the reason when it fails.
-bool runLiveStep(const std::vector<runner::Word>& words, std::string& error);
+bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error);
 // The `icons` step, as fast as a copy after the first time.
 bool layPlaceholderIcons(std::string& error);
 // The trace lines since the last call, each ended by a newline.

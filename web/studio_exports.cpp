@@ -30,7 +30,7 @@
 namespace {
 
 std::string result;
-studio::ScenarioResult lastScenario;
+web::ScenarioResult lastScenario;
 
 // A whole scenario's trace and progress go to the program's script as they
 // come (the scenario worker's, web/studio_worker.js).
@@ -166,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE int studioResultSize() {
 // 1 when the game was made; 0 with the reason as the result.
 EMSCRIPTEN_KEEPALIVE int studioBegin() {
     std::string error;
-    if (studio::beginSession(error)) return 1;
+    if (web::beginSession(error)) return 1;
     result = error;
     return 0;
 }
@@ -174,34 +174,34 @@ EMSCRIPTEN_KEEPALIVE int studioBegin() {
 // 1 when the step ran; 0 with the reason as the result.
 EMSCRIPTEN_KEEPALIVE int studioStep(const uint8_t* data, int size) {
     std::string error;
-    if (studio::runLiveStep(wordsFrom(data, size), error)) return 1;
+    if (web::runLiveStep(wordsFrom(data, size), error)) return 1;
     result = error;
     return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int studioLayIcons() {
     std::string error;
-    if (studio::layPlaceholderIcons(error)) return 1;
+    if (web::layPlaceholderIcons(error)) return 1;
     result = error;
     return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void studioTakeTrace() {
-    result = studio::takeTrace();
+    result = web::takeTrace();
 }
 
 EMSCRIPTEN_KEEPALIVE int studioChatCount() {
-    return static_cast<int>(studio::chatLines().size());
+    return static_cast<int>(web::chatLines().size());
 }
 
 // The chat's lines, each ended by a newline, in the game's code page.
 EMSCRIPTEN_KEEPALIVE void studioChat() {
     result.clear();
-    for (const std::string& line : studio::chatLines()) result += line + "\n";
+    for (const std::string& line : web::chatLines()) result += line + "\n";
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studioFramePixels() {
-    const picture::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = web::presentedFrame();
     return frame != nullptr ? frame->rgba.data() : nullptr;
 }
 
@@ -215,50 +215,50 @@ EMSCRIPTEN_KEEPALIVE void studioFrameChange() {
 }
 
 EMSCRIPTEN_KEEPALIVE int studioFrameWidth() {
-    const picture::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = web::presentedFrame();
     return frame != nullptr ? frame->width : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int studioFrameHeight() {
-    const picture::Image* frame = studio::presentedFrame();
+    const picture::Image* frame = web::presentedFrame();
     return frame != nullptr ? frame->height : 0;
 }
 
 // The 26 coordinates and the two flags as decimal words; empty without a plugin.
 EMSCRIPTEN_KEEPALIVE void studioLayout() {
     result.clear();
-    for (int32_t value : studio::pluginLayout()) result += std::to_string(value) + " ";
+    for (int32_t value : web::pluginLayout()) result += std::to_string(value) + " ";
 }
 
 EMSCRIPTEN_KEEPALIVE int studioSetLayoutEntry(int index, int value) {
-    return studio::setLayoutEntry(index, value) ? 1 : 0;
+    return web::setLayoutEntry(index, value) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void studioSaveSettings() {
-    result = studio::saveSettings();
+    result = web::saveSettings();
 }
 
 // 1 with the file's bytes as the result; 0 when it cannot be read.
 EMSCRIPTEN_KEEPALIVE int studioReadGameFile(const char* path) {
-    return studio::readGameFile(path, result) ? 1 : 0;
+    return web::readGameFile(path, result) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void studioPresentedPng() {
-    result = studio::presentedPng();
+    result = web::presentedPng();
 }
 
 // The scenario's trace and progress go to Module.scenarioTrace and
 // Module.scenarioProgress while it runs.
 EMSCRIPTEN_KEEPALIVE void studioRunScenario(const char* text, int size) {
-    studio::ScenarioListener listener;
+    web::ScenarioListener listener;
     listener.trace = [](const std::string& piece) {
         studioScenarioTrace(piece.data(), static_cast<int>(piece.size()));
     };
-    listener.progress = [](const studio::ScenarioProgress& progress) {
+    listener.progress = [](const web::ScenarioProgress& progress) {
         studioScenarioProgress(progress.steps, progress.totalSteps, static_cast<double>(progress.frames),
                                static_cast<double>(progress.totalFrames));
     };
-    lastScenario = studio::runWholeScenario(std::string(text, static_cast<size_t>(size)), listener);
+    lastScenario = web::runWholeScenario(std::string(text, static_cast<size_t>(size)), listener);
 }
 
 EMSCRIPTEN_KEEPALIVE void studioScenarioPng() {

@@ -23,7 +23,7 @@
 #include "scenario/words.h"
 #include "sim/host_state.h"
 
-namespace studio {
+namespace web {
 
 namespace {
 
@@ -314,4 +314,4 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     return result;
 }
 
-}  // namespace studio
+}  // namespace web

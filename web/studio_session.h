@@ -11,7 +11,7 @@
 #include "picture/canvas.h"
 #include "scenario/words.h"
 
-namespace studio {
+namespace web {
 
 // Starts over: a fresh game folder and game, no plugin loaded. False with
 // the reason when the game cannot be made.
@@ -70,4 +70,4 @@ struct ScenarioResult {
 };
 ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener& listener);
 
-}  // namespace studio
+}  // namespace web

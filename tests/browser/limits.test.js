@@ -90,16 +90,15 @@ const files = [
     taken: () => document.querySelector('#icon-list li.own .name')?.textContent === 'm4icon.png',
     nativeRefusal: (file, size, limit) => `kelvo-sim: --icons: ${file} is ${size} bytes, more than the ${limit} an `
       + 'icon may have',
-    refusal: (size, limit) => `m4icon.png: not taken: it is ${size} bytes, more than the ${limit} bytes an icon file `
-      + 'may have.' },
+    refusal: (size, limit) => `m4icon.png: not taken: it is ${size} bytes, more than the ${limit} an icon may have.` },
   { what: 'background picture', name: 'shot.png', field: '#backdrop-file', limit: 'backgroundBytes',
     bytes: (size) => paddedPng(0x00FF00FF, size),
     native: (file, work) => ['preview', '--background', file, '-o', path.join(work, 'preview.png')],
     taken: () => document.getElementById('backdrop-state').textContent.startsWith('shot.png'),
     nativeRefusal: (file, size, limit) => `kelvo-sim: --background: ${file} is ${size} bytes, more than the ${limit} a `
       + 'background may have',
-    refusal: (size, limit) => `shot.png: not taken as the background: it is ${size} bytes, more than the ${limit} `
-      + 'bytes a background picture may have.' },
+    refusal: (size, limit) => `shot.png: not taken as the background: it is ${size} bytes, more than the ${limit} a `
+      + 'background may have.' },
 ];
 
 test('a kelvo.ini, an icon and a background of exactly their limit are taken as natively; one byte more is refused '

@@ -266,7 +266,7 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   await dropFiles(page, [{ name: 'holiday.jpg', bytes: Buffer.from('not a picture at all\n') }]);
   await page.waitForFunction(() => !document.getElementById('message').hidden
     && document.getElementById('message-text').textContent.startsWith('holiday.jpg'));
-  assert.match(await message(page), /^holiday\.jpg: not a picture the game can show/);
+  assert.equal(await message(page), 'holiday.jpg: not taken as the background: it is not a PNG or JPEG picture.');
   assert.equal(await canvasPixel(page, 100, 100), 0x00FF00);
   // A JPEG from the file chooser.
   const work = testFolder(t);

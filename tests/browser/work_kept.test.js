@@ -262,7 +262,7 @@ test('a refused screen size stays said through the clock\'s redraws until the de
   await page.close();
 });
 
-test('icons the game could not load are refused, naming the file and why', async (t) => {
+test('icons the game would not load are refused, naming the file and why', async (t) => {
   const work = testFolder(t);
   const files = { 'm4icon.png': Buffer.from('not a picture at all\n'), 'notes.txt': Buffer.from('hello\n'),
     'm4.png': solidPng(8, 8, 0xFF0000FF) };
@@ -274,7 +274,7 @@ test('icons the game could not load are refused, naming the file and why', async
   await chooser.accept(Object.keys(files).map((name) => path.join(work, name)));
   await page.waitForFunction(() => !document.getElementById('message').hidden);
   const said = await message(page);
-  assert.match(said, /m4icon\.png: the game could not load it/);
+  assert.match(said, /m4icon\.png: not taken: it is not a PNG picture, and icons are PNG alone\./);
   assert.match(said, /notes\.txt: not a PNG file/);
   assert.match(said, /m4\.png: not one of the game's 44 icon file names/);
   assert.equal(await page.$eval('#message', (m) => m.classList.contains('error')), true);

@@ -52,14 +52,16 @@ async function message(page) {
     : document.getElementById('message-text').textContent));
 }
 
-// The page once its checker has settled, with the size of the program's
-// memory and the largest block the page asks of it noted from here on.
-// The memory grows by a fifth at the least, more than a small file's
-// allowance: room for the allowance is made first, so that it grows only
-// when the page takes more.
+// The page once its checker has settled and its frames have all their
+// buffers (the clock's redraw must not make one meanwhile), with the size
+// of the program's memory and the largest block the page asks of it noted
+// from here on. The memory grows by a fifth at the least, more than a
+// small file's allowance: room for the allowance is made first, so that it
+// grows only when the page takes more.
 async function watchMemory(page, bytes) {
   await page.waitForFunction(() => findingsKey() === findingsState.key);
   await page.evaluate((room) => {
+    for (let frame = 0; frame < 3; ++frame) window.kelvo.redraw();
     Module._free(Module._malloc(room));
     window.kelvoHeap = Module.HEAPU8.buffer.byteLength;
     window.kelvoLargestBlock = 0;

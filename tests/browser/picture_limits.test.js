@@ -11,20 +11,13 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   openBrowser, openStudio, canvasPixel, runSim, runNative, quotedBytes, refusedWords, testFolder, limitsOf,
+  chooseFiles, previewBackground, previewIcon,
 } = require('./studio_page.js');
 const { solidPng, greyPng, greyPngOfPixels } = require('./picture_files.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
-
-// The file given to a file field of the page, and what the page said of it.
-async function choose(page, field, files) {
-  await page.evaluate(() => document.getElementById('message-close').click());
-  await (await page.$(field)).uploadFile(...files);
-  await page.waitForFunction(() => !document.getElementById('message').hidden);
-  return page.$eval('#message-text', (m) => m.textContent);
-}
 
 const ownIcons = (page) => page.$$eval('#icon-list li.own .name', (l) => l.map((n) => n.textContent).sort().join());
 
@@ -34,12 +27,8 @@ test('an icon of the largest side is taken by --icons and the page; one pixel wi
   const page = await openStudio(session.browser);
   const side = (await limitsOf(page)).iconSide;
   for (const [width, height] of [[side, side], [side + 1, 1], [1, side + 1]]) {
-    const folder = path.join(work, `${width}x${height}`);
-    fs.mkdirSync(folder);
-    const file = path.join(folder, 'm4icon.png');
-    fs.writeFileSync(file, greyPng(width, height, 0x80));
-    const native = runSim(['preview', '--icons', folder, '-o', path.join(work, 'out.png')], work);
-    const said = await choose(page, '#icon-files', [file]);
+    const { file, native } = previewIcon(work, `${width}x${height}`, 'm4icon.png', greyPng(width, height, 0x80));
+    const said = await chooseFiles(page, '#icon-files', file);
     if (width === side && height === side) {
       assert.equal(native.status, 0, native.stderr);
       assert.equal(said, 'The game loaded m4icon.png.');
@@ -62,17 +51,16 @@ test('a background of the most pixels is taken by --background and the page; one
   const largest = (await limitsOf(page)).backgroundPixels;
   for (const pixels of [largest, largest + 1]) {
     const picture = greyPngOfPixels(pixels, 0x80);
-    const file = path.join(work, `${picture.width}x${picture.height}.png`);
-    fs.writeFileSync(file, picture.bytes);
-    const native = runSim(['preview', '--background', file, '-o', path.join(work, 'out.png')], work);
-    const said = await choose(page, '#backdrop-file', [file]);
-    const name = path.basename(file);
+    const name = `${picture.width}x${picture.height}.png`;
+    const { file, native } = previewBackground(work, name, picture.bytes);
+    const said = await chooseFiles(page, '#backdrop-file', file);
     if (pixels === largest) {
       assert.equal(native.status, 0, native.stderr);
       assert.equal(said, `${name} is the background.`);
     } else {
       assert.equal(native.status, 2, `${picture.width} x ${picture.height}`);
-      assert.equal(said, `${name}: not taken as the background: it ${refusedWords(native.stderr, '--background', file)}.`);
+      const words = refusedWords(native.stderr, '--background', file);
+      assert.equal(said, `${name}: not taken as the background: it ${words}.`);
     }
     // The background at the limit stays behind the HUD.
     assert.equal(await canvasPixel(page, 100, 100), 0x808080, `${picture.width} x ${picture.height}`);
@@ -134,7 +122,8 @@ test('the designer\'s icons together are taken up to the limit of one --icons fo
     const native = runSim(['preview', '--icons', folder, '-o', path.join(work, 'out.png')], work);
     if (!extra) {
       assert.equal(native.status, 0, native.stderr);
-      assert.equal(await choose(page, '#icon-files', files), `The game loaded ${names.slice(0, sizes.length).join(', ')}.`);
+      assert.equal(await chooseFiles(page, '#icon-files', ...files),
+        `The game loaded ${names.slice(0, sizes.length).join(', ')}.`);
       continue;
     }
     const total = limits.iconFolderBytes + 1;
@@ -142,7 +131,7 @@ test('the designer\'s icons together are taken up to the limit of one --icons fo
     assert.equal(native.status, 2);
     assert.equal(native.stderr.split('\n')[0], `kelvo-sim: --icons: the icons in ${folder} are ${words}`);
     const last = files.at(-1);
-    assert.equal(await choose(page, '#icon-files', [last]),
+    assert.equal(await chooseFiles(page, '#icon-files', last),
       `${path.basename(last)}: not taken: your icons would be ${words}.`);
   }
   assert.equal(await ownIcons(page), names.slice(0, sizes.length).sort().join());

@@ -11,7 +11,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
-  openBrowser, openStudio, browserPicture, canvasPixel, dropFiles, runSim, refusedWords, testFolder, limitsOf,
+  openBrowser, openStudio, browserPicture, canvasPixel, dropFiles, refusedWords, testFolder, limitsOf, chooseFiles,
+  previewBackground, previewIcon,
 } = require('./studio_page.js');
 const { solidPng, zerosPng, withFrameSize, withFrameMarker } = require('./picture_files.js');
 
@@ -74,14 +75,6 @@ async function watchMemory(page, bytes) {
   }, allowance(bytes));
 }
 
-// The file given to a file field of the page, and what the page said of it.
-async function choose(page, field, file) {
-  await page.evaluate(() => document.getElementById('message-close').click());
-  await (await page.$(field)).uploadFile(file);
-  await page.waitForFunction(() => !document.getElementById('message').hidden);
-  return message(page);
-}
-
 // How the program's memory grew since watchMemory, and the largest block.
 const memory = (page) => page.evaluate(() => ({ growth: Module.HEAPU8.buffer.byteLength - window.kelvoHeap,
   largest: window.kelvoLargestBlock, head: pictureHeadBytes }));
@@ -98,16 +91,14 @@ test('a bomb or a broken file as the background is refused by name as --backgrou
     const cases = broken(await browserPicture(page, 'image/jpeg')).filter((c) => c.name !== 'wide.png');
     const green = path.join(work, 'green.png');
     fs.writeFileSync(green, solidPng(64, 48, 0x00FF00FF));
-    assert.equal(await choose(page, '#backdrop-file', green), 'green.png is the background.');
+    assert.equal(await chooseFiles(page, '#backdrop-file', green), 'green.png is the background.');
     for (const c of cases) {
-      const file = path.join(work, c.name);
-      fs.writeFileSync(file, c.bytes);
-      const native = runSim(['preview', '--background', file, '-o', path.join(work, 'out.png')], work);
+      const { file, native } = previewBackground(work, c.name, c.bytes);
       assert.equal(native.status, 2, c.what);
       const words = refusedWords(native.stderr, '--background', file);
       await watchMemory(page, c.bytes);
-      assert.equal(await choose(page, '#backdrop-file', file), `${c.name}: not taken as the background: it ${words}.`,
-        c.what);
+      assert.equal(await chooseFiles(page, '#backdrop-file', file),
+        `${c.name}: not taken as the background: it ${words}.`, c.what);
       assertCheap(await memory(page), c);
       // The picture before it stays.
       await page.evaluate(() => window.kelvo.redraw());
@@ -136,15 +127,11 @@ test('a bomb or a broken file as an icon is refused by name as --icons refuses i
     return bytes.length === kept.length && bytes.every((b, i) => b === kept[i]);
   });
   for (const c of cases) {
-    const folder = path.join(work, c.name);
-    fs.mkdirSync(folder);
-    const file = path.join(folder, 'fist.png');
-    fs.writeFileSync(file, c.bytes);
-    const native = runSim(['preview', '--icons', folder, '-o', path.join(work, 'out.png')], work);
+    const { file, native } = previewIcon(work, c.name, 'fist.png', c.bytes);
     assert.equal(native.status, 2, c.what);
     const words = refusedWords(native.stderr, '--icons', file);
     await watchMemory(page, c.bytes);
-    assert.equal(await choose(page, '#icon-files', file), `fist.png: not taken: it ${words}.`, c.what);
+    assert.equal(await chooseFiles(page, '#icon-files', file), `fist.png: not taken: it ${words}.`, c.what);
     assertCheap(await memory(page), c);
     assert.ok(await placeholder(), `${c.what}: the game folder's fist.png is the placeholder`);
     assert.equal(await page.$$eval('#icon-list li.own', (l) => l.length), 0, c.what);
@@ -163,23 +150,23 @@ test('a Russian page says each refusal in Russian', async (t) => {
     const file = path.join(work, c.name);
     fs.writeFileSync(file, c.bytes);
     if (c.name !== 'wide.png') {
-      const said = await choose(page, '#backdrop-file', file);
+      const said = await chooseFiles(page, '#backdrop-file', file);
       assert.ok(said.startsWith(`${c.name}: не взят фоном: `), said);
       assert.match(said.slice(c.name.length + 16), russian, said);
     }
     const folder = path.join(work, `${c.name}-icons`);
     fs.mkdirSync(folder);
     fs.writeFileSync(path.join(folder, 'fist.png'), c.bytes);
-    const icon = await choose(page, '#icon-files', path.join(folder, 'fist.png'));
+    const icon = await chooseFiles(page, '#icon-files', path.join(folder, 'fist.png'));
     assert.ok(icon.startsWith('fist.png: не принят: '), icon);
     assert.match(icon.slice(20), russian, icon);
   }
-  assert.equal(await choose(page, '#backdrop-file', path.join(work, 'bomb.jpg')), 'bomb.jpg: не взят фоном: размер '
-    + `картинки в пикселях — 16000 × 16000, а у фона их может быть не больше ${limits.backgroundPixels} `
-    + `(${limits.screenSide} × ${limits.screenSide}).`);
-  assert.equal(await choose(page, '#icon-files', path.join(work, 'wide.png-icons', 'fist.png')), 'fist.png: не '
-    + `принят: размер картинки в пикселях — 2048 × 16, а иконка бывает не шире и не выше ${limits.iconSide} × `
-    + `${limits.iconSide}.`);
+  assert.equal(await chooseFiles(page, '#backdrop-file', path.join(work, 'bomb.jpg')),
+    'bomb.jpg: не взят фоном: размер картинки в пикселях — 16000 × 16000, а у фона их может быть не больше '
+    + `${limits.backgroundPixels} (${limits.screenSide} × ${limits.screenSide}).`);
+  assert.equal(await chooseFiles(page, '#icon-files', path.join(work, 'wide.png-icons', 'fist.png')),
+    'fist.png: не принят: размер картинки в пикселях — 2048 × 16, а иконка бывает не шире и не выше '
+    + `${limits.iconSide} × ${limits.iconSide}.`);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -208,12 +195,12 @@ test('with no memory left for a file, the page refuses it in words and writes no
       }
       for (const at of window.kelvoHog.splice(-2)) Module._free(at);
     });
-    assert.equal(await choose(page, '#icon-files', file),
+    assert.equal(await chooseFiles(page, '#icon-files', file),
       `m4icon.png: not taken: the game has no memory left for ${0x600000} bytes.`);
     assert.equal(await gameMemory(), before);
     // With its memory back, the game takes the file.
     await page.evaluate(() => window.kelvoHog.forEach((at) => Module._free(at)));
-    assert.equal(await choose(page, '#icon-files', file), 'The game loaded m4icon.png.');
+    assert.equal(await chooseFiles(page, '#icon-files', file), 'The game loaded m4icon.png.');
     assert.equal(await page.$$eval('#icon-list li.own .name', (l) => l.map((n) => n.textContent).join()), 'm4icon.png');
     assert.deepEqual(page.errors, []);
     await page.close();

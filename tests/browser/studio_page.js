@@ -377,6 +377,32 @@ function runNative(scenarioText) {
   }
 }
 
+// Files given to a file field of the page (its message dismissed first),
+// and the message the page then shows.
+async function chooseFiles(page, field, ...files) {
+  await page.evaluate(() => document.getElementById('message-close').click());
+  await (await page.$(field)).uploadFile(...files);
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  return page.$eval('#message-text', (m) => m.textContent);
+}
+
+// kelvo-sim preview of a picture written below work: as its background
+// (--background FILE), or as the icon of that name alone in a folder of
+// its own (--icons FOLDER). The file, and what kelvo-sim made of it.
+function previewBackground(work, name, bytes) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, bytes);
+  return { file, native: runSim(['preview', '--background', file, '-o', path.join(work, 'preview.png')], work) };
+}
+
+function previewIcon(work, folder, name, bytes) {
+  const place = path.join(work, folder);
+  fs.mkdirSync(place);
+  const file = path.join(place, name);
+  fs.writeFileSync(file, bytes);
+  return { file, native: runSim(['preview', '--icons', place, '-o', path.join(work, 'preview.png')], work) };
+}
+
 // A folder of the test's own, removed when the test ends.
 function testFolder(t) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-test-'));
@@ -402,5 +428,6 @@ function limitsOf(page) {
 module.exports = {
   root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng,
   settingsEntries, quotedBytes, runNative, runSim, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
-  catchDownloads, nextDownload, colourScheme, limitsOf, testFolder, refusedWords, browserPicture,
+  catchDownloads, nextDownload, colourScheme, limitsOf, testFolder, refusedWords, browserPicture, chooseFiles,
+  previewBackground, previewIcon,
 };

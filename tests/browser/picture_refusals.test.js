@@ -3,8 +3,9 @@
 // as the background or as an icon is refused by name with its reason, from
 // its first bytes where they show it (the rest never copied into the
 // program), the program's memory grows by no more than about twice the
-// file, an icon never reaches the game folder, and an allocation the
-// program cannot make writes nothing over the game's memory.
+// file, an icon never reaches the game folder, an allocation the program
+// cannot make writes nothing over the game's memory, and a file the
+// browser cannot read is said in words, never thrown.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -202,6 +203,33 @@ test('with no memory left for a file, the page refuses it in words and writes no
     await page.evaluate(() => window.kelvoHog.forEach((at) => Module._free(at)));
     assert.equal(await chooseFiles(page, '#icon-files', file), 'The game loaded m4icon.png.');
     assert.equal(await page.$$eval('#icon-list li.own .name', (l) => l.map((n) => n.textContent).join()), 'm4icon.png');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+test('a file the browser can no longer read is refused by name in words, as a background, an icon or a kelvo.ini',
+  async () => {
+    const page = await openStudio(session.browser);
+    // Files moved or removed since they were chosen: every read of them fails.
+    const said = await page.evaluate(async () => {
+      const unreadable = (name) => {
+        const file = new File(['bytes'], name);
+        const fail = () => Promise.reject(new DOMException('The file is gone', 'NotReadableError'));
+        file.arrayBuffer = fail;
+        file.slice = () => Object.assign(new Blob(), { arrayBuffer: fail });
+        return file;
+      };
+      const shown = [];
+      for (const take of [() => takeBackdrop(unreadable('shot.png')), () => addIcons([unreadable('fist.png')]),
+        () => openSettingsFile(unreadable('kelvo.ini'))]) {
+        await take();
+        shown.push(document.getElementById('message-text').textContent);
+      }
+      return shown;
+    });
+    const reason = 'the browser could not read the file (it may have been moved or removed since it was chosen).';
+    assert.deepEqual(said, [`shot.png: not taken as the background: ${reason}`, `fist.png: not taken: ${reason}`,
+      `kelvo.ini was not opened: ${reason}`]);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

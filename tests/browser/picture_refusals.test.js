@@ -162,6 +162,21 @@ test('a Russian page says each refusal in Russian', async (t) => {
     assert.ok(icon.startsWith('fist.png: не принят: '), icon);
     assert.match(icon.slice(20), russian, icon);
   }
+  // Every reason the exports give, with each of its values, for both uses.
+  const reasons = [{ reason: 'not-a-picture' }, { reason: 'too-many-bytes', bytes: 99999999 },
+    { reason: 'too-large', width: 9000, height: 9000 }, ...['arithmetic', 'lossless', 'hierarchical']
+      .map((kind) => ({ reason: 'unsupported-jpeg', kind })), { reason: 'cut-short' }, { reason: 'inflates-past-size' },
+    { reason: 'not-png' }, { reason: 'damaged' }];
+  for (const use of ['icon', 'background']) {
+    const worded = await page.evaluate((list, u) => list.map((refusal) => ({
+      en: textTables.en.pictureRefusal(refusal, u), ru: textTables.ru.pictureRefusal(refusal, u) })), reasons, use);
+    for (const { en, ru } of worded) {
+      assert.match(en, /^it is [a-z0-9]/, en);
+      assert.match(ru, russian, ru);
+      assert.doesNotMatch(`${en} ${ru}`, /undefined/);
+    }
+    assert.equal(new Set(worded.map((w) => w.ru)).size, reasons.length, `${use}: each reason worded apart`);
+  }
   assert.equal(await chooseFiles(page, '#backdrop-file', path.join(work, 'bomb.jpg')),
     'bomb.jpg: не взят фоном: размер картинки в пикселях — 16000 × 16000, а у фона их может быть не больше '
     + `${limits.backgroundPixels} (${limits.screenSide} × ${limits.screenSide}).`);

@@ -98,6 +98,38 @@ if [ -n "$native" ]; then
 else
   echo "  (no build/kelvo-sim: skipped)"
 fi
+# Pictures at each limit (sim/limits.h) and one pixel past it are taken
+# alike, or refused alike in the same words: an icon of the largest side
+# and one a pixel wider or higher, for --icons and written by a scenario
+# (whose trace has the host's notes of the icons it refused), and a
+# background of the most pixels and of one more.
+echo "== pictures at their limits and one pixel past, under node and natively"
+if [ -n "$native" ]; then
+  side=$(sed -n 's/^constexpr int largestIconSide = \(.*\);$/\1/p' sim/limits.h)
+  screen=$(sed -n 's/^constexpr int largestScreenSide = \(.*\);$/\1/p' sim/limits.h)
+  [ -n "$side" ] && [ -n "$screen" ] ||
+    { echo "wasm-leg: sim/limits.h names no largestIconSide or largestScreenSide" >&2; exit 1; }
+  pictures=(node tests/browser/picture_files.js)
+  : >"$work/icons.scn"
+  for shape in "$side $side fist.png" "$((side + 1)) 1 m4icon.png" "1 $((side + 1)) star.png"; do
+    read -r width height name <<<"$shape"
+    folder=icons-${width}x$height
+    mkdir -p "$work/$folder"
+    "${pictures[@]}" grey "$width" "$height" "$work/$folder/$name"
+    sameRuns icons dropped preview --icons "../../$folder" -o out.png
+    # The icon's bytes as a quoted string of the scenario, each byte escaped.
+    printf 'write SAMPFUNCS\\weapons_icons\\%s "%s"\n' "$name" \
+      "$(od -An -v -tx1 "$work/$folder/$name" | tr -d ' \n' | sed 's/../\\x&/g')" >>"$work/icons.scn"
+  done
+  printf 'set time 77265\nload\nmainloop\nframe\n' >>"$work/icons.scn"
+  sameRuns icons kept ../../icons.scn
+  for pixels in $((screen * screen)) $((screen * screen + 1)); do
+    "${pictures[@]}" grey-pixels "$pixels" "$work/background-$pixels.png"
+    sameRuns backgrounds dropped preview --background "../../background-$pixels.png" -o out.png
+  done
+else
+  echo "  (no build/kelvo-sim: skipped)"
+fi
 # A scenario of exactly the largest size (sim/limits.h) runs alike, and one
 # byte more is refused alike, with the same message, before it is read.
 echo "== the largest scenario and one byte more, under node and natively"

@@ -12,8 +12,11 @@ function isBackdropFile(file) {
   return !iconNames().has(name) && (/\.(png|jpe?g)$/.test(name) || ['image/png', 'image/jpeg'].includes(file.type));
 }
 
+// The picture behind the HUD from now on (null: the sky and ground), or
+// why the host refuses it, the background left as it was.
 function sendBackdrop(bytes) {
-  return withBytes(bytes ?? new Uint8Array(0), (at, size) => Module._studioSetBackdrop(at, size)) === 1;
+  const taken = withBytes(bytes ?? new Uint8Array(0), (at, size) => Module._studioSetBackdrop(at, size));
+  return taken ? '' : refusalWords('background');
 }
 
 // Every new game starts from the sky and ground: the picture goes to it
@@ -21,12 +24,7 @@ function sendBackdrop(bytes) {
 // now) is set aside.
 function applyBackdrop() {
   if (!backdropPicture.bytes) return;
-  let refusal = '';
-  try {
-    if (!sendBackdrop(backdropPicture.bytes)) refusal = texts.notAPicture;
-  } catch (e) {
-    refusal = reasonOf(e);
-  }
+  const refusal = refusalOf(() => sendBackdrop(backdropPicture.bytes));
   if (!refusal) return;
   const { name } = backdropPicture;
   backdropPicture.name = '';
@@ -59,22 +57,32 @@ function readKeptBackdrop() {
   if (!kept) return;
   const name = typeof kept.name === 'string' ? kept.name : '';
   const bytes = keptBytes(kept.bytes);
-  if (bytes) Object.assign(backdropPicture, { name, bytes, kept: true });
-  else setAside(backdropKey, texts.asideBackdrop(name, texts.damagedBytes));
+  // Checked as a dropped one is, before the first game decodes it.
+  const refusal = bytes ? refusalOf(() => sizeRefusal(bytes.length, 'background') || headRefusal(bytes, 'background'))
+    : texts.damagedBytes;
+  if (refusal) setAside(backdropKey, texts.asideBackdrop(name, refusal));
+  else Object.assign(backdropPicture, { name, bytes, kept: true });
 }
 
-// A picture chosen or dropped: one past the limit is refused before it is
-// read, as kelvo-sim's --background refuses it; what the host cannot read
-// as PNG or JPEG is refused; the picture before it stays.
+// A picture chosen or dropped behind the HUD, checked as kelvo-sim's
+// --background checks it: from its size before it is read, from its first
+// bytes, then by the host, which decodes it. One refused is said with the
+// reason, and the picture before it stays.
 async function takeBackdrop(file) {
-  const largest = studio.limits.backgroundBytes;
-  if (file.size > largest) {
-    showStatus(texts.backdropTooLarge(file.name, texts.tooLarge(file.size, largest, texts.backdropKind)), true);
-    return;
+  let refusal;
+  let bytes = null;
+  try {
+    refusal = sizeRefusal(file.size, 'background')
+      || headRefusal(await fileBytes(file.slice(0, pictureHeadBytes)), 'background');
+    if (!refusal) {
+      bytes = await fileBytes(file);
+      refusal = sendBackdrop(bytes);
+    }
+  } catch (e) {
+    refusal = reasonOf(e);
   }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  if (!sendBackdrop(bytes)) {
-    showStatus(texts.backdropRefused(file.name), true);
+  if (refusal) {
+    showStatus(texts.backdropRefused(file.name, refusal), true);
     return;
   }
   backdropPicture.name = file.name;
@@ -87,13 +95,15 @@ async function takeBackdrop(file) {
 }
 
 function removeBackdrop() {
-  backdropPicture.name = '';
-  backdropPicture.bytes = null;
-  backdropPicture.kept = keepBackdrop();
-  sendBackdrop(null);
+  attempt(() => {
+    sendBackdrop(null);
+    backdropPicture.name = '';
+    backdropPicture.bytes = null;
+    backdropPicture.kept = keepBackdrop();
+    showBackdrop();
+    showStatus(texts.backdropRemoved);
+  });
   attempt(redraw);
-  showBackdrop();
-  showStatus(texts.backdropRemoved);
 }
 
 function showBackdrop() {

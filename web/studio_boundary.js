@@ -31,8 +31,12 @@ function resultBytesOf(call) {
   return resultBytes();
 }
 
+// The bytes copied into the program's memory for one call. A heap that can
+// grow no more gives no block, and address 0 is the simulated game's own
+// memory: nothing is written then.
 function withBytes(bytes, use) {
   const at = Module._malloc(Math.max(bytes.length, 1));
+  if (!at) throw new Error(texts.noMemory(bytes.length));
   Module.HEAPU8.set(bytes, at);
   try {
     return use(at, bytes.length);

@@ -27,10 +27,81 @@ async function openSettings(bytes) {
 async function openSettingsFile(file) {
   const largest = studio.limits.settingsBytes;
   if (file.size > largest) {
-    showStatus(texts.settingsTooLarge(file.name, texts.tooLarge(file.size, largest, texts.settingsKind)), true);
+    showStatus(texts.settingsNotOpened(file.name, texts.tooLarge(file.size, largest, texts.settingsKind)), true);
     return;
   }
-  await openSettings(new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = await fileBytes(file);
+  } catch (e) {
+    showStatus(texts.settingsNotOpened(file.name, reasonOf(e)), true);
+    return;
+  }
+  await openSettings(bytes);
+}
+
+// A file's bytes, or a slice's; a file the browser can no longer read
+// (moved or removed since it was chosen) is said in the page's words.
+async function fileBytes(blob) {
+  try {
+    return new Uint8Array(await blob.arrayBuffer());
+  } catch {
+    throw new Error(texts.fileUnreadable);
+  }
+}
+
+// What a picture is for, as the picture exports number it.
+const pictureUses = { icon: 0, background: 1 };
+// The first bytes of a picture file, checked before the rest is read: a
+// bomb's header is in them, and no more of it comes into the program.
+const pictureHeadBytes = 256 * 1024;
+
+// The refusal a picture export left as JSON, in the page's words.
+function refusalWords(use) {
+  return texts.pictureRefusal(JSON.parse(resultText()), use);
+}
+
+// Why a picture of size bytes is refused for its use before any of it is
+// read, as kelvo-sim refuses it; or ''.
+function sizeRefusal(size, use) {
+  const largest = use === 'icon' ? studio.limits.iconBytes : studio.limits.backgroundBytes;
+  return size > largest ? texts.pictureRefusal({ reason: 'too-many-bytes', bytes: size }, use) : '';
+}
+
+// Why a picture is refused from its first bytes alone (not a picture, too
+// large, a kind of JPEG not read); or ''.
+function headRefusal(bytes, use) {
+  const head = bytes.subarray(0, pictureHeadBytes);
+  const taken = withBytes(head, (at, size) => Module._studioCheckPictureHead(at, size, pictureUses[use]));
+  return taken ? '' : refusalWords(use);
+}
+
+// Why an icon of that name and size is refused before it is read, as
+// --icons refuses it: past its own limit, or past the folder's together
+// with the designer's other icons and those beside it ([name, bytes]).
+function iconSizeRefusal(name, size, beside) {
+  const sizes = new Map([...studio.icons, ...beside].map(([n, bytes]) => [n, bytes.length]));
+  sizes.set(name, size);
+  const total = [...sizes.values()].reduce((sum, s) => sum + s, 0);
+  const largest = studio.limits.iconFolderBytes;
+  return sizeRefusal(size, 'icon') || (total > largest ? texts.iconsPastFolder(total, largest) : '');
+}
+
+// Why an icon's whole file is refused, decoded as the host decodes it and
+// dropped; or ''.
+function iconRefusal(bytes) {
+  const taken = withBytes(bytes, (at, size) => Module._studioCheckPicture(at, size, pictureUses.icon));
+  return taken ? '' : refusalWords('icon');
+}
+
+// The words a check gives, or why it failed (no memory left, the program
+// failed): a picture never stops what the page is doing.
+function refusalOf(check) {
+  try {
+    return check();
+  } catch (e) {
+    return reasonOf(e);
+  }
 }
 
 function iconNames() {
@@ -54,22 +125,42 @@ function reloadIcons(names) {
   return new Map(names.map((name) => [name, studio.textureLoads.get(name)]));
 }
 
-// Dropped or chosen icon files. One past the limit is refused before it is
-// read, as kelvo-sim's --icons refuses it. The game decides what it can
-// load: each goes into the game folder and the plugin loads its icons again;
-// what the simulated host could not load is refused, and the file before it
-// put back.
+// Why a dropped or chosen icon file is refused, checked as kelvo-sim's
+// --icons checks it: from its size and the icons' together before it is
+// read, from its first bytes, then whole; or '' with it in taken.
+async function takeIconFile(file, name, taken) {
+  const beside = [...taken].map(([n, icon]) => [n, icon.bytes]);
+  const early = iconSizeRefusal(name, file.size, beside)
+    || headRefusal(await fileBytes(file.slice(0, pictureHeadBytes)), 'icon');
+  if (early) return early;
+  const bytes = await fileBytes(file);
+  const refusal = iconRefusal(bytes);
+  if (!refusal) taken.set(name, { shown: file.name, bytes });
+  return refusal;
+}
+
+// Dropped or chosen icon files. Each is checked before it goes into the
+// game folder, and one the game would refuse is refused with the reason.
+// The rest go there and the plugin loads its icons again; what it still
+// could not load is refused, and the file before it put back.
 async function addIcons(files) {
   const known = iconNames();
-  const largest = studio.limits.iconBytes;
   const refusals = [];
   const taken = new Map();
   for (const file of files) {
     const name = file.name.toLowerCase();
-    if (!name.endsWith('.png')) refusals.push(texts.iconNotPng(file.name));
-    else if (!known.has(name)) refusals.push(texts.iconUnknownName(file.name));
-    else if (file.size > largest) refusals.push(texts.iconTooLarge(file.name, texts.tooLarge(file.size, largest, texts.iconKind)));
-    else taken.set(name, { shown: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    let refusal;
+    if (!name.endsWith('.png')) refusal = texts.iconNotPng(file.name);
+    else if (!known.has(name)) refusal = texts.iconUnknownName(file.name);
+    else {
+      try {
+        refusal = await takeIconFile(file, name, taken);
+      } catch (e) {
+        refusal = reasonOf(e);
+      }
+      if (refusal) refusal = texts.iconRefused(file.name, refusal);
+    }
+    if (refusal) refusals.push(refusal);
   }
   const loaded = [];
   attempt(() => {

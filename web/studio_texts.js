@@ -173,23 +173,49 @@ const textsEn = {
   noSuchValue: 'the game has no value of that name',
   notWords: 'it is not a value as the game\'s set step takes it',
   asideIcons: (reason) => `Your kept icons were set aside: ${reason}.`,
-  asideIcon: (name, reason) => `Your kept icon ${name} was set aside: ${reason}.`,
+  asideIcon: (name, reason) => `Your kept icon ${name} was set aside: ${reason.replace(/\.?$/, '.')}`,
   notIconName: () => `it is not one of the game's ${iconNames().size} icon file names`,
   asideBackdrop: (name, reason) => `The background picture${name ? ` ${name}` : ''} was set aside: `
     + `${reason.replace(/\.?$/, '.')}`,
   notRecord: 'what the storage holds is no record this version of the page writes',
   damagedBytes: 'its bytes are damaged (they are not base64)',
-  notAPicture: 'it is not a picture the game can show (a PNG or JPEG file)',
   programFailed: 'the simulated game failed inside its own program (a C++ exception or a WebAssembly fault), and '
     + 'this was not done',
   // A file past the limit kelvo-sim holds it to, refused before it is read.
   tooLarge: (size, limit, kind) => `it is ${size} bytes, more than the ${limit} bytes ${kind} may have`,
   settingsKind: 'a settings file',
-  iconKind: 'an icon file',
-  backdropKind: 'a background picture',
-  settingsTooLarge: (name, reason) => `${name} was not opened: ${reason}.`,
-  iconTooLarge: (name, reason) => `${name}: not taken: ${reason}.`,
-  backdropTooLarge: (name, reason) => `${name}: not taken as the background: ${reason}.`,
+  settingsNotOpened: (name, reason) => `${name} was not opened: ${reason}.`,
+  // A picture refused for its use ('icon' or 'background'), from the JSON of
+  // the picture exports: the words kelvo-sim prints after the file's name
+  // (picture/picture_refusal.cpp), said of "it".
+  pictureRefusal: (refusal, use) => {
+    const { limits } = studio;
+    const icon = use === 'icon';
+    const mayHave = icon ? 'an icon may have' : 'a background may have';
+    const kinds = { arithmetic: 'an arithmetic-coded JPEG', lossless: 'a lossless JPEG',
+      hierarchical: 'a hierarchical JPEG' };
+    const words = {
+      'not-a-picture': () => 'not a PNG or JPEG picture',
+      'too-many-bytes': () => `${refusal.bytes} bytes, more than the `
+        + `${icon ? limits.iconBytes : limits.backgroundBytes} ${mayHave}`,
+      'too-large': () => `${refusal.width} x ${refusal.height} pixels, ${icon
+        ? `wider or higher than the ${limits.iconSide} x ${limits.iconSide}`
+        : `more than the ${limits.backgroundPixels} (${limits.screenSide} x ${limits.screenSide})`} ${mayHave}`,
+      'unsupported-jpeg': () => `${kinds[refusal.kind]}, a kind the decoder does not read (save it as a baseline or `
+        + 'progressive JPEG, or as PNG)',
+      'cut-short': () => 'cut short: the file ends before its picture does',
+      'inflates-past-size': () => 'a PNG whose data inflates past its declared size',
+      'not-png': () => 'not a PNG picture, and icons are PNG alone',
+      damaged: () => 'damaged: its picture data cannot be decoded',
+    };
+    return `it is ${words[refusal.reason]()}`;
+  },
+  iconsPastFolder: (total, limit) => `your icons would be ${total} bytes together, more than the ${limit} the icons `
+    + 'of one folder may have',
+  noMemory: (size) => `the game has no memory left for ${size} bytes`,
+  fileUnreadable: 'the browser could not read the file (it may have been moved or removed since it was chosen)',
+  iconRefused: (name, reason) => `${name}: not taken: ${reason.replace(/\.?$/, '.')}`,
+  backdropRefused: (name, reason) => `${name}: not taken as the background: ${reason.replace(/\.?$/, '.')}`,
   coordinateEmpty: (field) => `${field}: the field is empty; ${coordinateRange}.`,
   coordinateNotNumber: (field, text) => `${field}: "${text}" is not a number; ${coordinateRange}.`,
   coordinateNotWhole: (field, text) => `${field}: ${text} is not a whole number; ${coordinateRange}.`,
@@ -199,8 +225,7 @@ const textsEn = {
   iconNotPng: (name) => `${name}: not a PNG file; the game's icons are PNG files named like m4icon.png.`,
   iconUnknownName: (name) => `${name}: not one of the game's ${iconNames().size} icon file names (m4icon.png, `
     + 'star.png, …, listed under Own icons).',
-  iconUndecodable: (name) => `${name}: the game could not load it: its picture loader cannot read these bytes `
-    + 'as a PNG picture.',
+  iconUndecodable: (name) => `${name}: not taken: the game could not load it.`,
   iconUnchecked: (name) => `${name}: not taken, because the game could not try it: the plugin is not running `
     + '(Start over starts it).',
   iconsTaken: (names) => `The game loaded ${names.join(', ')}.`,
@@ -257,7 +282,6 @@ const textsEn = {
   backdropTaken: (name) => `${name} is the background.`,
   backdropNotKept: (name) => `${name} is the background, but it is too large for the browser's storage: `
     + 'it will not be there on the next visit.',
-  backdropRefused: (name) => `${name}: not a picture the game can show; the background is a PNG or JPEG file.`,
   backdropRemoved: 'The background picture is removed: the sky and ground are back.',
   oneBackdrop: (names) => `${names.join(', ')}: one background at a time; the first was taken.`,
   dropCover: 'Drop a kelvo.ini, icon PNG files or a screenshot for the background',
@@ -491,21 +515,43 @@ const textsRu = {
   noSuchValue: 'у игры нет значения с таким именем',
   notWords: 'это не значение, какое принимает шаг set игры',
   asideIcons: (reason) => `Сохранённые иконки не приняты: ${reason}.`,
-  asideIcon: (name, reason) => `Сохранённая иконка ${name} не принята: ${reason}.`,
+  asideIcon: (name, reason) => `Сохранённая иконка ${name} не принята: ${reason.replace(/\.?$/, '.')}`,
   notIconName: () => `такого имени нет среди ${iconNames().size} имён файлов иконок игры`,
   asideBackdrop: (name, reason) => `Картинка фона${name ? ` ${name}` : ''} не принята: ${reason.replace(/\.?$/, '.')}`,
   notRecord: 'в хранилище лежит не запись, какую пишет эта версия страницы',
   damagedBytes: 'байты повреждены (это не base64)',
-  notAPicture: 'игра не может показать эту картинку (нужен файл PNG или JPEG)',
   programFailed: 'симулятор игры сбился внутри своей программы (исключение C++ или сбой WebAssembly), и это не '
     + 'сделано',
   tooLarge: (size, limit, kind) => `размер файла — ${size} байт, больше ${limit} байт, предела для ${kind}`,
   settingsKind: 'файла настроек',
-  iconKind: 'файла иконки',
-  backdropKind: 'картинки фона',
-  settingsTooLarge: (name, reason) => `${name} не открыт: ${reason}.`,
-  iconTooLarge: (name, reason) => `${name}: не принят: ${reason}.`,
-  backdropTooLarge: (name, reason) => `${name}: не взят фоном: ${reason}.`,
+  settingsNotOpened: (name, reason) => `${name} не открыт: ${reason}.`,
+  pictureRefusal: (refusal, use) => {
+    const { limits } = studio;
+    const icon = use === 'icon';
+    const kinds = { arithmetic: 'JPEG с арифметическим кодированием', lossless: 'JPEG без потерь (lossless)',
+      hierarchical: 'иерархический JPEG' };
+    const words = {
+      'not-a-picture': () => 'это не картинка PNG или JPEG',
+      'too-many-bytes': () => `размер файла — ${refusal.bytes} байт, больше `
+        + `${icon ? limits.iconBytes : limits.backgroundBytes} байт, предела для ${icon ? 'иконки' : 'фона'}`,
+      'too-large': () => `размер картинки в пикселях — ${refusal.width} × ${refusal.height}, а ${icon
+        ? `иконка бывает не шире и не выше ${limits.iconSide} × ${limits.iconSide}`
+        : `у фона их может быть не больше ${limits.backgroundPixels} (${limits.screenSide} × ${limits.screenSide})`}`,
+      'unsupported-jpeg': () => `это ${kinds[refusal.kind]}, а такой JPEG декодер не читает (сохраните картинку как `
+        + 'обычный (baseline) или прогрессивный JPEG или как PNG)',
+      'cut-short': () => 'файл обрывается раньше, чем кончается картинка',
+      'inflates-past-size': () => 'это PNG, данные которого при распаковке выходят за объявленный размер картинки',
+      'not-png': () => 'это не картинка PNG, а иконки бывают только PNG',
+      damaged: () => 'файл повреждён: данные картинки не декодируются',
+    };
+    return words[refusal.reason]();
+  },
+  iconsPastFolder: (total, limit) => `вместе ваши иконки заняли бы ${total} байт, больше ${limit} байт, предела для `
+    + 'иконок одной папки',
+  noMemory: (size) => `у игры не осталось памяти на ${size} байт`,
+  fileUnreadable: 'браузер не смог прочитать файл (возможно, его переместили или удалили после выбора)',
+  iconRefused: (name, reason) => `${name}: не принят: ${reason.replace(/\.?$/, '.')}`,
+  backdropRefused: (name, reason) => `${name}: не взят фоном: ${reason.replace(/\.?$/, '.')}`,
   coordinateEmpty: (field) => `${field}: поле пустое; ${coordinateRangeRu}.`,
   coordinateNotNumber: (field, text) => `${field}: «${text}» — не число; ${coordinateRangeRu}.`,
   coordinateNotWhole: (field, text) => `${field}: ${text} — не целое число; ${coordinateRangeRu}.`,
@@ -514,8 +560,7 @@ const textsRu = {
   iconNotPng: (name) => `${name}: это не PNG; иконки игры — PNG-файлы с именами вроде m4icon.png.`,
   iconUnknownName: (name) => `${name}: такого имени нет среди ${iconNames().size} имён файлов иконок игры `
     + '(m4icon.png, star.png, … — список в разделе «Свои иконки»).',
-  iconUndecodable: (name) => `${name}: игра не смогла его загрузить: её загрузчик картинок не читает эти байты `
-    + 'как PNG.',
+  iconUndecodable: (name) => `${name}: не принят: игра не смогла его загрузить.`,
   iconUnchecked: (name) => `${name}: не принят, потому что игра не смогла его проверить: плагин не запущен `
     + '(«Начать заново» запускает его).',
   iconsTaken: (names) => `Игра загрузила ${names.join(', ')}.`,
@@ -569,7 +614,6 @@ const textsRu = {
   backdropTaken: (name) => `${name} — теперь фон.`,
   backdropNotKept: (name) => `${name} — теперь фон, но для хранилища браузера она слишком велика: `
     + 'в следующий раз её не будет.',
-  backdropRefused: (name) => `${name}: игра не может показать эту картинку; фон — это файл PNG или JPEG.`,
   backdropRemoved: 'Картинка фона убрана: снова небо и земля.',
   oneBackdrop: (names) => `${names.join(', ')}: фон бывает только один; взят первый.`,
   findingsTitle: 'Проверка',

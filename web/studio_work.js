@@ -152,8 +152,10 @@ function readKeptIcons() {
   const names = iconNames();
   for (const [name, text] of Object.entries(icons)) {
     const bytes = keptBytes(text);
-    if (!names.has(name)) setAside(iconsKey, texts.asideIcon(name, texts.notIconName()));
-    else if (!bytes) setAside(iconsKey, texts.asideIcon(name, texts.damagedBytes));
+    // Checked as a dropped one is, before it goes into the game folder.
+    const refusal = !names.has(name) ? texts.notIconName() : !bytes ? texts.damagedBytes
+      : refusalOf(() => iconSizeRefusal(name, bytes.length, []) || headRefusal(bytes, 'icon') || iconRefusal(bytes));
+    if (refusal) setAside(iconsKey, texts.asideIcon(name, refusal));
     else studio.icons.set(name, bytes);
   }
 }

@@ -6,21 +6,13 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
-const { openBrowser, openStudio, canvasPixel, solidPng, runSim, limitsOf } = require('./studio_page.js');
+const { openBrowser, openStudio, canvasPixel, solidPng, runSim, limitsOf, testFolder } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
-
-function folder(t) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-limits-'));
-  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
-  return work;
-}
-
 
 // A small scenario, at a fixed time, padded with a comment to exactly size
 // bytes; the same text is made in the page.
@@ -30,7 +22,7 @@ function paddedScenario(size) {
 }
 
 test('a scenario of exactly the limit runs as natively, and one byte more is refused as natively, with no worker', async (t) => {
-  const work = folder(t);
+  const work = testFolder(t);
   const page = await openStudio(session.browser);
   const limit = (await limitsOf(page)).scenarioBytes;
   await page.evaluate(() => {
@@ -98,21 +90,20 @@ const files = [
     taken: () => document.querySelector('#icon-list li.own .name')?.textContent === 'm4icon.png',
     nativeRefusal: (file, size, limit) => `kelvo-sim: --icons: ${file} is ${size} bytes, more than the ${limit} an `
       + 'icon may have',
-    refusal: (size, limit) => `m4icon.png: not taken: it is ${size} bytes, more than the ${limit} bytes an icon file `
-      + 'may have.' },
+    refusal: (size, limit) => `m4icon.png: not taken: it is ${size} bytes, more than the ${limit} an icon may have.` },
   { what: 'background picture', name: 'shot.png', field: '#backdrop-file', limit: 'backgroundBytes',
     bytes: (size) => paddedPng(0x00FF00FF, size),
     native: (file, work) => ['preview', '--background', file, '-o', path.join(work, 'preview.png')],
     taken: () => document.getElementById('backdrop-state').textContent.startsWith('shot.png'),
     nativeRefusal: (file, size, limit) => `kelvo-sim: --background: ${file} is ${size} bytes, more than the ${limit} a `
       + 'background may have',
-    refusal: (size, limit) => `shot.png: not taken as the background: it is ${size} bytes, more than the ${limit} `
-      + 'bytes a background picture may have.' },
+    refusal: (size, limit) => `shot.png: not taken as the background: it is ${size} bytes, more than the ${limit} a `
+      + 'background may have.' },
 ];
 
 test('a kelvo.ini, an icon and a background of exactly their limit are taken as natively; one byte more is refused '
   + 'as natively, chosen or dropped, before it is read', async (t) => {
-  const work = folder(t);
+  const work = testFolder(t);
   const page = await openStudio(session.browser);
   const limits = await limitsOf(page);
   // The sizes of the files the page reads into memory.

@@ -6,18 +6,11 @@
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
 const { openBrowser, openStudio, solidPng, canvasPixel } = require('./studio_page.js');
+const { pngHeader } = require('./picture_files.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
-
-// A PNG's signature and header alone, declaring width x height RGBA pixels.
-function pngHeader(width, height) {
-  const png = solidPng(1, 1, 0xFF0000FF);
-  png.writeUInt32BE(width, 16);
-  png.writeUInt32BE(height, 20);
-  return png.subarray(0, 33);
-}
 
 test('each check answers 1, or 0 with the refusal as JSON', async () => {
   const page = await openStudio(session.browser);

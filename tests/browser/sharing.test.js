@@ -13,7 +13,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   root, pagePath, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, clickOn, focusOn, dragOnCanvas,
-  browserName, dropFiles, selectAllAndType,
+  browserName, dropFiles, selectAllAndType, testFolder, browserPicture,
 } = require('./studio_page.js');
 
 let session;
@@ -23,12 +23,6 @@ after(async () => { await session.close(); });
 const layout = (page) => page.evaluate(() => window.kelvo.layout());
 const message = (page) => page.$eval('#message', (m) => (m.hidden ? '' : document.getElementById('message-text').textContent));
 const hash = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-
-function folder(t) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-share-'));
-  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
-  return work;
-}
 
 // kelvo-sim code as built natively, or else for node: its output, or its
 // reason for refusing (what it printed after "kelvo-sim: code: ").
@@ -218,7 +212,7 @@ test('a damaged code and a damaged link are refused with the reason, and nothing
 });
 
 test('the page gives the code kelvo-sim code gives for the same settings file and state', async (t) => {
-  const work = folder(t);
+  const work = testFolder(t);
   const settings = path.join(work, 'kelvo.ini');
   fs.writeFileSync(settings, '[Bools]\r\ntime=0\r\n\r\n[Health]\r\nhealthBarX=480\r\n\r\n[Other]\r\nmoneyY=-12\r\n');
   const cases = [{ args: [] }, { args: ['--settings', settings], file: settings }];
@@ -238,20 +232,6 @@ test('the page gives the code kelvo-sim code gives for the same settings file an
   }
 });
 
-// A picture of 40 x 30: the top third green, below it red on the left and
-// blue on the right, made by the browser as PNG or JPEG.
-async function picture(page, type) {
-  return bytesFrom(page, `(async () => {
-    const canvas = new OffscreenCanvas(40, 30);
-    const g = canvas.getContext('2d');
-    g.fillStyle = '#00ff00'; g.fillRect(0, 0, 40, 10);
-    g.fillStyle = '#ff0000'; g.fillRect(0, 10, 20, 20);
-    g.fillStyle = '#0000ff'; g.fillRect(20, 10, 20, 20);
-    const blob = await canvas.convertToBlob({ type: '${type}', quality: 1 });
-    return new Uint8Array(await blob.arrayBuffer());
-  })()`);
-}
-
 const near = (colour, expected, by) => [16, 8, 0].every((s) => Math.abs(((colour >> s) & 255) - ((expected >> s) & 255)) <= by);
 
 // At 1920 x 1080 the 4:3 picture covers the screen 1920 x 1440, 180 pixels
@@ -266,7 +246,7 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   // The health bar at (1650, 53) and the weapon icon at (1509, 29), 128 pixels square.
   const hud = [[1662, 60], [1573, 93]];
   const drawn = await Promise.all(hud.map(([x, y]) => canvasPixel(page, x, y)));
-  const png = await picture(page, 'image/png');
+  const png = await browserPicture(page, 'image/png');
   await dropFiles(page, [{ name: 'my screenshot.png', bytes: png }]);
   await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('my screenshot.png'));
   for (const [x, y, colour] of farFromHud) assert.equal(await canvasPixel(page, x, y), colour, `at (${x}, ${y})`);
@@ -278,7 +258,7 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   assert.match(await again.$eval('#backdrop-state', (e) => e.textContent), /my screenshot\.png, kept/);
   await again.close();
   // A file named like an icon is the icon, and the background stays.
-  const star = Buffer.from(await picture(page, 'image/png'));
+  const star = Buffer.from(await browserPicture(page, 'image/png'));
   await dropFiles(page, [{ name: 'star.png', bytes: star }]);
   await page.waitForFunction(() => [...document.querySelectorAll('#icon-list li.own .name')].some((n) => n.textContent === 'star.png'));
   assert.equal(await canvasPixel(page, 100, 100), 0x00FF00);
@@ -286,12 +266,12 @@ test('a dropped screenshot fills the screen behind the HUD, scaled to cover, and
   await dropFiles(page, [{ name: 'holiday.jpg', bytes: Buffer.from('not a picture at all\n') }]);
   await page.waitForFunction(() => !document.getElementById('message').hidden
     && document.getElementById('message-text').textContent.startsWith('holiday.jpg'));
-  assert.match(await message(page), /^holiday\.jpg: not a picture the game can show/);
+  assert.equal(await message(page), 'holiday.jpg: not taken as the background: it is not a PNG or JPEG picture.');
   assert.equal(await canvasPixel(page, 100, 100), 0x00FF00);
   // A JPEG from the file chooser.
-  const work = folder(t);
+  const work = testFolder(t);
   const jpeg = path.join(work, 'street.jpg');
-  fs.writeFileSync(jpeg, await picture(page, 'image/jpeg'));
+  fs.writeFileSync(jpeg, await browserPicture(page, 'image/jpeg'));
   await clickOn(page, '#backdrop-summary');
   const [chooser] = await Promise.all([page.waitForFileChooser(), clickOn(page, '#choose-backdrop')]);
   await chooser.accept([jpeg]);

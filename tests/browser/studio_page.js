@@ -1,6 +1,6 @@
 // Opening Kelvo Studio in a real browser, Debian's headless chromium or
 // Firefox ESR as KELVO_BROWSER says, and what the browser tests share: PNG
-// files, settings files and the native kelvo-sim.
+// files (picture_files.js), settings files and the native kelvo-sim.
 //
 // Every *.test.js here runs in both browsers (tests/browser/run.sh), so a
 // test keeps to what both give over their protocols:
@@ -24,8 +24,8 @@ const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
+const { rgbaPng, solidPng } = require('./picture_files.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const pagePath = process.env.KELVO_STUDIO_PAGE || path.join(root, 'build-web', 'kelvo-studio.html');
@@ -310,40 +310,18 @@ async function dragOnCanvas(page, from, to) {
   await page.mouse.up();
 }
 
-function crc32(bytes) {
-  let crc = ~0;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
-  }
-  return ~crc >>> 0;
-}
-
-// RGBA pixels (a Buffer of width * height * 4 bytes) as a PNG file's bytes.
-function rgbaPng(width, height, pixels) {
-  const raw = Buffer.alloc(height * (1 + width * 4));
-  for (let y = 0; y < height; ++y) pixels.copy(raw, y * (1 + width * 4) + 1, y * width * 4, (y + 1) * width * 4);
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([length, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
-}
-
-// An RGBA picture of one colour (0xRRGGBBAA), as a PNG file's bytes.
-function solidPng(width, height, rgba) {
-  const pixels = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) pixels.writeUInt32BE(rgba >>> 0, i * 4);
-  return rgbaPng(width, height, pixels);
+// A picture of 40 x 30: the top third green, below it red on the left and
+// blue on the right, made by the browser as PNG or JPEG.
+async function browserPicture(page, type) {
+  return bytesFrom(page, `(async () => {
+    const canvas = new OffscreenCanvas(40, 30);
+    const g = canvas.getContext('2d');
+    g.fillStyle = '#00ff00'; g.fillRect(0, 0, 40, 10);
+    g.fillStyle = '#ff0000'; g.fillRect(0, 10, 20, 20);
+    g.fillStyle = '#0000ff'; g.fillRect(20, 10, 20, 20);
+    const blob = await canvas.convertToBlob({ type: '${type}', quality: 1 });
+    return new Uint8Array(await blob.arrayBuffer());
+  })()`);
 }
 
 // key -> value of a settings file's entries, in the game's code page.
@@ -399,6 +377,49 @@ function runNative(scenarioText) {
   }
 }
 
+// Files given to a file field of the page (its message dismissed first),
+// and the message the page then shows.
+async function chooseFiles(page, field, ...files) {
+  await page.evaluate(() => document.getElementById('message-close').click());
+  await (await page.$(field)).uploadFile(...files);
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  return page.$eval('#message-text', (m) => m.textContent);
+}
+
+// kelvo-sim preview of a picture written below work: as its background
+// (--background FILE), or as the icon of that name alone in a folder of
+// its own (--icons FOLDER). The file, and what kelvo-sim made of it.
+function previewBackground(work, name, bytes) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, bytes);
+  return { file, native: runSim(['preview', '--background', file, '-o', path.join(work, 'preview.png')], work) };
+}
+
+function previewIcon(work, folder, name, bytes) {
+  const place = path.join(work, folder);
+  fs.mkdirSync(place);
+  const file = path.join(place, name);
+  fs.writeFileSync(file, bytes);
+  return { file, native: runSim(['preview', '--icons', place, '-o', path.join(work, 'preview.png')], work) };
+}
+
+// A folder of the test's own, removed when the test ends.
+function testFolder(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-test-'));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  return work;
+}
+
+// What kelvo-sim said of a picture it refused, after the file's name, on
+// the first line of its standard error: "kelvo-sim: --icons: DIR/fist.png
+// is 2048 x 16 pixels, ..." gives "is 2048 x 16 pixels, ...".
+function refusedWords(stderr, option, file) {
+  const line = stderr.split('\n')[0];
+  const start = `kelvo-sim: ${option}: ${file} `;
+  if (!line.startsWith(start)) throw new Error(`kelvo-sim did not refuse ${file} for ${option}: ${line}`);
+  return line.slice(start.length);
+}
+
 // What every build takes at most (sim/limits.h), as the program says.
 function limitsOf(page) {
   return page.evaluate(() => JSON.parse(resultTextOf(() => Module._studioLimits())));
@@ -407,5 +428,6 @@ function limitsOf(page) {
 module.exports = {
   root, pagePath, browserName, openBrowser, openStudio, openStudioAt, bytesFrom, canvasPixel, pagePoint, pagePixel, solidPng, rgbaPng,
   settingsEntries, quotedBytes, runNative, runSim, whole, clickOn, focusOn, dragOnCanvas, selectAllAndType, dropFiles, preferLanguages,
-  catchDownloads, nextDownload, colourScheme, limitsOf,
+  catchDownloads, nextDownload, colourScheme, limitsOf, testFolder, refusedWords, browserPicture, chooseFiles,
+  previewBackground, previewIcon,
 };

@@ -5,12 +5,11 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const {
   openBrowser, openStudio, bytesFrom, canvasPixel, pagePoint, solidPng, settingsEntries, runNative, whole, clickOn, dragOnCanvas,
-  catchDownloads, nextDownload, selectAllAndType, dropFiles, focusOn,
+  catchDownloads, nextDownload, selectAllAndType, dropFiles, focusOn, testFolder,
 } = require('./studio_page.js');
 
 let session;
@@ -22,11 +21,6 @@ const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
 const shown = (page, selector) => page.$eval(selector, (e) => !e.hidden && e.getClientRects().length > 0);
 
 // A folder of its own for files a test hands the page, removed after it.
-function folder(t) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-work-'));
-  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
-  return work;
-}
 
 // The panel's section that holds an element, opened as the designer opens it.
 async function openDetails(page, inner) {
@@ -78,8 +72,8 @@ test('edits and the undo history survive the fixed clock ticked and unticked, an
 });
 
 test('the work comes back after a reload, a closed tab and a closed browser of the same profile', async (t) => {
-  const profile = folder(t);
-  const icon = path.join(folder(t), 'm4icon.png');
+  const profile = testFolder(t);
+  const icon = path.join(testFolder(t), 'm4icon.png');
   fs.writeFileSync(icon, solidPng(128, 128, 0x00FFFFFF));
   let browser = await openBrowser(profile);
   let page = await openStudio(browser.browser, undefined, browser.browser.defaultBrowserContext());
@@ -149,7 +143,7 @@ test('unsaved changes are shown; Save clears them, Start over asks first and Und
 });
 
 test('opening a kelvo.ini over unsaved changes asks first, and Undo brings them back', async (t) => {
-  const ini = path.join(folder(t), 'kelvo.ini');
+  const ini = path.join(testFolder(t), 'kelvo.ini');
   fs.writeFileSync(ini, '[Bools]\r\ntime=1\r\n[Health]\r\nhealthBarX=420\r\n');
   const page = await openStudio(session.browser);
   const moved = await dragTwo(page);
@@ -268,8 +262,8 @@ test('a refused screen size stays said through the clock\'s redraws until the de
   await page.close();
 });
 
-test('icons the game could not load are refused, naming the file and why', async (t) => {
-  const work = folder(t);
+test('icons the game would not load are refused, naming the file and why', async (t) => {
+  const work = testFolder(t);
   const files = { 'm4icon.png': Buffer.from('not a picture at all\n'), 'notes.txt': Buffer.from('hello\n'),
     'm4.png': solidPng(8, 8, 0xFF0000FF) };
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(work, name), bytes);
@@ -280,7 +274,7 @@ test('icons the game could not load are refused, naming the file and why', async
   await chooser.accept(Object.keys(files).map((name) => path.join(work, name)));
   await page.waitForFunction(() => !document.getElementById('message').hidden);
   const said = await message(page);
-  assert.match(said, /m4icon\.png: the game could not load it/);
+  assert.match(said, /m4icon\.png: not taken: it is not a PNG picture, and icons are PNG alone\./);
   assert.match(said, /notes\.txt: not a PNG file/);
   assert.match(said, /m4\.png: not one of the game's 44 icon file names/);
   assert.equal(await page.$eval('#message', (m) => m.classList.contains('error')), true);

@@ -7,6 +7,7 @@
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
 const { openBrowser, openStudio, selectAllAndType, dropFiles, solidPng, limitsOf } = require('./studio_page.js');
+const { pngHeader, zerosPng } = require('./picture_files.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -42,21 +43,30 @@ async function visit(page) {
   assert.match(await page.$eval('#status', (s) => s.textContent), /^\d+ × \d+/);
 }
 
+// Pictures the game refuses, in base64, for the kept work.
+const refused = {
+  bomb: pngHeader(23170, 23170).toString('base64'),
+  inflating: zerosPng(1, 1, 2 ** 27).toString('base64'),
+  wide: solidPng(2048, 16, 0xFFFFFFFF).toString('base64'),
+  cut: solidPng(16, 16, 0x00FFFFFF).subarray(0, -12).toString('base64'),
+};
+
 // The storage as the work left it, damaged by edit (run in the page, on
 // {work, icons, backdrop}: records as objects, or texts stored as they
-// are; undefined removes the key; and the limits), then the page opened on it.
+// are; undefined removes the key; the limits; and the refused pictures),
+// then the page opened on it.
 async function openDamaged(page, kept, limits, edit) {
-  await page.evaluate((records, largest, names, source) => {
+  await page.evaluate((records, largest, names, source, pictures) => {
     // The open page writes nothing more.
     studio.keeping = false;
     const damaged = { work: JSON.parse(records.work), icons: JSON.parse(records.icons), backdrop: undefined };
-    (0, eval)(source)(damaged, largest);
+    (0, eval)(source)(damaged, largest, pictures);
     for (const [part, key] of Object.entries(names)) {
       const value = damaged[part];
       if (value === undefined) localStorage.removeItem(key);
       else localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
     }
-  }, kept, limits, keys, String(edit));
+  }, kept, limits, keys, String(edit), refused);
   await visit(page);
 }
 
@@ -118,7 +128,23 @@ test('damaged kept work: each part that cannot be used is set aside and said, th
     ['a saved layout that is none', (k) => { k.work.saved = 'x'; },
       /^The kept note of the last saved layout was set aside/, all],
     ['a background that is not a picture', (k) => { k.backdrop = { name: 'shot.png', bytes: btoa('not a picture') }; },
-      /^The background picture shot\.png was set aside: it is not a picture the game can show/, all],
+      /^The background picture shot\.png was set aside: it is not a PNG or JPEG picture\./, all],
+    ['a background declaring more pixels than a background may have',
+      (k, l, p) => { k.backdrop = { name: 'bomb.png', bytes: p.bomb }; },
+      new RegExp('^The background picture bomb\\.png was set aside: it is 23170 x 23170 pixels, more than the '
+        + `${limits.backgroundPixels} \\(${limits.screenSide} x ${limits.screenSide}\\) a background may `
+        + 'have\\.'), all],
+    ['a background whose data inflates past its size',
+      (k, l, p) => { k.backdrop = { name: 'big.png', bytes: p.inflating }; },
+      /^The background picture big\.png was set aside: it is a PNG whose data inflates past its declared size\./, all],
+    ['an icon wider than an icon may be', (k, l, p) => { k.icons['fist.png'] = p.wide; },
+      new RegExp('^Your kept icon fist\\.png was set aside: it is 2048 x 16 pixels, wider or higher than the '
+        + `${limits.iconSide} x ${limits.iconSide} an icon may have\\.`), all],
+    ['an icon cut short', (k, l, p) => { k.icons['m4icon.png'] = p.cut; },
+      /^Your kept icon m4icon\.png was set aside: it is cut short: the file ends before its picture does\./,
+      but('icons')],
+    ['an icon that is not a PNG', (k) => { k.icons['star.png'] = btoa('GIF89a, no PNG'); },
+      /^Your kept icon star\.png was set aside: it is not a PNG picture, and icons are PNG alone\./, all],
     ['a background not base64', (k) => { k.backdrop = { name: 'shot.png', bytes: '!!!' }; },
       /^The background picture shot\.png was set aside: its bytes are damaged/, all],
     ['a background that is not JSON', (k) => { k.backdrop = '{"name":'; },

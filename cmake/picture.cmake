@@ -19,12 +19,32 @@ if(NOT EXISTS ${KELVO_FONT_FILE})
   message(FATAL_ERROR "font not found: ${KELVO_FONT_FILE} (Debian: fonts-dejavu-core; or set KELVO_FONT_FILE)")
 endif()
 
+# The HUD's texts are Windows-1251 bytes, so the glyphs of that code page
+# are all a picture draws: fonttools' subsetter (Debian: fonttools) keeps
+# those, their outlines and metrics as they are, 18 kB of the 343, which
+# the page carries in its one file. Without it the whole font is embedded,
+# which draws the same pixels.
+find_program(KELVO_PYFTSUBSET pyftsubset)
+if(KELVO_PYFTSUBSET)
+  set(KELVO_EMBEDDED_FONT ${CMAKE_BINARY_DIR}/generated/DejaVuSansMono-cp1251.ttf)
+  add_custom_command(OUTPUT ${KELVO_EMBEDDED_FONT}
+    COMMAND ${KELVO_PYFTSUBSET} ${KELVO_FONT_FILE}
+      "--unicodes=U+0020-007E,U+00A0-00BB,U+0400-045F,U+0490-0491,U+2013-2014,U+2018-201E,U+2020-2022,U+2026,U+2030,U+2039-203A,U+20AC,U+2116,U+2122,U+FFFD"
+      --no-hinting --layout-features= --notdef-outline --output-file=${KELVO_EMBEDDED_FONT}
+    DEPENDS ${KELVO_FONT_FILE}
+    COMMENT "Keeping the Windows-1251 glyphs of ${KELVO_FONT_FILE}"
+    VERBATIM)
+else()
+  message(STATUS "pyftsubset not found (Debian: fonttools): the whole font is embedded")
+  set(KELVO_EMBEDDED_FONT ${KELVO_FONT_FILE})
+endif()
+
 set(KELVO_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/embedded_font.cpp)
 add_custom_command(OUTPUT ${KELVO_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${KELVO_FONT_FILE} -DOUTPUT=${KELVO_FONT_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${KELVO_EMBEDDED_FONT} -DOUTPUT=${KELVO_FONT_SOURCE}
     -DSYMBOL=embeddedFont -P ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
-  DEPENDS ${KELVO_FONT_FILE} ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
-  COMMENT "Embedding ${KELVO_FONT_FILE}"
+  DEPENDS ${KELVO_EMBEDDED_FONT} ${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake
+  COMMENT "Embedding ${KELVO_EMBEDDED_FONT}"
   VERBATIM)
 list(APPEND KELVO_PICTURE_SOURCES ${KELVO_FONT_SOURCE})
 # The generated source alone, for tools that read the sources without a build.

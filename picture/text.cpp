@@ -109,6 +109,10 @@ public:
         return g;
     }
 
+    bool hasGlyph(uint8_t byte) const {
+        return valid && stbtt_FindGlyphIndex(&info, static_cast<int>(cp1251ToUnicode(byte))) != 0;
+    }
+
 private:
     stbtt_fontinfo info{};
     bool valid = false;
@@ -155,6 +159,10 @@ int textAscender(int pixelSize) {
     Font& f = font();
     const SizedFont* sized = f.sized(pixelSize);
     return sized ? sized->ascender : 0;
+}
+
+bool fontDraws(uint8_t byte) {
+    return font().hasGlyph(byte);
 }
 
 int textLineHeight(int pixelSize) {

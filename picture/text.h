@@ -36,6 +36,10 @@ int textAscender(int pixelSize);
 // descender and line gap, rounded to the nearest pixel.
 int textLineHeight(int pixelSize);
 
+// Whether the font has a glyph of its own for the Windows-1251 byte, not
+// its empty box: the build keeps the code page's glyphs alone.
+bool fontDraws(uint8_t byte);
+
 // Unicode code point of a Windows-1251 byte (0x98, which has none, maps to
 // U+FFFD).
 uint32_t cp1251ToUnicode(uint8_t byte);

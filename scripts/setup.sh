@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
-  fonts-dejavu-core zip)
+  fonts-dejavu-core fonttools zip)
 # The WebAssembly build and the browser tests in both browsers (--web, and
 # --all). A node that came with its own npm keeps it: Debian's npm would
 # replace that node. ccache (--all) serves the compilers of every build.

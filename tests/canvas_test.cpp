@@ -493,6 +493,15 @@ TEST(Text, CyrillicDrawsRealGlyphs) {
     EXPECT_NE(cyr.rgba, question.rgba);
 }
 
+// The build embeds the code page's glyphs alone: every character a
+// Windows-1251 byte stands for is among them, none drawn as an empty box.
+TEST(Text, TheFontDrawsEveryCharacterOfTheCodePage) {
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte == 0x7F) continue;
+        EXPECT_TRUE(picture::fontDraws(static_cast<uint8_t>(byte))) << std::hex << byte;
+    }
+}
+
 TEST(Text, EachSizeKeepsItsOwnGlyphs) {
     auto drawn = [](int size) {
         Image img = picture::makeImage(160, 40, 0xFF000000);

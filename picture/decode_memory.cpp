@@ -24,7 +24,8 @@ void* heapAllocate(void* block, size_t size) {
 
 }  // namespace
 
-DecodeBudget::DecodeBudget(uint64_t bytes) : left(bytes), outer(budget) {
+DecodeBudget::DecodeBudget(uint64_t bytes, uint64_t largestGrown)
+    : left(bytes), largestGrown(largestGrown), outer(budget) {
     budget = this;
 }
 
@@ -35,7 +36,7 @@ DecodeBudget::~DecodeBudget() {
 void* decoderAllocate(void* block, size_t oldSize, size_t size) {
     if (budget != nullptr && size > oldSize) {
         const uint64_t growth = size - oldSize;
-        if (growth > budget->left) {
+        if (growth > budget->left || (block != nullptr && size > budget->largestGrown)) {
             budget->overdrawn = true;
             return nullptr;
         }

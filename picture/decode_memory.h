@@ -11,10 +11,13 @@
 namespace picture {
 
 // While one lives, the decoders may take `bytes` in all, their blocks
-// grown counted by what they grow.
+// grown counted by what they grow, and no block may grow past
+// `largestGrown`: stb grows a block only as it gathers the compressed data
+// and as the inflated data passes what was declared, so this stops a bomb
+// at the first growth past its own size, not at the budget's end.
 class DecodeBudget {
 public:
-    explicit DecodeBudget(uint64_t bytes);
+    DecodeBudget(uint64_t bytes, uint64_t largestGrown);
     ~DecodeBudget();
     DecodeBudget(const DecodeBudget&) = delete;
     DecodeBudget& operator=(const DecodeBudget&) = delete;
@@ -26,6 +29,7 @@ private:
     friend void* decoderAllocate(void* block, size_t oldSize, size_t size);
 
     uint64_t left;
+    uint64_t largestGrown;
     bool overdrawn = false;
     DecodeBudget* outer;
 };

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -32,13 +33,21 @@ uint64_t decodeBudget(std::string_view bytes, const PictureHeader& header) {
     return 2 * uint64_t{bytes.size()} + 2 * header.decoderBytes + 6 * header.pixelBytes + decoderStateBytes;
 }
 
+// A block stb grows is the compressed data gathered (doubling towards the
+// file's size) or the inflated data, which an interlaced PNG may grow once
+// past the size declared; the next growth is data the header did not
+// declare.
+uint64_t largestGrownBlock(std::string_view bytes, const PictureHeader& header) {
+    return std::max(2 * uint64_t{bytes.size()}, 2 * header.decoderBytes) + decoderStateBytes;
+}
+
 PictureRefusal decode(std::string_view bytes, PictureUse use, Image* out) {
     if (bytes.size() > largestPictureBytes(use)) return tooManyBytes(bytes.size(), use);
     PictureHeader header;
     PictureRefusal refused = readPictureHeader(bytes, use, true, header);
     if (!refused.refused()) refused = checkPictureStructure(bytes, header, use);
     if (refused.refused()) return refused;
-    DecodeBudget budget(decodeBudget(bytes, header));
+    DecodeBudget budget(decodeBudget(bytes, header), largestGrownBlock(bytes, header));
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &width, &height, &channels, 4);

@@ -396,6 +396,9 @@ TEST(Limits, PictureBombsAreRefusedInLittleMemory) {
     const std::string rgba =
         write(folder, "rgba.png", zerosPng({16384, 16384, 6, 8, false}, 16384ull * (16384 * 4 + 1)));
     const std::string zeros = write(folder, "zeros.png", zerosPng({}, 2'200'000'000ull));
+    // A size within the limit whose data goes on past it: stopped at its
+    // first growth past the size declared, far below the budget's end.
+    const std::string declared = write(folder, "declared.png", zerosPng({3072, 3072, 6, 8, false}, 2'200'000'000ull));
     // Icon folders of links to one bomb: the icons of one stay within the
     // folder's limit together, each refused alone; those of the other pass it.
     const fs::path rgbaIcons = folder.path() / "rgba icons", zeroIcons = folder.path() / "zero icons";
@@ -415,6 +418,8 @@ TEST(Limits, PictureBombsAreRefusedInLittleMemory) {
         {{"--background", grey}, "--background: " + grey + " is 23170 x 23170" + background},
         {{"--background", rgba}, "--background: " + rgba + " is 16384 x 16384" + background},
         {{"--background", zeros}, "--background: " + zeros + " is a PNG whose data inflates past its declared size"},
+        {{"--background", declared},
+         "--background: " + declared + " is a PNG whose data inflates past its declared size"},
         {{"--icons", rgbaIcons.string()},
          "--icons: " + (rgbaIcons / "fist.png").string() +
              " is 16384 x 16384 pixels, wider or higher than the 1024 x 1024 an icon may have"},

@@ -16,6 +16,9 @@ if [ "${1:-}" = "--all" ]; then
     wine wine32:i386 python3 llvm-14 ccache "${web[@]}")
 elif [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")
+elif [ "${1:-}" = "--bench" ]; then
+  # The page served as a web site serves it, for bench/web/lighthouse.mjs.
+  packages+=("${web[@]}" nginx-light)
 fi
 
 missing=()

@@ -19,9 +19,10 @@ const std::vector<GameState> states = {
                  .playerName = "Player_One", .weapon = 31, .slot = 5, .clip = 38, .total = 288, .time = 77265}},
     // The widest a normal game shows: full health and armour, six stars, a
     // name of 24 characters (the client's longest) with a three-digit id,
-    // the game's largest money, an M4 with the most ammunition the server
+    // the widest money the game shows ($-999999999, a debt of the largest
+    // amount, one character wider than $999999999), an M4 with the most ammunition the server
     // can give (32767) and a full clip, and 23:59:59.
-    {"widest", {.health = 100.0f, .armour = 100.0f, .oxygen = 2000.0f, .money = 999999999, .wanted = 6,
+    {"widest", {.health = 100.0f, .armour = 100.0f, .oxygen = 2000.0f, .money = -999999999, .wanted = 6,
                 .playerId = 999, .playerName = "Konstantin_Aleksandrovic", .weapon = 31, .slot = 5, .clip = 50,
                 .total = 32767, .time = 86399}},
     // No armour, no stars, fists; the rest as the typical one.

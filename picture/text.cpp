@@ -196,10 +196,29 @@ bool textArea(const std::string& text, float x, float y, uint32_t argb, int pixe
     if (!sized) return false;
     const int widest = measureTextWidth(text, pixelSize);
     if (widest <= 0) return false;
-    left = static_cast<int>(std::floor(x + 0.5f));
-    top = static_cast<int>(std::floor(y + 0.5f));
-    width = widest;
-    height = sized->lineHeight * static_cast<int>(1 + std::count(text.begin(), text.end(), '\n'));
+    const int ox = static_cast<int>(std::floor(x + 0.5f));
+    const int oy = static_cast<int>(std::floor(y + 0.5f));
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    // The line boxes, and every pixel a glyph inks beyond them: an
+    // underscore or a descender reaches below its line.
+    Box area{ox, oy, widest, sized->lineHeight * lines};
+    int penX = ox;
+    int baseline = oy + sized->ascender;
+    for (char ch : text) {
+        if (ch == '\n') {
+            penX = ox;
+            baseline += sized->lineHeight;
+            continue;
+        }
+        const Glyph& g = f.glyph(*sized, static_cast<uint8_t>(ch));
+        if (!g.drawn) continue;
+        area = joined(area, Box{penX + g.left, baseline - g.top, g.width, g.rows});
+        penX += g.advance;
+    }
+    left = area.x;
+    top = area.y;
+    width = area.width;
+    height = area.height;
     return true;
 }
 

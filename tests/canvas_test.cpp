@@ -493,6 +493,28 @@ TEST(Text, CyrillicDrawsRealGlyphs) {
     EXPECT_NE(cyr.rgba, question.rgba);
 }
 
+// Every pixel a text inks lies in its area, the underscore's row below
+// the line box too, for every character of the code page and at the
+// HUD's size and others.
+TEST(Text, TheAreaHoldsEveryPixelTheTextInks) {
+    for (int size : {10, 14, 22}) {
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            const std::string text(1, static_cast<char>(byte));
+            Image image = picture::makeImage(60, 60, 0xFF000000);
+            picture::drawText(image, text, 20.0f, 20.0f, 0xFFFFFFFF, size);
+            int left = 0, top = 0, width = 0, height = 0;
+            ASSERT_TRUE(picture::textArea(text, 20.0f, 20.0f, 0xFFFFFFFF, size, left, top, width, height));
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    if (picture::pixelAt(image, x, y) == 0xFF000000) continue;
+                    EXPECT_TRUE(x >= left && x < left + width && y >= top && y < top + height)
+                        << "byte " << byte << " at size " << size << " inks (" << x << ", " << y << ")";
+                }
+            }
+        }
+    }
+}
+
 // The build embeds the code page's glyphs alone: every character a
 // Windows-1251 byte stands for is among them, none drawn as an empty box.
 TEST(Text, TheFontDrawsEveryCharacterOfTheCodePage) {

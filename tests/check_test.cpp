@@ -318,7 +318,7 @@ TEST(LayoutCheck, FindsTheBuiltInLayoutsFaultsAt640x448AndNoneAt1920x1080) {
         "640x448 typical: money and star overlap: 23x5 at (550, 52)",
         "640x448 typical: playername and time overlap: 9x16 at (600, 81)",
         "640x448 typical: playername and ammo overlap: 48x1 at (505, 81)",
-        "640x448 typical: note: playername reaches outside shadowPanel, 2 px past its bottom edge: 104x16 at (505, 81)",
+        "640x448 typical: note: playername reaches outside shadowPanel, 3 px past its bottom edge: 104x17 at (505, 81)",
         "640x448 typical: note: time reaches outside shadowPanel, 29 px past its right edge and 2 px past its bottom "
         "edge: 64x16 at (600, 81)",
     };
@@ -425,6 +425,17 @@ TEST(KelvoSimCheck, ExitsWithZeroWhenCleanOneWhenNotAndTwoOnMisuse) {
         EXPECT_EQ(outcome.status, c.status) << c.args.back() << outcome.err;
         EXPECT_NE((outcome.out + outcome.err).find(c.says), std::string::npos) << outcome.out << outcome.err;
     }
+}
+
+// The name's underscore is drawn a row below its line: a bar whose top
+// border lies on that row is over the name.
+TEST(KelvoSimCheck, FindsWhatTouchesTheInkBelowTheLine) {
+    TemporaryFolder folder;
+    std::string file = folder / "settings.ini";
+    std::ofstream(file, std::ios::binary) << std::string("[Health]\r\nhealthBarY=97\r\n");
+    SimOutcome outcome = startSim(folder, {"check", "--settings", file, "--screen", "640x448"});
+    EXPECT_NE(outcome.out.find("640x448 typical: healthBar and playername overlap: "), std::string::npos)
+        << outcome.out;
 }
 
 // A file that holds none of the layout's entries leaves the built-in

@@ -1,6 +1,7 @@
 #include "check/layout_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace check {
@@ -150,6 +151,79 @@ std::string jsonFinding(const Finding& f) {
     return json + ", \"text\": " + jsonString(findingText(f)) + "}";
 }
 
+const char* const edgeNames[4] = {"left", "top", "right", "bottom"};
+
+// Which edges a finding's box reaches past.
+std::array<bool, 4> edgesOf(const Finding& f) {
+    if (f.kind == FindingKind::overlap || f.kind == FindingKind::offScreen) return {false, false, false, false};
+    return {f.past.left > 0, f.past.top > 0, f.past.right > 0, f.past.bottom > 0};
+}
+
+bool sameScreen(Screen a, Screen b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+// "the right edge", "the right and bottom edges".
+std::string edgesText(const bool (&edges)[4], const char* owner) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        if (edges[i]) names.emplace_back(edgeNames[i]);
+    }
+    std::string text = std::string(owner) + " ";
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text + (names.size() == 1 ? " edge" : " edges");
+}
+
+// The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
+std::string screensText(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
+    std::vector<size_t> at;
+    for (const Screen& screen : screens) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (sameScreen(list[i], screen)) {
+                at.push_back(i);
+                break;
+            }
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < at.size();) {
+        size_t end = i;
+        while (end + 1 < at.size() && at[end + 1] == at[end] + 1) ++end;
+        text += (text.empty() ? "" : ", ") + screenName(list[at[i]]);
+        if (end > i) text += " to " + screenName(list[at[end]]);
+        i = end + 1;
+    }
+    return text;
+}
+
+std::string jsonGroup(const FindingGroup& g, const CheckReport& report) {
+    std::string json = "{\"kind\": " + jsonString(kindName(g.kind)) + ", \"fault\": " + (g.fault() ? "true" : "false") +
+                       ", \"elements\": [" + jsonString(elementName(g.element));
+    if (g.other >= 0) json += ", " + jsonString(elementName(g.other));
+    json += "], \"edges\": [";
+    bool first = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!g.edges[i]) continue;
+        json += std::string(first ? "" : ", ") + jsonString(edgeNames[i]);
+        first = false;
+    }
+    json += "], \"screens\": [";
+    for (size_t i = 0; i < g.screens.size(); ++i) json += (i > 0 ? ", " : "") + jsonString(screenName(g.screens[i]));
+    json += "], \"states\": [";
+    for (size_t i = 0; i < g.states.size(); ++i) json += (i > 0 ? ", " : "") + jsonString(g.states[i]);
+    return json + "], \"findings\": " + std::to_string(g.findings) + ", \"text\": " + jsonString(groupText(g, report)) +
+           "}";
+}
+
+// Said before the summary when the settings file holds no layout.
+std::string settingsLine(const CheckReport& report) {
+    if (report.settingsEntries != 0) return std::string();
+    return "settings: the file holds none of the layout's " + std::to_string(settingsEntryCount) +
+           " entries, so the built-in layout was checked\n";
+}
+
 }  // namespace
 
 const std::vector<Screen>& listedScreens() {
@@ -214,14 +288,67 @@ std::string summaryText(const CheckReport& report) {
     return text + "; " + counted(report.faults, "fault") + ", " + counted(report.notes, "note");
 }
 
+std::vector<FindingGroup> groupFindings(const CheckReport& report) {
+    std::vector<FindingGroup> groups;
+    for (const Finding& f : report.findings) {
+        const std::array<bool, 4> edges = edgesOf(f);
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const FindingGroup& g) {
+            return g.kind == f.kind && g.element == f.element && g.other == f.other &&
+                   std::equal(std::begin(g.edges), std::end(g.edges), edges.begin());
+        });
+        if (found == groups.end()) {
+            FindingGroup group{f.kind, f.element, f.other, {edges[0], edges[1], edges[2], edges[3]}, {}, {}, 0};
+            groups.push_back(group);
+            found = groups.end() - 1;
+        }
+        ++found->findings;
+        if (std::none_of(found->screens.begin(), found->screens.end(), [&](Screen s) { return sameScreen(s, f.screen); })) {
+            found->screens.push_back(f.screen);
+        }
+        if (std::find(found->states.begin(), found->states.end(), f.state) == found->states.end()) {
+            found->states.push_back(f.state);
+        }
+    }
+    for (FindingGroup& g : groups) {
+        std::vector<std::string> ordered;
+        for (const std::string& state : report.states) {
+            if (std::find(g.states.begin(), g.states.end(), state) != g.states.end()) ordered.push_back(state);
+        }
+        g.states = ordered;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const FindingGroup& a, const FindingGroup& b) {
+        if (a.fault() != b.fault()) return a.fault();
+        return a.findings > b.findings;
+    });
+    return groups;
+}
+
+std::string groupText(const FindingGroup& g, const CheckReport& report) {
+    const std::string name = elementName(g.element);
+    std::string text;
+    switch (g.kind) {
+        case FindingKind::offScreen: text = name + " is off the screen"; break;
+        case FindingKind::partlyOffScreen: text = name + " is partly off the screen, past " + edgesText(g.edges, "the"); break;
+        case FindingKind::overlap: text = name + " and " + elementName(g.other) + " overlap"; break;
+        case FindingKind::outsidePanel:
+            text = "note: " + name + " reaches outside " + elementName(g.other) + ", past " + edgesText(g.edges, "its");
+            break;
+    }
+    std::string states;
+    for (size_t i = 0; i < g.states.size(); ++i) states += (i > 0 ? ", " : "") + g.states[i];
+    return text + ", at " + screensText(g.screens, report.screens) + " (" + states + ")";
+}
+
+std::string reportSummaryText(const CheckReport& report) {
+    std::string text;
+    for (const FindingGroup& group : groupFindings(report)) text += groupText(group, report) + "\n";
+    return text + settingsLine(report) + summaryText(report) + "\n";
+}
+
 std::string reportText(const CheckReport& report) {
     std::string text;
     for (const Finding& finding : report.findings) text += findingText(finding) + "\n";
-    if (report.settingsEntries == 0) {
-        text += "settings: the file holds none of the layout's " + std::to_string(settingsEntryCount) +
-                " entries, so the built-in layout was checked\n";
-    }
-    return text + summaryText(report) + "\n";
+    return text + settingsLine(report) + summaryText(report) + "\n";
 }
 
 std::string reportJson(const CheckReport& report) {
@@ -234,6 +361,10 @@ std::string reportJson(const CheckReport& report) {
         json += std::string(i > 0 ? "," : "") + "\n    " + jsonFinding(report.findings[i]);
     }
     json += report.findings.empty() ? "],\n" : "\n  ],\n";
+    const std::vector<FindingGroup> groups = groupFindings(report);
+    json += "  \"groups\": [";
+    for (size_t i = 0; i < groups.size(); ++i) json += std::string(i > 0 ? "," : "") + "\n    " + jsonGroup(groups[i], report);
+    json += groups.empty() ? "],\n" : "\n  ],\n";
     json += "  \"faults\": " + std::to_string(report.faults) + ",\n  \"notes\": " + std::to_string(report.notes) +
             ",\n  \"clean\": " + (report.faults == 0 ? "true" : "false") + ",\n  \"cleanFrom\": ";
     json += report.cleanFrom < report.screens.size() ? jsonScreen(report.screens[report.cleanFrom]) : "null";

@@ -61,6 +61,27 @@ struct CheckReport {
     int settingsEntries = -1;
 };
 
+// One problem across screens and states: the findings of one kind for the
+// same elements, past the same edges.
+struct FindingGroup {
+    FindingKind kind;
+    int element;
+    int other;
+    // Which edges the box reaches past: left, top, right, bottom.
+    bool edges[4];
+    std::vector<Screen> screens;      // in the report's order
+    std::vector<std::string> states;  // in the report's order
+    int findings = 0;
+    bool fault() const { return kind != FindingKind::outsidePanel; }
+};
+
+// The report's findings as problems, worst first: faults before notes,
+// then the one found at the most screens and states.
+std::vector<FindingGroup> groupFindings(const CheckReport& report);
+// A problem as one sentence: "time is partly off the screen past the right
+// edge at 640x448 to 800x600 (typical, widest)".
+std::string groupText(const FindingGroup& group, const CheckReport& report);
+
 // Throws what ElementFinder::boxes throws.
 CheckReport checkLayout(ElementFinder& finder, const HudLayout& layout, bool showTime,
                         const std::vector<Screen>& screens, const std::vector<GameState>& states);
@@ -72,6 +93,8 @@ std::string summaryText(const CheckReport& report);
 // Every finding's line, a line when the settings file holds none of the
 // layout's entries, then the summary, each ended by a newline.
 std::string reportText(const CheckReport& report);
+// One line a problem, the settings line, then the summary.
+std::string reportSummaryText(const CheckReport& report);
 // The same as JSON (docs/check.md), ended by a newline.
 std::string reportJson(const CheckReport& report);
 // The elements' boxes on one screen in one state as JSON, by name; null

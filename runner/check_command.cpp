@@ -1,5 +1,6 @@
 #include "runner/check_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 namespace runner {
 
 std::string checkHelpText() {
-    return "usage: kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
+    return "usage: kelvo-sim check [--settings FILE] [--screen WxH]... [--summary | --json] [--plugin PATH]\n"
     "\n"
     "Runs the plugin with a settings file and finds, at every screen and in three\n"
     "game states (typical, widest, bare), the elements off the screen or partly\n"
@@ -39,7 +40,8 @@ std::string checkHelpText() {
     "; once for\n"
     "                   each, at most " + std::to_string(sim::largestCheckScreens) +
     " (default: 640x448 to 3840x2160, thirteen)\n"
-    "  --json           the findings as JSON (docs/check.md)\n"
+    "  --summary        one line a problem across screens and states, worst first\n"
+    "  --json           the findings and the problems as JSON (docs/check.md)\n"
     "  --plugin PATH    the plugin module to load\n"
     "  --help           this text\n"
     "\n"
@@ -174,11 +176,13 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
     std::string settings;
     std::vector<check::Screen> screens;
     bool json = false;
+    bool summary = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--settings") settings = valueOf(args, i, "a settings file");
         else if (a == "--screen") screens.push_back(screenOption(valueOf(args, i, "WIDTHxHEIGHT, such as 1920x1080")));
         else if (a == "--json") json = true;
+        else if (a == "--summary") summary = true;
         else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
         else if (a == "--help" || a == "-h") {
             std::cout << checkHelpText();
@@ -194,13 +198,20 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
     std::string bytes = settingsOf(settings);
     check::CheckReport report;
     try {
+        // What the plugin says whatever the file (its load message), to
+        // tell apart what it says of this one.
+        std::vector<std::string> unrelated;
+        if (!settings.empty()) {
+            StartedPlugin bare(options, std::string(), false);
+            unrelated = sim::state().chatLines;
+        }
         StartedPlugin started(options, bytes, !settings.empty());
         // What the plugin thought of the file: entries it could not use
         // keep their built-in values, and those are what is checked.
-        if (!settings.empty()) {
-            for (const std::string& line : sim::state().chatLines) {
-                std::cerr << "kelvo-sim: check: chat: " << line << "\n";
-            }
+        for (const std::string& line : settings.empty() ? std::vector<std::string>() : sim::state().chatLines) {
+            auto same = std::find(unrelated.begin(), unrelated.end(), line);
+            if (same != unrelated.end()) unrelated.erase(same);
+            else std::cerr << "kelvo-sim: check: chat: " << line << "\n";
         }
         check::ElementFinder finder(started.plugin());
         report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
@@ -212,7 +223,7 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
     } catch (const std::runtime_error& e) {
         return runFailed("check", e.what());
     }
-    writeOutput(json ? check::reportJson(report) : check::reportText(report));
+    writeOutput(json ? check::reportJson(report) : summary ? check::reportSummaryText(report) : check::reportText(report));
     return report.faults == 0 && report.settingsEntries != 0 ? 0 : 1;
 }
 

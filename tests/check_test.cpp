@@ -493,6 +493,57 @@ TEST(KelvoSimCheck, TakesAtMostTheLargestNumberOfScreens) {
     EXPECT_EQ(past.out, "");
 }
 
+// --summary: one line a problem across screens and states, faults first
+// and the most widespread first; the JSON holds the same problems, and
+// every finding is in exactly one.
+TEST(KelvoSimCheck, SummaryGroupsTheFindingsIntoProblems) {
+    TemporaryFolder folder;
+    SimOutcome summary = startSim(folder, {"check", "--summary"});
+    SimOutcome json = startSim(folder, {"check", "--json"});
+    ASSERT_EQ(summary.status, 1);
+    std::vector<std::string> lines = splitLines(summary.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "time is partly off the screen, past the right edge, at 640x448 to 800x600 (typical, widest, bare)"),
+              lines.end())
+        << summary.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "fist and ammo overlap, at 2560x1080, 3440x1440 (typical, widest)"),
+              lines.end())
+        << summary.out;
+    EXPECT_EQ(lines.back(), splitLines(startSim(folder, {"check"}).out).back());
+    JsonReader reader(json.out);
+    Json document = reader.document();
+    ASSERT_EQ(reader.error, "");
+    const Json& groups = document["groups"];
+    ASSERT_EQ(groups.items.size(), lines.size() - 1);
+    double counted = 0;
+    bool notesBegun = false;
+    for (size_t i = 0; i < groups.items.size(); ++i) {
+        const Json& g = groups.items[i];
+        EXPECT_EQ(g["text"].text, lines[i]);
+        counted += g["findings"].value;
+        EXPECT_FALSE(notesBegun && g["fault"].flag) << "a fault after a note: " << lines[i];
+        notesBegun = notesBegun || !g["fault"].flag;
+        if (i > 0 && g["fault"].flag == groups.items[i - 1]["fault"].flag) {
+            EXPECT_LE(g["findings"].value, groups.items[i - 1]["findings"].value) << lines[i];
+        }
+    }
+    EXPECT_EQ(counted, document["faults"].value + document["notes"].value);
+}
+
+// Standard error carries what the plugin said of the settings file, not
+// what it says on every start.
+TEST(KelvoSimCheck, StandardErrorHoldsThePluginsNotesOfTheFileAlone) {
+    TemporaryFolder folder;
+    std::string file = folder / "settings.ini";
+    std::ofstream(file, std::ios::binary) << std::string("[Other]\r\nstarX=x\r\n");
+    SimOutcome noted = startSim(folder, {"check", "--settings", file, "--screen", "1920x1080"});
+    EXPECT_EQ(noted.err, "kelvo-sim: check: chat: {99ff33}Kelvo: {3399ff}SAMPFUNCS\\kelvo.ini: unusable Other/starX; "
+                         "built-in values used\n");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string("[Other]\r\nstarX=500\r\n");
+    EXPECT_EQ(startSim(folder, {"check", "--settings", file, "--screen", "1920x1080"}).err, "");
+}
+
 // The JSON holds the same findings as the text, in the same order.
 TEST(KelvoSimCheck, JsonParsesAndHoldsTheTextsFindings) {
     TemporaryFolder folder;

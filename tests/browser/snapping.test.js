@@ -145,10 +145,10 @@ test('Shift-click selects two elements: a drag and the keys move both, each move
   assert.equal(await page.$eval('#outline', (outline) => outline.hidden), false);
 
   // Both by the same layout units, where no guide is near either.
-  await dragElement(page, healthBar, -140, 80);
+  await dragElement(page, healthBar, -140, 94);
   const dragged = await layout(page);
-  assert.deepEqual([dragged.moneyX - before.moneyX, dragged.moneyY - before.moneyY], [-140, 80]);
-  assert.deepEqual([dragged.healthBarX - before.healthBarX, dragged.healthBarY - before.healthBarY], [-140, 80]);
+  assert.deepEqual([dragged.moneyX - before.moneyX, dragged.moneyY - before.moneyY], [-140, 94]);
+  assert.deepEqual([dragged.healthBarX - before.healthBarX, dragged.healthBarY - before.healthBarY], [-140, 94]);
   assert.equal(await page.$eval('#selection-outlines', (outlines) => outlines.children.length), 1);
 
   // The arrow keys off the picture, and the picture's pick-up, move both.

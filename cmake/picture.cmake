@@ -27,7 +27,9 @@ endif()
 find_program(KELVO_PYFTSUBSET pyftsubset)
 if(KELVO_PYFTSUBSET)
   set(KELVO_EMBEDDED_FONT ${CMAKE_BINARY_DIR}/generated/DejaVuSansMono-cp1251.ttf)
+  # The subsetter makes no folder of its own.
   add_custom_command(OUTPUT ${KELVO_EMBEDDED_FONT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
     COMMAND ${KELVO_PYFTSUBSET} ${KELVO_FONT_FILE}
       "--unicodes=U+0020-007E,U+00A0-00BB,U+0400-045F,U+0490-0491,U+2013-2014,U+2018-201E,U+2020-2022,U+2026,U+2030,U+2039-203A,U+20AC,U+2116,U+2122,U+FFFD"
       --no-hinting --layout-features= --notdef-outline --output-file=${KELVO_EMBEDDED_FONT}

@@ -295,8 +295,9 @@ EMSCRIPTEN_KEEPALIVE void studioTables() {
 // What the page lays out and scales, as JSON: {"elements": [{"name",
 // "x", "y"}, ...] (the settings entries of each element's anchor), "canvas":
 // {"width", "height"} (the layout's units), "scale": {"x", "y"} (the
-// plugin's factors), "settingsPath", "iconFolder", "starIcon" and
-// "clock": {"section", "key", "builtIn"}.
+// plugin's factors), "settingsPath", "iconFolder", "starIcon", "clock":
+// {"section", "key", "builtIn"} and "screens": [{"width", "height"}, ...]
+// (the checker's listed screens, smallest first).
 EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
     auto number = [](double value) {
         char text[32];
@@ -313,7 +314,12 @@ EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
               number(scaleFactorY) + "},\"settingsPath\":" + jsonBytes(settingsPath) +
               ",\"iconFolder\":" + jsonBytes(iconFolder) + ",\"starIcon\":" + jsonBytes(starIconName) +
               ",\"clock\":{\"section\":" + jsonBytes(clockSection) + ",\"key\":" + jsonBytes(clockKey) +
-              ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "}}";
+              ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "},\"screens\":[";
+    for (const check::Screen& screen : check::listedScreens()) {
+        result += std::string(&screen == &check::listedScreens().front() ? "" : ",") + "{\"width\":" +
+                  std::to_string(screen.width) + ",\"height\":" + std::to_string(screen.height) + "}";
+    }
+    result += "]}";
 }
 
 // The limits every build takes (sim/limits.h), as JSON, for the page to

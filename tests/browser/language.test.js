@@ -88,7 +88,7 @@ test('the Russian table has every text of the English one, every name of its tab
     for (const [key, text] of Object.entries(en)) {
       const value = shown(text);
       if (!Object.hasOwn(ru, key)) lacking.push(key);
-      else if (typeof value !== typeof ru[key]) lacking.push(`${key} (a ${typeof value} in English)`);
+      else if (typeof value !== typeof shown(ru[key])) lacking.push(`${key} (a ${typeof value} in English)`);
       else if (Array.isArray(value) && value.length !== shown(ru[key]).length) lacking.push(`${key} (${value.length} rows)`);
       else if (value && typeof value === 'object' && !Array.isArray(value)) {
         for (const name of Object.keys(value)) if (!Object.hasOwn(ru[key], name)) lacking.push(`${key}.${name}`);

@@ -78,7 +78,7 @@ async function watchMemory(page, bytes) {
 
 // How the program's memory grew since watchMemory, and the largest block.
 const memory = (page) => page.evaluate(() => ({ growth: Module.HEAPU8.buffer.byteLength - window.kelvoHeap,
-  largest: window.kelvoLargestBlock, head: pictureHeadBytes }));
+  largest: window.kelvoLargestBlock, head: window.kelvoPage.pictureHeadBytes }));
 
 function assertCheap(cost, c) {
   assert.ok(cost.growth <= allowance(c.bytes), `${c.what}: the memory grew by ${cost.growth} bytes`);
@@ -236,6 +236,7 @@ test('a file the browser can no longer read is refused by name in words, as a ba
         return file;
       };
       const shown = [];
+      const { takeBackdrop, addIcons, openSettingsFile } = window.kelvoPage;
       for (const take of [() => takeBackdrop(unreadable('shot.png')), () => addIcons([unreadable('fist.png')]),
         () => openSettingsFile(unreadable('kelvo.ini'))]) {
         await take();

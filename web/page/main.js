@@ -4,18 +4,20 @@
 // Everything the page does to the game is a step of the scenario
 // language, carried out by the same code as kelvo-sim.
 import { runtimeUp } from './program/module.js';
-import { gameBytes, readGameFile, resultTextOf, step, withBytes } from './program/calls.js';
-import { iconNames, lists } from './program/lists.js';
+import { gameBytes, readGameFile, resultText, resultTextOf, step, withBytes } from './program/calls.js';
+import { clockValue, iconNames, lists } from './program/lists.js';
 import { readLists } from './program/read_lists.js';
 import { runScenario } from './program/scenario_runs.js';
 import { elementBox } from './game/element_boxes.js';
 import { forgetShownFrame, present } from './game/frame.js';
-import { headRefusal, iconRefusal, iconSizeRefusal, refusalOf, sizeRefusal } from './game/pictures.js';
+import { headRefusal, iconRefusal, iconSizeRefusal, pictureHeadBytes, refusalOf, sizeRefusal } from './game/pictures.js';
 import { giveLayout, shippedSettings, startGame } from './game/session.js';
 import { checkAgain, checkLayout, chooseFinding, findingsKey, mendableElement, mendElement, watchFindings } from './edit/findings.js';
 import { startMoveModeAtMouse } from './edit/move_mode.js';
 import { whenViewChanges } from './edit/screen.js';
-import { settingsBytes } from './edit/settings_file.js';
+import { takeBackdrop } from './edit/backdrop.js';
+import { addIcons } from './edit/icons.js';
+import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
 import { openLinked, shareCode, shareLink } from './edit/shared_layout.js';
 import { announce, whenFieldHistory, wireKeys } from './keys/keyboard.js';
 import { chosenLanguage, isLanguage, keepLanguage, texts, useLanguage } from './texts/language.js';
@@ -77,7 +79,8 @@ window.kelvo = {
 // Inside the page, for its own tests: the store, the lists and the parts
 // they look at. No interface: window.kelvo is.
 /** @type {Window & { kelvoPage?: object }} */ (window).kelvoPage = {
-  state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultTextOf, step, readGameFile,
+  state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultText, resultTextOf, step, readGameFile,
+  pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile,
   elementBox: (/** @type {number} */ index) => elementBox(getState(), index),
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,
 };
@@ -137,9 +140,11 @@ function resume(kept) {
     const { work } = getState();
     /** @param {import('./work/kept_work.js').KeptStep} s @returns {WorkStep} */
     const full = (s) => ({ ...s, icons: work.icons, backdrop: work.backdrop });
-    const past = kept.history ? kept.history.map(full) : [stepOf(work)];
+    // The icons and the background are the visit's in every kept step:
+    // steps left alike by that are one.
+    const past = (kept.history ?? []).map(full).filter((s, i, all) => i === 0 || !sameStep(all[i - 1], s));
     // The work as it started is the last step, whatever its game refused.
-    if (!sameStep(past[past.length - 1], stepOf(work))) past[past.length - 1] = stepOf(work);
+    if (!past.length || !sameStep(past[past.length - 1], stepOf(work))) past.splice(Math.max(past.length - 1, 0), 1, stepOf(work));
     commit('resumed', { work: { saved: kept.saved ?? work.layout.slice() },
       history: { past, future: (kept.future ?? []).map(full) } });
   } else {
@@ -276,7 +281,7 @@ function startStudio() {
   // The real clock ticks on while no fixed time is set.
   setInterval(() => {
     const { work, view } = getState();
-    if (work.game.time === undefined && !view.drag) attempt(present);
+    if (work.game[clockValue] === undefined && !view.drag) attempt(present);
   }, 1000);
   // From the start of the page's navigation to its first picture.
   window.kelvo.startupMs = performance.now();

@@ -3,17 +3,14 @@
 // editor sets it, a value with `set`, the clock's switch, icon files and
 // /hudreload, the background). Back to the real clock the game starts
 // again, as it cannot be given back otherwise.
-import { lists } from '../program/lists.js';
+import { clockValue, lists } from '../program/lists.js';
 import { getState } from '../work/store.js';
 import { gameValue, giveLayout, putIcon, reloadIcons, restartGame, setGameValue } from './session.js';
 import { sendBackdrop } from './pictures.js';
 
-// The `set` name of the fixed clock.
-const clockName = 'time';
-
 /** @param {Work} from @param {WorkStep} to */
 export function applyStep(from, to) {
-  if (Object.hasOwn(from.game, clockName) && !Object.hasOwn(to.game, clockName)) {
+  if (Object.hasOwn(from.game, clockValue) && !Object.hasOwn(to.game, clockValue)) {
     restartGame({ ...getState().work, ...to });
     return;
   }

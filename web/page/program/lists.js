@@ -21,11 +21,18 @@ export const lists = {
   iconFolder: '',
   starIcon: '',
   clock: { section: '', key: '', builtIn: true },
+  /** @type {{ width: number, height: number }[]} the checker's listed screens, smallest first */
+  screens: [],
   /** @type {GameRecord} the values a new game starts from: the checker's typical state, the clock real */
   startingGame: {},
+  /** the checker's typical time of day, in seconds, which a fixed clock starts at */
+  typicalClock: 0,
   /** @type {StudioLimits} */
   limits: /** @type {StudioLimits} */ ({}),
 };
+
+// The `set` name of the game's clock, which a new game leaves to the real time.
+export const clockValue = 'time';
 
 // The game's icon files: every weapon's, and the wanted star's.
 export function iconNames() {

@@ -1,11 +1,7 @@
 // The lists of program/lists.js, read from the program's exports.
 import { Module } from './module.js';
 import { cp1251, resultTextOf } from './calls.js';
-import { lists } from './lists.js';
-
-// The field of the game's values that the clock is, which a new game
-// leaves to the real time.
-const clockValue = 'time';
+import { clockValue, lists } from './lists.js';
 
 // A text value's bytes, which the C++ gives as characters of their numbers,
 // as the page shows them.
@@ -33,9 +29,11 @@ export function readLists() {
   lists.iconFolder = model.iconFolder;
   lists.starIcon = model.starIcon;
   lists.clock = model.clock;
+  lists.screens = model.screens;
   const values = JSON.parse(resultTextOf(() => Module._studioGameValues()));
   const typical = values.states.typical;
   lists.startingGame = Object.fromEntries(values.values.filter((/** @type {{ name: string }} */ v) => v.name !== clockValue)
     .map((/** @type {{ name: string, kind: string }} */ v) => [v.name, v.kind === 'text' ? textOfBytes(typical[v.name]) : typical[v.name]]));
+  lists.typicalClock = Number(typical[clockValue]);
   lists.limits = JSON.parse(resultTextOf(() => Module._studioLimits()));
 }

@@ -2,7 +2,7 @@
 // set, in groups; each shows the value in use after every change, taken,
 // refused or undone. The weapon shows the icon file the game loads for it.
 import { readGameFile } from '../program/calls.js';
-import { lists } from '../program/lists.js';
+import { clockValue, lists } from '../program/lists.js';
 import { gameValue, iconPath } from '../game/session.js';
 import { texts } from '../texts/language.js';
 import { setClock, setGame } from '../edit/game_edits.js';
@@ -77,6 +77,13 @@ function weaponControl(entry, apply) {
   return { field: box, show };
 }
 
+// Seconds as the time of day they are, HH:MM:SS.
+/** @param {number} seconds */
+function timeOfDay(seconds) {
+  const day = seconds % 86400;
+  return [day / 3600, (day / 60) % 60, day % 60].map((v) => String(Math.floor(v)).padStart(2, '0')).join(':');
+}
+
 function timeControl() {
   const box = document.createElement('span');
   box.className = 'pair';
@@ -84,7 +91,7 @@ function timeControl() {
   fixed.type = 'checkbox';
   fixed.title = texts.fixedTimeTitle;
   const time = document.createElement('input');
-  Object.assign(time, { type: 'time', step: 1, value: '21:27:45' });
+  Object.assign(time, { type: 'time', step: 1, value: timeOfDay(lists.typicalClock) });
   time.setAttribute('aria-label', texts.timeOfDay);
   fixed.addEventListener('change', () => {
     if (!fixed.checked) {
@@ -100,12 +107,9 @@ function timeControl() {
   box.append(label, time);
   /** @param {State} state */
   const show = (state) => {
-    const value = state.work.game.time;
+    const value = state.work.game[clockValue];
     fixed.checked = value !== undefined;
-    if (value === undefined || value === null) return;
-    const seconds = Number(value) % 86400;
-    time.value = [seconds / 3600, (seconds / 60) % 60, seconds % 60]
-      .map((v) => String(Math.floor(v)).padStart(2, '0')).join(':');
+    if (value !== undefined && value !== null) time.value = timeOfDay(Number(value));
   };
   return { field: box, show };
 }
@@ -135,7 +139,7 @@ function controlFor(entry, container) {
     show = (state) => { box.checked = valueOf(entry, state) === '1'; };
     box.addEventListener('change', () => apply(box.checked ? '1' : '0'));
     field = box;
-  } else if (entry.name === 'time') {
+  } else if (entry.name === clockValue) {
     ({ field, show } = timeControl());
   } else if (entry.name === 'weapon') {
     ({ field, show } = weaponControl(entry, apply));
@@ -210,7 +214,7 @@ function controlFor(entry, container) {
   container.append(label, field);
   // Ranges narrower than a 32-bit number, as the scenario language has them.
   const narrow = (entry.parser === 'whole' || entry.parser.startsWith('point')) && entry.high < 2147483647;
-  if (narrow && entry.name !== 'weapon' && entry.name !== 'time') {
+  if (narrow && entry.name !== 'weapon' && entry.name !== clockValue) {
     const range = document.createElement('small');
     range.textContent = texts.range(entry.low, entry.high);
     label.append(range);

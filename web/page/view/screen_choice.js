@@ -1,19 +1,15 @@
-// The Screen choice in the header: the game's presets, smallest to
-// largest, and a size of the designer's own.
+// The Screen choice in the header: the checker's listed screens, smallest
+// to largest, and a size of the designer's own.
+import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { setScreen } from '../edit/screen.js';
 import { $ } from './dom.js';
-
-const presets = [
-  [640, 448], [800, 600], [1024, 768], [1280, 720], [1366, 768], [1600, 900], [1920, 1080],
-  [2560, 1080], [2560, 1440], [3440, 1440], [3840, 2160],
-];
 
 const select = () => /** @type {HTMLSelectElement} */ ($('resolution'));
 const field = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id));
 
 export function wireScreenChoice() {
-  for (const [w, h] of presets) select().add(new Option(`${w} × ${h}`, `${w}x${h}`));
+  for (const { width: w, height: h } of lists.screens) select().add(new Option(`${w} × ${h}`, `${w}x${h}`));
   select().add(new Option(texts.customScreen, 'custom'));
   select().addEventListener('change', () => {
     $('custom-size').hidden = select().value !== 'custom';

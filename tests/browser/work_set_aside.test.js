@@ -80,6 +80,9 @@ test('damaged kept work: each part that cannot be used is set aside and said, th
   await dropFiles(page, [{ name: 'm4icon.png', bytes: solidPng(16, 16, 0x00FFFFFF), type: 'image/png' }]);
   await page.waitForFunction(() => document.querySelector('#icon-list li.own'));
   assert.deepEqual(await shownWork(page), made);
+  // The storage holds the work a short while after the last change.
+  await page.waitForFunction((names) => (localStorage.getItem(names.icons) ?? '').includes('m4icon.png')
+    && JSON.parse(localStorage.getItem(names.work) ?? '{}').game?.money === '777', {}, keys);
   const kept = await page.evaluate((names) => ({ work: localStorage.getItem(names.work),
     icons: localStorage.getItem(names.icons) }), keys);
   const limits = await limitsOf(page);

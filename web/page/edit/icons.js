@@ -8,6 +8,7 @@ import { iconNames } from '../program/lists.js';
 import { headRefusal, iconRefusal, iconSizeRefusal, pictureHeadBytes } from '../game/pictures.js';
 import { iconPath, putIcon, reloadIcons } from '../game/session.js';
 import { texts } from '../texts/language.js';
+import { keepNow } from '../work/keeping.js';
 import { attempt, reasonOf, say } from '../work/messages.js';
 import { commit, getState } from '../work/store.js';
 import { fileBytes } from './settings_file.js';
@@ -70,6 +71,8 @@ export async function addIcons(files) {
     if (back.length) reloadIcons(back);
     if (loaded.length) commit('icons', { work: { icons } }, { step: true });
   });
+  // The icons go to the storage at once, before the page says what it took.
+  keepNow();
   if (refusals.length) say(refusals.join(' '), true);
   else if (loaded.length) say(texts.iconsTaken(loaded));
 }
@@ -82,6 +85,7 @@ export function removeIcon(name) {
     putIcon(icons, name);
     reloadIcons([name]);
     commit('icon removed', { work: { icons } }, { step: true });
+    keepNow();
     say(texts.iconRemoved(name));
   });
 }

@@ -52,8 +52,10 @@ export function isTyping(target, dialogOpen) {
   return tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || element?.isContentEditable === true;
 }
 
-// Where a key lands: the picture is the element that has the keys; a field
-// marked data-own-keys keeps its Ctrl+Z for its own text.
+// Where a key lands: the picture is the element that has the keys; the
+// inputs and list boxes of the work are its fields, but one marked
+// data-own-keys, which keeps its Ctrl+Z for its own text as text areas and
+// editable text do.
 /**
  * @param {EventTarget | null} target
  * @param {{ picture: EventTarget | null, dialogOpen: boolean }} around
@@ -63,8 +65,9 @@ export function keyPlace(target, { picture, dialogOpen }) {
   if (dialogOpen) return 'dialog';
   if (target !== null && target === picture) return 'picture';
   if (!isTyping(target, false)) return 'page';
-  const element = /** @type {{ closest?: (selector: string) => unknown }} */ (target);
-  return element.closest?.('[data-own-keys]') ? 'text' : 'field';
+  const element = /** @type {{ tagName?: string, closest?: (selector: string) => unknown }} */ (target);
+  const tag = String(element.tagName).toUpperCase();
+  return (tag === 'INPUT' || tag === 'SELECT') && !element.closest?.('[data-own-keys]') ? 'field' : 'text';
 }
 
 // What a key does in a place, or null: the key is the browser's or the field's.

@@ -56,8 +56,8 @@ export const textsEn = {
   windowNote: 'The game\'s client area on the desktop. In move mode the cursor is the canvas position plus this '
     + 'offset, as a windowed game sees it.',
   ownIcons: 'Own icons',
-  iconsNote: 'Drop PNG files named like the game\'s icon files (<code>m4icon.png</code>, <code>star.png</code>, …) '
-    + 'anywhere on the page; they go to <code>SAMPFUNCS\\weapons_icons\\</code> and <code>/hudreload</code> loads them.',
+  iconsNote: () => 'Drop PNG files named like the game\'s icon files (<code>m4icon.png</code>, <code>star.png</code>, …) '
+    + `anywhere on the page; they go to <code>${lists.iconFolder}</code> and <code>/hudreload</code> loads them.`,
   host: 'Host',
   restart: 'Start over',
   restartTitle: 'Unload, then a fresh game folder and start-up',
@@ -429,9 +429,9 @@ export const textsRu = {
   windowNote: 'Клиентская область окна игры на рабочем столе. В режиме перемещения курсор — это точка на холсте '
     + 'плюс это смещение, как его видит игра в окне.',
   ownIcons: 'Свои иконки',
-  iconsNote: 'Перетащите на страницу PNG-файлы с именами иконок игры (<code>m4icon.png</code>, '
-    + '<code>star.png</code>, …): они попадут в <code>SAMPFUNCS\\weapons_icons\\</code>, а <code>/hudreload</code> '
-    + 'загрузит их.',
+  iconsNote: () => 'Перетащите на страницу PNG-файлы с именами иконок игры (<code>m4icon.png</code>, '
+    + `<code>star.png</code>, …): они попадут в <code>${lists.iconFolder}</code>, а <code>/hudreload</code> `
+    + `загрузит их.`,
   host: 'Хост',
   restart: 'Начать заново',
   restartTitle: 'Выгрузить плагин, затем новая папка игры и запуск',

@@ -15,6 +15,7 @@ import { giveLayout, shippedSettings, startGame } from './game/session.js';
 import { checkAgain, checkLayout, chooseFinding, findingsKey, mendableElement, mendElement, watchFindings } from './edit/findings.js';
 import { startMoveModeAtMouse } from './edit/move_mode.js';
 import { whenViewChanges } from './edit/screen.js';
+import { recordStep } from './edit/work_edits.js';
 import { takeBackdrop } from './edit/backdrop.js';
 import { addIcons } from './edit/icons.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
@@ -172,6 +173,9 @@ function wireChat() {
         announce(String($('move-note').textContent).replace(/\s+/g, ' ').trim());
       }
       present();
+      // What the command changed (the clock's switch) is a step; a move
+      // mode it started is one when it ends.
+      if (!getState().session.moveMode) recordStep('chat');
     });
     input.value = '';
   });
@@ -272,7 +276,7 @@ function startStudio() {
   drawWhenChanged();
   attempt(() => startGame(getState().work));
   resume(kept.work);
-  startKeeping(new Set(kept.asides.map((a) => a.key)));
+  startKeeping(new Set(getState().session.setAside.map((a) => a.key)));
   saySetAside(workChanged(getState(), shippedSettings(), firstScreen) ? texts.restored : '');
   watchFindings();
   openLinked();

@@ -209,6 +209,8 @@ interface View {
   // What the arrow keys do on the picture: choose in the list (the focus
   // came by the keyboard) or nudge (it came by a press on the picture).
   pictureKeys: 'list' | 'nudge';
+  // Whether the picture has the keys.
+  pictureFocused: boolean;
   language: import('./texts/language.js').Language;
   // The panels (details) open, by id.
   panels: Record<string, boolean>;

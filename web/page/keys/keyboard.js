@@ -163,11 +163,11 @@ export function wireKeys() {
     if (view.pictureKeys === 'list' && view.chosen < 0 && !session.moveMode && work.layout.length >= lists.entries.length) {
       choose(0);
     }
-    commit('picture focus', { view: {} });
+    commit('picture focus', { view: { pictureFocused: true } });
   });
   // Leaving the picture drops what was picked up, where it is; its keys are the list's again.
   canvas.addEventListener('blur', () => {
     dropCarried();
-    commit('keys', { view: { pictureKeys: 'list' } });
+    commit('keys', { view: { pictureKeys: 'list', pictureFocused: false } });
   });
 }

@@ -72,19 +72,21 @@ export const textsEn = {
   keyRows: () => [
     ['<kbd>Tab</kbd>', `to the picture: it is the list of the HUD's ${lists.elements.length} elements`],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
-      'on the picture: choose an element (<kbd>Home</kbd>, <kbd>End</kbd>: the first, the last)'],
+      'on the picture reached by Tab: choose an element (<kbd>Home</kbd>, <kbd>End</kbd>: the first, the last)'],
     ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'pick the chosen element up'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'while it is picked up: move it by 1 layout unit, with <kbd>Shift</kbd> by 10'],
     ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'drop it there (one step to undo)'],
     ['<kbd>Escape</kbd>', 'put it back where it was'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
-      'anywhere but the picture and the fields: nudge the chosen element by 1, with <kbd>Shift</kbd> by 10'],
+      'after a click on the picture, or anywhere but the fields and dialogs: nudge the chosen element by 1, with '
+        + '<kbd>Shift</kbd> by 10'],
     ['<kbd>Shift</kbd>+click', 'on the picture or a row of the layout: add the element to the selection, or take '
       + 'it out; everything selected moves together'],
     ['<kbd>Alt</kbd>+drag', 'drag without snapping to the guides'],
     ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
-      'undo, redo (also <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
+      'undo, redo any edit: the layout, the game state, the clock, icons, the background (also '
+        + '<kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>); in the chat line and in dialogs, the typing\'s own'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
       'in move mode (<code>/hudmove</code>), on the picture: move the HUD (<kbd>Shift</kbd>: by 10), save it'],
     ['<kbd>?</kbd>', 'this list; <kbd>Escape</kbd> closes it'],
@@ -254,9 +256,6 @@ export const textsEn = {
   coordinateNotWhole: (field, text) => `${field}: ${text} is not a whole number; ${coordinateRange}.`,
   /** @type {(field: string, text: string) => string} */
   coordinateOutOfRange: (field, text) => `${field}: ${text} is out of range; ${coordinateRange}.`,
-  // A reason from the simulated host, as a sentence that names the field.
-  /** @type {(field: string, reason: string) => string} */
-  refused: (field, reason) => `${field}: ${reason.replace(/\.?$/, '.')}`,
   /** @type {(name: string) => string} */
   iconNotPng: (name) => `${name}: not a PNG file; the game's icons are PNG files named like m4icon.png.`,
   /** @type {(name: string) => string} */
@@ -381,7 +380,7 @@ export const textsEn = {
 };
 
 /** @type {Partial<typeof textsEn>} */
-export const textsRu = {
+const textsRu = {
   languageName: 'Русский',
   language: 'Язык',
   languageTitle: 'Язык страницы; сообщения самого плагина в чате остаются такими, какими их пишет плагин',
@@ -445,19 +444,21 @@ export const textsRu = {
   keyRows: () => [
     ['<kbd>Tab</kbd>', `к картинке: это список из ${lists.elements.length} элементов HUD`],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
-      'на картинке: выбрать элемент (<kbd>Home</kbd>, <kbd>End</kbd>: первый, последний)'],
+      'на картинке, открытой клавишей Tab: выбрать элемент (<kbd>Home</kbd>, <kbd>End</kbd>: первый, последний)'],
     ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'взять выбранный элемент'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'пока элемент взят: сдвинуть его на 1 единицу раскладки, с <kbd>Shift</kbd> — на 10'],
     ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'положить его здесь (отменяется одним шагом)'],
     ['<kbd>Escape</kbd>', 'вернуть его на прежнее место'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
-      'вне картинки и полей: сдвинуть выбранный элемент на 1, с <kbd>Shift</kbd> — на 10'],
+      'после щелчка по картинке или вне полей и диалогов: сдвинуть выбранный элемент на 1, с <kbd>Shift</kbd> — '
+        + 'на 10'],
     ['<kbd>Shift</kbd>+щелчок', 'на картинке или строке раскладки: добавить элемент к выделению или убрать из '
       + 'него; всё выделенное движется вместе'],
     ['<kbd>Alt</kbd>+перетаскивание', 'перетащить без прилипания к направляющим'],
     ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
-      'отменить, повторить (также <kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>)'],
+      'отменить, повторить любую правку: раскладку, состояние игры, часы, иконки, фон (также '
+        + '<kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>); в строке чата и в диалогах — правку текста'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
       'в режиме перемещения (<code>/hudmove</code>), на картинке: двигать HUD (<kbd>Shift</kbd>: на 10), сохранить'],
     ['<kbd>?</kbd>', 'этот список; <kbd>Escape</kbd> закрывает его'],
@@ -618,7 +619,6 @@ export const textsRu = {
   coordinateNotNumber: (field, text) => `${field}: «${text}» — не число; ${coordinateRangeRu}.`,
   coordinateNotWhole: (field, text) => `${field}: ${text} — не целое число; ${coordinateRangeRu}.`,
   coordinateOutOfRange: (field, text) => `${field}: ${text} — вне допустимого диапазона; ${coordinateRangeRu}.`,
-  refused: (field, reason) => `${field}: ${reason.replace(/\.?$/, '.')}`,
   iconNotPng: (name) => `${name}: это не PNG; иконки игры — PNG-файлы с именами вроде m4icon.png.`,
   iconUnknownName: (name) => `${name}: такого имени нет среди ${iconNames().size} имён файлов иконок игры `
     + '(m4icon.png, star.png, … — список в разделе «Свои иконки»).',

@@ -171,7 +171,7 @@ function showChosen({ view, session }) {
   let hint = texts.hintMouse;
   if (session.moveMode) hint = texts.hintMove;
   else if (view.carried) hint = texts.hintCarried;
-  else if (document.activeElement === screen && view.pictureKeys === 'list') hint = texts.hintList;
+  else if (view.pictureFocused && view.pictureKeys === 'list') hint = texts.hintList;
   $('hint').textContent = hint;
   if ($('announce').textContent !== view.announcement) $('announce').textContent = view.announcement;
 }

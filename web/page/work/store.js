@@ -15,7 +15,7 @@ function emptyState() {
     work,
     history: startHistory(stepOf(work)),
     view: { zoom: 'fit', snap: true, pairs: false, selection: [], chosen: -1, hovered: -1, carried: null, drag: null,
-      guides: [null, null], guidesLayout: [], pictureKeys: 'list', language: 'en', panels: {}, finding: -1,
+      guides: [null, null], guidesLayout: [], pictureKeys: 'list', pictureFocused: false, language: 'en', panels: {}, finding: -1,
       announcement: '' },
     session: { started: false, moveMode: false, hudDrawn: true, shutDown: false, textureLoads: new Map(),
       chatAnswers: [], message: null, setAside: [], keeping: false, storageRefused: false, backdropKept: false,

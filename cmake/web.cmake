@@ -2,6 +2,7 @@
 # (kelvo.wasm), and two main modules that load it with emscripten's dynamic
 # linker, as the framework loads the DLL: kelvo-sim.js, the scenario runner
 # for node, and kelvo-studio.html, the page for layout designers (web/).
+#   npm ci --prefix web/page    # esbuild, which bundles the page's script
 #   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web && cmake --build build-web
 # scripts/studio.sh does this, and scripts/wasm-leg.sh and the browser tests
 # use what it builds.

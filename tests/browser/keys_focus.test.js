@@ -50,6 +50,7 @@ test('after a toolbar control, a click on an element gives the picture the keys:
   const page = await openStudio(session.browser);
   for (const control of ['#resolution', '#snap', '#hud-zoom', '#reset-layout']) {
     await focusOn(page, control);
+    // Zoomed back out, the focus kept on the box.
     if (control === '#hud-zoom') await page.click(control);
     await chooseMoney(page);
     assert.equal(await focusedId(page), 'screen', control);
@@ -61,7 +62,6 @@ test('after a toolbar control, a click on an element gives the picture the keys:
     // Each nudge was a step: the money back where it was, for the next control.
     await page.evaluate(() => { for (let i = 0; i < 2; ++i) document.getElementById('undo').click(); });
     assert.deepEqual(await layout(page), before, control);
-    if (control === '#hud-zoom') await page.click(control);
   }
   assert.deepEqual(page.errors, []);
   await page.close();

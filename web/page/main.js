@@ -33,7 +33,7 @@ import { commit, getState } from './work/store.js';
 import { workChanged } from './work/unsaved.js';
 import { ask } from './view/ask.js';
 import { $ } from './view/dom.js';
-import { drawAll, drawWhenChanged, refit } from './view/draw.js';
+import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
 import { forgetFindings } from './view/findings_panel.js';
 import { buildControls } from './view/game_controls.js';
 import { forgetIcons } from './view/icons_panel.js';
@@ -66,8 +66,11 @@ window.kelvo = {
   runScenario: runScenarioWhenReady,
   settings: () => settingsBytes(),
   snapshotPng: () => snapshotPng(),
-  // For the benchmark and tests: one redraw of the live frame, and the layout.
-  redraw: () => present(),
+  // For the benchmark and tests: one redraw of the live frame, drawn, and the layout.
+  redraw: () => {
+    present();
+    drawNow();
+  },
   layout() {
     return Object.fromEntries(lists.entries.map((e, i) => [e.key, getState().work.layout[i]]));
   },

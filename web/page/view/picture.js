@@ -153,9 +153,10 @@ function showFindingMarks({ session, view, work }) {
   marks.hidden = false;
 }
 
-// What is chosen as the list and the move buttons show it, and the hint.
+// What is chosen as the list and the move buttons show it, and the hint:
+// drawn before the picture is fitted, as the hint may take another line.
 /** @param {State} state */
-function showChosen({ view, session }) {
+export function drawChosen({ view, session }) {
   const screen = canvas();
   if (view.chosen >= 0) screen.setAttribute('aria-activedescendant', `element-${view.chosen}`);
   else screen.removeAttribute('aria-activedescendant');
@@ -193,6 +194,5 @@ export function drawPicture(state) {
   showSelectionOutlines(state);
   showOutline(state);
   showGuides(state);
-  showChosen(state);
   canvas().classList.toggle('over', state.view.hovered >= 0);
 }

@@ -74,7 +74,7 @@ export async function startOver() {
 }
 
 export function saveSettings() {
-  download(settingsBytes(), 'kelvo.ini', 'text/plain');
+  download(settingsBytes(), String(lists.settingsPath.split('\\').pop()), 'text/plain');
   commit('saved', (now) => ({ work: { saved: now.work.layout.slice() } }));
 }
 

@@ -71,9 +71,10 @@ export function wirePicture() {
     dismiss();
     if (event.button !== 0 || getState().session.moveMode) return;
     event.preventDefault();
+    // The keys first: a field left takes what was typed in it before the press.
+    givePictureTheKeys();
     dropCarried();
     pressOnPicture(event, elementAt(event), ...canvasPoint(event));
-    givePictureTheKeys();
   });
   window.addEventListener('mouseup', () => attempt(endDrag));
   screen.addEventListener('contextmenu', (event) => {

@@ -2,7 +2,13 @@
 // answers to lines no command took; the line typed goes to the plugin's
 // handlers.
 import { Module } from '../program/module.js';
-import { cp1251, resultBytesOf } from '../program/calls.js';
+import { cp1251, gameBytes, resultBytesOf, step } from '../program/calls.js';
+import { present } from '../game/frame.js';
+import { startMoveModeAtMouse } from '../edit/move_mode.js';
+import { recordStep } from '../edit/work_edits.js';
+import { announce } from '../keys/keyboard.js';
+import { attempt } from '../work/messages.js';
+import { getState } from '../work/store.js';
 import { $ } from './dom.js';
 
 /** @param {string} line */
@@ -51,4 +57,22 @@ export function drawChat({ session }) {
   const box = $('chat-lines');
   box.replaceChildren(...lines);
   box.scrollTop = box.scrollHeight;
+}
+
+export function wireChat() {
+  const input = /** @type {HTMLInputElement} */ ($('chat-input'));
+  $('chat-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    attempt(() => {
+      step('chat', gameBytes(input.value));
+      if (startMoveModeAtMouse(/** @type {HTMLCanvasElement} */ ($('screen')))) {
+        announce(String($('move-note').textContent).replace(/\s+/g, ' ').trim());
+      }
+      present();
+      // What the command changed (the clock's switch) is a step; a move
+      // mode it started is one when it ends.
+      if (!getState().session.moveMode) recordStep('chat');
+    });
+    input.value = '';
+  });
 }

@@ -2,7 +2,10 @@
 // greyed, with the summary, and the mend of the chosen one when it can be mended.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { mendableElement } from '../edit/findings.js';
+import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
+import { announce } from '../keys/keyboard.js';
+import { attempt } from '../work/messages.js';
+import { getState } from '../work/store.js';
 import { elementName } from '../edit/selection.js';
 import { $ } from './dom.js';
 
@@ -44,6 +47,25 @@ export function drawFindings(state) {
   const smallest = report ? report.screens[0] : null;
   button.hidden = index < 0 || !smallest || index >= lists.elements.length;
   if (!button.hidden && smallest) button.textContent = texts.mend(elementName(index), smallest.name);
+}
+
+// Choosing a finding goes to it; the mend, when it can be mended.
+/** @param {() => void} drawAgain */
+export function wireFindings(drawAgain) {
+  const list = /** @type {HTMLSelectElement} */ ($('findings-list'));
+  list.addEventListener('change', () => attempt(() => {
+    const said = chooseFinding(list.selectedIndex);
+    if (said) announce(said);
+  }));
+  $('mend').addEventListener('click', () => attempt(() => {
+    const index = mendableElement(getState());
+    const said = index >= 0 ? mendElement(index) : '';
+    if (said) announce(said);
+  }));
+  $('findings-summary').textContent = texts.findingsWaiting;
+  // The marks and the outline lie in the picture's displayed pixels: laid
+  // again whenever its size on the page changes.
+  new ResizeObserver(drawAgain).observe($('screen'));
 }
 
 // Drawn again in another language.

@@ -5,6 +5,7 @@ import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { elementName } from '../edit/selection.js';
 import { undoable } from '../edit/work_edits.js';
+import { dismiss } from '../work/messages.js';
 import { hasUnsavedChanges } from '../work/unsaved.js';
 import { $ } from './dom.js';
 
@@ -74,4 +75,15 @@ export function drawStatus(state) {
   /** @type {HTMLButtonElement} */ ($('undo')).disabled = !undoable(state);
   /** @type {HTMLButtonElement} */ ($('redo')).disabled = state.history.future.length === 0;
   return showMessage(state);
+}
+
+// A message stays until the designer acts: changes a field, sends a form,
+// clicks a button (a key or a press on the picture: keys/keyboard.js,
+// picture_input.js), or dismisses it. The clock's redraw is no act.
+export function wireMessage() {
+  for (const type of ['change', 'submit']) document.addEventListener(type, dismiss, true);
+  document.addEventListener('click', (event) => {
+    if (event.target instanceof Element && event.target.closest('button')) dismiss();
+  }, true);
+  $('message-close').addEventListener('click', dismiss);
 }

@@ -4,8 +4,8 @@
 // by a new edit, and the last steps alone kept.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { canUndo, keptSteps, recordStep, redoStep, startHistory, undoStep } from '../../web/page/work/history.js';
-import { commit, getState } from '../../web/page/work/store.js';
+import { canUndo, keptSteps, recordStep, redoStep, startHistory, undoStep } from '../../web/page/state/history.js';
+import { commit, getState } from '../../web/page/state/store.js';
 
 const same = (a, b) => a === b;
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { lists } from '../../web/page/program/lists.js';
 import { texts } from '../../web/page/texts/language.js';
-import { backdropKey, base64, iconsKey, iconsRecord, readKept, workKey, workRecord } from '../../web/page/work/kept_work.js';
+import { backdropKey, base64, iconsKey, iconsRecord, readKept, workKey, workRecord } from '../../web/page/state/kept_work.js';
 
 // A game of two elements, one weapon icon and the star, as the C++ would list them.
 lists.entries = [{ section: 'A', key: 'aX', builtIn: 1 }, { section: 'A', key: 'aY', builtIn: 2 },

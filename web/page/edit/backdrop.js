@@ -6,9 +6,9 @@
 import { headRefusal, pictureHeadBytes, sendBackdrop, sizeRefusal } from '../game/pictures.js';
 import { present } from '../game/frame.js';
 import { texts } from '../texts/language.js';
-import { keepBackdrop } from '../work/keeping.js';
-import { attempt, reasonOf, say } from '../work/messages.js';
-import { commit } from '../work/store.js';
+import { keepBackdrop } from '../state/keeping.js';
+import { attempt, reasonOf, say } from '../state/messages.js';
+import { commit } from '../state/store.js';
 import { fileBytes } from './settings_file.js';
 
 /** @param {File} file */

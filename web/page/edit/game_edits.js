@@ -1,8 +1,8 @@
 // The game state the designer sets: a value of the scenario language's
 // `set` table, and the clock, fixed at a time of day or the real one.
 import { clockValue } from '../program/lists.js';
-import { attempt } from '../work/messages.js';
-import { getState } from '../work/store.js';
+import { attempt } from '../state/messages.js';
+import { getState } from '../state/store.js';
 import { edit } from './work_edits.js';
 
 /** @param {string} name @param {string | null} value */

@@ -8,9 +8,9 @@ import { iconNames } from '../program/lists.js';
 import { headRefusal, iconRefusal, iconSizeRefusal, pictureHeadBytes } from '../game/pictures.js';
 import { iconPath, putIcon, reloadIcons } from '../game/session.js';
 import { texts } from '../texts/language.js';
-import { keepNow } from '../work/keeping.js';
-import { attempt, reasonOf, say } from '../work/messages.js';
-import { commit, getState } from '../work/store.js';
+import { keepNow } from '../state/keeping.js';
+import { attempt, reasonOf, say } from '../state/messages.js';
+import { commit, getState } from '../state/store.js';
 import { fileBytes } from './settings_file.js';
 
 // Why a dropped or chosen icon file is refused: from its size and the

@@ -5,7 +5,7 @@
 import { lists } from '../program/lists.js';
 import { present, pluginLayout } from '../game/frame.js';
 import { setGameValue } from '../game/session.js';
-import { commit, getState } from '../work/store.js';
+import { commit, getState } from '../state/store.js';
 import { scaled } from './geometry.js';
 import { geometryOf } from './moves.js';
 import { recordStep } from './work_edits.js';

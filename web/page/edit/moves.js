@@ -4,7 +4,7 @@
 // it ends, a carried element when it is dropped.
 import { lists } from '../program/lists.js';
 import { elementBoxes } from '../game/element_boxes.js';
-import { commit, getState } from '../work/store.js';
+import { commit, getState } from '../state/store.js';
 import { dragMoves, movedLayout, nudgeMoves, snapReach, snapStart } from './snap.js';
 import { movingElements, select, toggleSelected, chooseWithin } from './selection.js';
 import { moveLayout, recordStep } from './work_edits.js';

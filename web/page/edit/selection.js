@@ -4,7 +4,7 @@
 // its value move as a pair.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { commit, getState } from '../work/store.js';
+import { commit, getState } from '../state/store.js';
 
 /** @param {number} index */
 export const elementName = (index) => texts.elementNames[/** @type {keyof typeof texts.elementNames} */ (lists.elements[index].key)]

@@ -9,9 +9,9 @@ import { lists } from '../program/lists.js';
 import { textOfBytes } from '../program/read_lists.js';
 import { settingsNow, startGame } from '../game/session.js';
 import { texts } from '../texts/language.js';
-import { attempt, reasonOf, say } from '../work/messages.js';
-import { commit, getState } from '../work/store.js';
-import { hasUnsavedChanges } from '../work/unsaved.js';
+import { attempt, reasonOf, say } from '../state/messages.js';
+import { commit, getState } from '../state/store.js';
+import { hasUnsavedChanges } from '../state/unsaved.js';
 import { ask } from '../view/ask.js';
 import { edit } from './work_edits.js';
 

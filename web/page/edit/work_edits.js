@@ -4,9 +4,9 @@
 // a drag or a carried element, as a change that joins the next step.
 import { applyStep } from '../game/apply_work.js';
 import { present } from '../game/frame.js';
-import { canUndo, redoStep, undoStep } from '../work/history.js';
-import { sameStep, stepOf } from '../work/steps.js';
-import { commit, getState } from '../work/store.js';
+import { canUndo, redoStep, undoStep } from '../state/history.js';
+import { sameStep, stepOf } from '../state/steps.js';
+import { commit, getState } from '../state/store.js';
 
 /** @param {string} label @param {Partial<WorkStep>} change @param {{ step?: boolean }} [options] */
 export function edit(label, change, { step = true } = {}) {

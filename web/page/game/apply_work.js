@@ -4,7 +4,7 @@
 // /hudreload, the background). Back to the real clock the game starts
 // again, as it cannot be given back otherwise.
 import { clockValue, lists } from '../program/lists.js';
-import { getState } from '../work/store.js';
+import { getState } from '../state/store.js';
 import { gameValue, giveLayout, putIcon, reloadIcons, restartGame, setGameValue } from './session.js';
 import { sendBackdrop } from './pictures.js';
 

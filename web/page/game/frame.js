@@ -5,8 +5,8 @@
 import { Module } from '../program/module.js';
 import { resultBytesOf, resultTextOf, step } from '../program/calls.js';
 import { lists } from '../program/lists.js';
-import { sameLayout } from '../work/steps.js';
-import { commit, getState } from '../work/store.js';
+import { sameLayout } from '../state/steps.js';
+import { commit, getState } from '../state/store.js';
 
 // A session open for days keeps the last 64 MB of its trace.
 const traceKeptBytes = 64 * 1024 * 1024;

@@ -4,7 +4,7 @@ import { Module } from '../program/module.js';
 import { resultText, withBytes } from '../program/calls.js';
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { reasonOf } from '../work/messages.js';
+import { reasonOf } from '../state/messages.js';
 
 /** @typedef {'icon' | 'background'} PictureUse */
 

@@ -5,10 +5,10 @@ import { Module } from '../program/module.js';
 import { readGameFile, resultText, step, gameBytes } from '../program/calls.js';
 import { iconNames, lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { commit, getState } from '../work/store.js';
-import { reasonOf } from '../work/messages.js';
-import { setAside } from '../work/set_aside.js';
-import { workKey, backdropKey, shownValue } from '../work/kept_work.js';
+import { commit, getState } from '../state/store.js';
+import { reasonOf } from '../state/messages.js';
+import { setAside } from '../state/set_aside.js';
+import { workKey, backdropKey, shownValue } from '../state/kept_work.js';
 import { refusalOf, sendBackdrop } from './pictures.js';
 import { pluginLayout, present } from './frame.js';
 

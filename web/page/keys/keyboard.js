@@ -5,8 +5,8 @@
 // in a dialog or a text field reaches the HUD.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { attempt, dismiss } from '../work/messages.js';
-import { commit, getState } from '../work/store.js';
+import { attempt, dismiss } from '../state/messages.js';
+import { commit, getState } from '../state/store.js';
 import { cursorTo, panelPixel, saveMovePosition } from '../edit/move_mode.js';
 import { drop, nudge, pickUp, putBack } from '../edit/moves.js';
 import { elementName, movingName, positionText, select } from '../edit/selection.js';

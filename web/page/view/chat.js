@@ -7,8 +7,8 @@ import { present } from '../game/frame.js';
 import { startMoveModeAtMouse } from '../edit/move_mode.js';
 import { recordStep } from '../edit/work_edits.js';
 import { announce } from '../keys/keyboard.js';
-import { attempt } from '../work/messages.js';
-import { getState } from '../work/store.js';
+import { attempt } from '../state/messages.js';
+import { getState } from '../state/store.js';
 import { $ } from './dom.js';
 
 /** @param {string} line */

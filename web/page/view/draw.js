@@ -2,7 +2,7 @@
 // the page shows what the store holds. Drawing only reads; the frame of
 // the game itself was put on the canvas when it was presented
 // (game/frame.js).
-import { getState, subscribe } from '../work/store.js';
+import { getState, subscribe } from '../state/store.js';
 import { drawBackdrop } from './backdrop_panel.js';
 import { drawChat } from './chat.js';
 import { drawControls } from './game_controls.js';

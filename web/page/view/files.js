@@ -9,8 +9,8 @@ import { texts } from '../texts/language.js';
 import { removeBackdrop, takeBackdrop } from '../edit/backdrop.js';
 import { addIcons } from '../edit/icons.js';
 import { openSettingsFile, saveSettings } from '../edit/settings_file.js';
-import { say } from '../work/messages.js';
-import { getState } from '../work/store.js';
+import { say } from '../state/messages.js';
+import { getState } from '../state/store.js';
 import { $, download } from './dom.js';
 
 export function snapshotPng() {

@@ -4,8 +4,8 @@ import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
 import { announce } from '../keys/keyboard.js';
-import { attempt } from '../work/messages.js';
-import { getState } from '../work/store.js';
+import { attempt } from '../state/messages.js';
+import { getState } from '../state/store.js';
 import { elementName } from '../edit/selection.js';
 import { $ } from './dom.js';
 

@@ -6,7 +6,7 @@ import { clockValue, lists } from '../program/lists.js';
 import { gameValue, iconPath } from '../game/session.js';
 import { texts } from '../texts/language.js';
 import { setClock, setGame } from '../edit/game_edits.js';
-import { getState } from '../work/store.js';
+import { getState } from '../state/store.js';
 import { $ } from './dom.js';
 
 // The controls in groups, by their names in the scenario language.

@@ -1,9 +1,9 @@
 // The header's language switch: every text is shown again, and the work
 // stays as it is; the choice is kept beside the work.
-import { checkAgain } from '../edit/findings.js';
+import { checkAgain } from '../game/checker.js';
 import { isLanguage, keepLanguage, useLanguage } from '../texts/language.js';
 import { textTables } from '../texts/texts.js';
-import { commit, getState } from '../work/store.js';
+import { commit, getState } from '../state/store.js';
 import { $ } from './dom.js';
 import { drawAll } from './draw.js';
 import { forgetFindings } from './findings_panel.js';

@@ -5,8 +5,8 @@ import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { elementName, hover, select, toggleSelected } from '../edit/selection.js';
 import { edit } from '../edit/work_edits.js';
-import { attempt, say } from '../work/messages.js';
-import { getState } from '../work/store.js';
+import { attempt, say } from '../state/messages.js';
+import { getState } from '../state/store.js';
 import { $ } from './dom.js';
 
 const body = () => /** @type {HTMLTableElement} */ ($('layout-table')).tBodies[0];

@@ -6,7 +6,7 @@ import { lists } from '../program/lists.js';
 import { elementBox, elementBoxes } from '../game/element_boxes.js';
 import { texts } from '../texts/language.js';
 import { movingElements, elementName } from '../edit/selection.js';
-import { sameLayout } from '../work/steps.js';
+import { sameLayout } from '../state/steps.js';
 import { $ } from './dom.js';
 
 const canvas = () => $('screen');

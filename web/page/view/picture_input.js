@@ -10,8 +10,8 @@ import { cursorTo, saveMovePosition } from '../edit/move_mode.js';
 import { dragTo, endDrag, nudge, pressOnPicture } from '../edit/moves.js';
 import { hover, movingName, positionText } from '../edit/selection.js';
 import { announce, dropCarried, givePictureTheKeys } from '../keys/keyboard.js';
-import { attempt, dismiss } from '../work/messages.js';
-import { commit, getState } from '../work/store.js';
+import { attempt, dismiss } from '../state/messages.js';
+import { commit, getState } from '../state/store.js';
 import { $ } from './dom.js';
 
 const canvas = () => /** @type {HTMLCanvasElement} */ ($('screen'));

@@ -2,7 +2,7 @@
 // to largest, and a size of the designer's own.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { setScreen } from '../edit/screen.js';
+import { setScreen } from '../edit/view_choices.js';
 import { $ } from './dom.js';
 
 const select = () => /** @type {HTMLSelectElement} */ ($('resolution'));

@@ -4,7 +4,7 @@
 // page read it; a refused code stays in it with the reason).
 import { texts } from '../texts/language.js';
 import { openLinked, openShared, readShareCode, shareCode, shareLink } from '../edit/shared_layout.js';
-import { attempt, reasonOf, say } from '../work/messages.js';
+import { attempt, reasonOf, say } from '../state/messages.js';
 import { $ } from './dom.js';
 
 /** @param {string} text @param {'link' | 'code'} what */

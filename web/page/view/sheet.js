@@ -6,10 +6,10 @@ import { Module } from '../program/module.js';
 import { step } from '../program/calls.js';
 import { present } from '../game/frame.js';
 import { texts } from '../texts/language.js';
-import { checkNow } from '../edit/findings.js';
-import { setScreen } from '../edit/screen.js';
-import { attempt } from '../work/messages.js';
-import { getState, subscribe } from '../work/store.js';
+import { checkNow } from '../game/checker.js';
+import { setScreen } from '../edit/view_choices.js';
+import { attempt } from '../state/messages.js';
+import { getState, subscribe } from '../state/store.js';
 import { $ } from './dom.js';
 
 // Each picture is this wide on the sheet, its height as the screen's.

@@ -5,8 +5,8 @@ import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { elementName } from '../edit/selection.js';
 import { undoable } from '../edit/work_edits.js';
-import { dismiss } from '../work/messages.js';
-import { hasUnsavedChanges } from '../work/unsaved.js';
+import { dismiss } from '../state/messages.js';
+import { hasUnsavedChanges } from '../state/unsaved.js';
 import { $ } from './dom.js';
 
 const pageTitle = document.title;

@@ -4,11 +4,11 @@
 import { step } from '../program/calls.js';
 import { present } from '../game/frame.js';
 import { shutDown } from '../game/session.js';
-import { setPairs, setSnap, setZoom } from '../edit/screen.js';
+import { setPairs, setSnap, setZoom } from '../edit/view_choices.js';
 import { builtInLayout, startOver } from '../edit/settings_file.js';
 import { redo, undo } from '../edit/work_edits.js';
-import { attempt } from '../work/messages.js';
-import { commit } from '../work/store.js';
+import { attempt } from '../state/messages.js';
+import { commit } from '../state/store.js';
 import { $ } from './dom.js';
 
 const box = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id));

@@ -4,8 +4,8 @@
 // kept with the work.
 import { step } from '../program/calls.js';
 import { present } from '../game/frame.js';
-import { attempt } from '../work/messages.js';
-import { commit } from '../work/store.js';
+import { attempt } from '../state/messages.js';
+import { commit } from '../state/store.js';
 
 // Listeners told of a new screen or zoom, to centre the view on the HUD.
 /** @type {(() => void)[]} */

@@ -27,6 +27,7 @@ endif()
 find_program(KELVO_PYFTSUBSET pyftsubset)
 if(KELVO_PYFTSUBSET)
   set(KELVO_EMBEDDED_FONT ${CMAKE_BINARY_DIR}/generated/DejaVuSansMono-cp1251.ttf)
+  # The subsetter makes no folder of its own.
   add_custom_command(OUTPUT ${KELVO_EMBEDDED_FONT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
     COMMAND ${KELVO_PYFTSUBSET} ${KELVO_FONT_FILE}

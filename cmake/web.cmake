@@ -2,6 +2,7 @@
 # (kelvo.wasm), and two main modules that load it with emscripten's dynamic
 # linker, as the framework loads the DLL: kelvo-sim.js, the scenario runner
 # for node, and kelvo-studio.html, the page for layout designers (web/).
+#   npm ci --prefix web/page    # esbuild, which bundles the page's script
 #   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web && cmake --build build-web
 # scripts/studio.sh does this, and scripts/wasm-leg.sh and the browser tests
 # use what it builds.
@@ -84,17 +85,25 @@ target_link_options(kelvo-sim-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEX
 # own in the page's memory file system. Whole scenarios run in workers made
 # from the page's own program script (web/studio_worker.js).
 set(KELVO_STUDIO_SHELL ${CMAKE_BINARY_DIR}/studio-shell.html)
-# The page's script: the session first, then its parts.
-set(KELVO_STUDIO_SCRIPTS web/studio.js web/studio_boundary.js web/studio_layout.js web/studio_controls.js
-  web/studio_files.js web/studio_keyboard.js web/studio_texts.js web/studio_work.js web/studio_share.js
-  web/studio_backdrop.js web/studio_findings.js web/studio_sheet.js)
-list(APPEND KELVO_STUDIO_SCRIPTS web/studio_selection.js web/studio_snap.js)
-list(TRANSFORM KELVO_STUDIO_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/)
-string(REPLACE ";" "," KELVO_STUDIO_SCRIPT_LIST "${KELVO_STUDIO_SCRIPTS}")
+# The page's script: web/page/main.js and the ES modules it imports,
+# bundled into one script by esbuild, from web/page's lock file (scripts/studio.sh
+# installs it there).
+set(KELVO_ESBUILD ${CMAKE_SOURCE_DIR}/web/page/node_modules/.bin/esbuild)
+if(NOT EXISTS ${KELVO_ESBUILD})
+  message(FATAL_ERROR "esbuild not found in web/page/node_modules (bash scripts/studio.sh installs it from web/page/package-lock.json)")
+endif()
+file(GLOB_RECURSE KELVO_STUDIO_MODULES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*.js)
+list(FILTER KELVO_STUDIO_MODULES EXCLUDE REGEX "/node_modules/")
+set(KELVO_STUDIO_SCRIPT ${CMAKE_BINARY_DIR}/studio-page.js)
+add_custom_command(OUTPUT ${KELVO_STUDIO_SCRIPT}
+  COMMAND ${KELVO_ESBUILD} ${CMAKE_SOURCE_DIR}/web/page/main.js --bundle --format=iife --target=es2022 --minify
+    --charset=utf8 --log-level=warning --outfile=${KELVO_STUDIO_SCRIPT}
+  DEPENDS ${KELVO_STUDIO_MODULES} ${CMAKE_SOURCE_DIR}/web/page/package-lock.json
+  VERBATIM)
 add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/studio.html -DSTYLE=${CMAKE_SOURCE_DIR}/web/studio.css
-    -DSCRIPTS=${KELVO_STUDIO_SCRIPT_LIST} -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPTS}
+    -DSCRIPT=${KELVO_STUDIO_SCRIPT} -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT}
     ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})

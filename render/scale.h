@@ -7,6 +7,10 @@
 int scaleX(float v);
 int scaleY(float v);
 
+// The layout canvas the coordinates are given on.
+const int layoutWidth = 640;
+const int layoutHeight = 448;
+
 // The scaling itself, for a known screen size: size times the factor of its
 // axis first, then times v, plus 0.5, truncated.
 const double scaleFactorX = 0.0015625;

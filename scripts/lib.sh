@@ -37,11 +37,13 @@ releaseGcc=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKELVO_TESTS=ON
 # built once in build-rel-mingw for the build forms and the Wine leg alike.
 releaseMingw=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKELVO_TESTS=OFF)
 
-# tests/browser's packages (puppeteer-core, TypeScript) from its lock file,
-# installed anew only when the lock has changed since the last install, so
-# that legs running at once never find the folder half replaced.
+# A folder's npm packages from its lock file (tests/browser's puppeteer-core
+# and TypeScript by default; web/page's esbuild), installed anew only when
+# the lock has changed since the last install, so that legs running at once
+# never find the folder half replaced.
+#   npmPackages [DIR]
 npmPackages() {
-  local dir=tests/browser
+  local dir=${1:-tests/browser}
   cmp -s "$dir/package-lock.json" "$dir/node_modules/.kelvo-installed-lock" && return 0
   npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error >/dev/null
   cp "$dir/package-lock.json" "$dir/node_modules/.kelvo-installed-lock"

@@ -263,8 +263,8 @@ analysis() {
   echo "cppcheck: no findings"
 }
 
-# The page's script (web/studio*.js) as one program of browser scripts,
-# with TypeScript from tests/browser's lock file (web/tsconfig.json).
+# The page's script (the ES modules of web/page), strictly, with TypeScript
+# from tests/browser's lock file (web/tsconfig.json).
 page_script() {
   step "the page's script: TypeScript's checker"
   mkdir -p build
@@ -273,7 +273,7 @@ page_script() {
     cat build/quality-tsc.log >&2
     fail "TypeScript's checker has findings in the page's script"
   fi
-  echo "tsc: $(ls web/studio*.js | wc -l) scripts, no findings"
+  echo "tsc: $(find web/page -name node_modules -prune -o -name '*.js' -print | wc -l) modules, no findings"
 }
 
 benchmark() {

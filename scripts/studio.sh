@@ -6,6 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 
 bash scripts/setup.sh --web
+# The bundler of the page's script, from its lock file.
+npmPackages web/page
 # emscripten's tools run on node and want Debian's acorn, which a node of
 # another origin does not look for.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

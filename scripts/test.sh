@@ -3,7 +3,8 @@
 # (compiled, one installed and run), the quality gates (sanitizers, fuzz
 # smokes, static analysis), the Windows DLL under Wine, and the WebAssembly
 # builds: the runner under node and the studio page in Chromium and Firefox
-# ESR. At the end, and on a failure, it prints the seconds each leg took.
+# ESR, whose pure parts node's test runner tests first (tests/page). At the
+# end, and on a failure, it prints the seconds each leg took.
 #
 # Once the native build and the build forms are done, the quality gates run
 # beside the other legs, which run one after another: much of those legs is
@@ -70,6 +71,7 @@ beside() {
 }
 
 leg "setup" setup
+leg "Kelvo Studio's page: its pure parts under node's test runner" node --test tests/page/
 leg "native build and tests" native
 leg "Release builds with g++, clang++ and MinGW-w64, and an install" env KELVO_RELEASE_GCC=build bash scripts/build-forms.sh
 

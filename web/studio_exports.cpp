@@ -15,11 +15,14 @@
 #include <variant>
 #include <vector>
 
+#include "check/element_boxes.h"
 #include "check/layout_check.h"
 #include "check/share_code.h"
 #include "layout/hud_layout.h"
 #include "picture/picture_reader.h"
 #include "picture/placeholder_icons.h"
+#include "render/icon_files.h"
+#include "render/scale.h"
 #include "scenario/scenario.h"
 #include "scenario/set_table.h"
 #include "sim/game_values.h"
@@ -287,6 +290,36 @@ EMSCRIPTEN_KEEPALIVE void studioTables() {
         const char* icon = picture::weaponIconFileName(id);
         if (icon != nullptr) result += "weapon\t" + std::to_string(id) + "\t" + icon + "\n";
     }
+}
+
+// What the page lays out and scales, as JSON: {"elements": [{"name",
+// "x", "y"}, ...] (the settings entries of each element's anchor), "canvas":
+// {"width", "height"} (the layout's units), "scale": {"x", "y"} (the
+// plugin's factors), "settingsPath", "iconFolder", "starIcon", "clock":
+// {"section", "key", "builtIn"} and "screens": [{"width", "height"}, ...]
+// (the checker's listed screens, smallest first).
+EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
+    auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return std::string(text);
+    };
+    result = "{\"elements\":[";
+    for (int e = 0; e < check::elementCount; ++e) {
+        result += std::string(e ? "," : "") + "{\"name\":" + jsonBytes(check::elementName(e)) +
+                  ",\"x\":" + std::to_string(2 * e) + ",\"y\":" + std::to_string(2 * e + 1) + "}";
+    }
+    result += "],\"canvas\":{\"width\":" + std::to_string(layoutWidth) + ",\"height\":" +
+              std::to_string(layoutHeight) + "},\"scale\":{\"x\":" + number(scaleFactorX) + ",\"y\":" +
+              number(scaleFactorY) + "},\"settingsPath\":" + jsonBytes(settingsPath) +
+              ",\"iconFolder\":" + jsonBytes(iconFolder) + ",\"starIcon\":" + jsonBytes(starIconName) +
+              ",\"clock\":{\"section\":" + jsonBytes(clockSection) + ",\"key\":" + jsonBytes(clockKey) +
+              ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "},\"screens\":[";
+    for (const check::Screen& screen : check::listedScreens()) {
+        result += std::string(&screen == &check::listedScreens().front() ? "" : ",") + "{\"width\":" +
+                  std::to_string(screen.width) + ",\"height\":" + std::to_string(screen.height) + "}";
+    }
+    result += "]}";
 }
 
 // The limits every build takes (sim/limits.h), as JSON, for the page to

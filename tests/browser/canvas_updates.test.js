@@ -48,7 +48,7 @@ test('the canvas holds the presented frame after the HUD moves, the screen chang
 
   // The game ends and frames go by that the page never shows: the canvas,
   // behind by more than one present, takes the whole frame at the next.
-  await page.evaluate(() => { step('shutdown'); step('frame', '2'); window.kelvo.redraw(); });
+  await page.evaluate(() => { window.kelvoPage.step('shutdown'); window.kelvoPage.step('frame', '2'); window.kelvo.redraw(); });
   assert.equal(await pixelsOffFrame(page), 0, 'after frames it did not show');
   assert.deepEqual(page.errors, []);
   await page.close();

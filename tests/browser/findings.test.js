@@ -46,7 +46,8 @@ async function setCoordinate(page, label, value) {
 async function settledFindings(page) {
   await page.waitForFunction(() => {
     const list = document.getElementById('findings-list');
-    return findingsState.key === findingsKey() && list.options.length === findingsState.report.findings.length;
+    const { report } = window.kelvoPage.state().session;
+    return !window.kelvoPage.checkPending() && report !== null && list.options.length === report.findings.length;
   });
   return page.$$eval('#findings-list option', (options) => options.map((o) => o.textContent));
 }
@@ -216,7 +217,7 @@ test('picking uses the boxes the plugin drew: the ammo counter as printed', asyn
     await page.select('#set-weapon select', c.weapon);
     await enterValue(page, '#set-clip', c.clip);
     await enterValue(page, '#set-total', c.total);
-    const box = await page.evaluate(() => elementBox(12));
+    const box = await page.evaluate(() => window.kelvoPage.elementBox(12));
     assert.ok(Math.abs(box.w - c.guessed.length * 8.4) >= 2, JSON.stringify(box));
     const middle = box.y + Math.floor(box.h / 2);
     const inside = await pagePixel(page, box.x + box.w - 1, middle);
@@ -229,7 +230,7 @@ test('picking uses the boxes the plugin drew: the ammo counter as printed', asyn
   }
   // Without armour the armour's bar draws nothing and has no box.
   await enterValue(page, '#set-armour', '0');
-  assert.equal(await page.evaluate(() => elementBox(5)), null);
+  assert.equal(await page.evaluate(() => window.kelvoPage.elementBox(5)), null);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -27,11 +27,14 @@ async function typeInChat(page, text) {
 // texts, names in the tables of names, the key help's rows as read.
 async function englishOnly(page) {
   return page.evaluate(() => {
+    // A text that names the C++'s counts is a function of none.
     const flat = (value) => {
+      if (typeof value === 'function' && value.length === 0) return flat(value());
       if (typeof value === 'string') return [value.replace(/<[^>]*>/g, '')];
       if (value && typeof value === 'object') return Object.values(value).flatMap(flat);
       return [];
     };
+    const { textTables } = window.kelvoPage;
     const { languageName, ...en } = textTables.en;
     const ru = new Set(flat(textTables.ru));
     return [...new Set(flat(en))].filter((t) => !ru.has(t));
@@ -78,22 +81,26 @@ test('the Russian table has every text of the English one, every name of its tab
   const page = await openStudio(session.browser);
   const missing = await page.evaluate(() => {
     const lacking = [];
-    const { en, ru } = textTables;
-    for (const [key, value] of Object.entries(en)) {
+    const { en, ru } = window.kelvoPage.textTables;
+    const { lists } = window.kelvoPage;
+    // A text that names the C++'s counts is a function of none: its texts count.
+    const shown = (value) => (typeof value === 'function' && value.length === 0 ? value() : value);
+    for (const [key, text] of Object.entries(en)) {
+      const value = shown(text);
       if (!Object.hasOwn(ru, key)) lacking.push(key);
-      else if (typeof value !== typeof ru[key]) lacking.push(`${key} (a ${typeof value} in English)`);
-      else if (Array.isArray(value) && value.length !== ru[key].length) lacking.push(`${key} (${value.length} rows)`);
+      else if (typeof value !== typeof shown(ru[key])) lacking.push(`${key} (a ${typeof value} in English)`);
+      else if (Array.isArray(value) && value.length !== shown(ru[key]).length) lacking.push(`${key} (${value.length} rows)`);
       else if (value && typeof value === 'object' && !Array.isArray(value)) {
         for (const name of Object.keys(value)) if (!Object.hasOwn(ru[key], name)) lacking.push(`${key}.${name}`);
       }
     }
     // The scenario language's own words stand in English for a meaning
     // the Russian table lacks.
-    for (const name of studio.tables.set.keys()) {
+    for (const name of lists.set.keys()) {
       if (!Object.hasOwn(ru.setMeanings, name)) lacking.push(`setMeanings.${name}`);
       if (!Object.hasOwn(en.setLabels, name)) lacking.push(`setLabels.${name} (English)`);
     }
-    for (const e of elements) if (!Object.hasOwn(en.elementNames, e.key)) lacking.push(`elementNames.${e.key}`);
+    for (const e of lists.elements) if (!Object.hasOwn(en.elementNames, e.key)) lacking.push(`elementNames.${e.key}`);
     return lacking;
   });
   assert.deepEqual(missing, []);
@@ -152,7 +159,7 @@ test('the header\'s switch changes every text and back, the work stays, and the 
   assert.equal(await page.$eval(field, (input) => input.getAttribute('aria-label')), 'Money X');
   assert.equal(await page.$eval(field, (input) => input.value), '600');
   assert.equal(await page.$eval('#set-money', (input) => input.value), '12850');
-  assert.equal(await text(page, '#keys-rows'), await page.evaluate(() => textTables.en.keyRows
+  assert.equal(await text(page, '#keys-rows'), await page.evaluate(() => window.kelvoPage.textTables.en.keyRows()
     .map(([keys, what]) => (keys + what).replace(/<[^>]*>/g, '')).join('')));
   // The history too: one undo takes the edit back.
   await page.click('#undo');
@@ -209,7 +216,7 @@ test('in Russian: a drag, a chat command and a pick-up from the keyboard', async
 
   await typeInChat(page, '/hudmove');
   assert.match(await text(page, '#status'), /Режим перемещения: водите мышью над игрой/);
-  assert.equal(await text(page, '#hint'), await page.evaluate(() => textTables.ru.hintMove));
+  assert.equal(await text(page, '#hint'), await page.evaluate(() => window.kelvoPage.textTables.ru.hintMove));
   await typeInChat(page, '/hudmove');
   assert.doesNotMatch(await text(page, '#status'), /Режим перемещения/);
   await assertNoEnglish(page, 'after the flows');

@@ -33,9 +33,9 @@ test('each check answers 1, or 0 with the refusal as JSON', async () => {
   for (const c of cases) {
     const answer = await page.evaluate((call, bytes, use) => {
       const data = Uint8Array.from(bytes);
-      const taken = withBytes(data, (at, size) => (call === 'head' ? Module._studioCheckPictureHead(at, size, use)
+      const taken = window.kelvoPage.withBytes(data, (at, size) => (call === 'head' ? Module._studioCheckPictureHead(at, size, use)
         : call === 'whole' ? Module._studioCheckPicture(at, size, use) : Module._studioSetBackdrop(at, size)));
-      return taken === 1 ? { taken } : { taken, json: JSON.parse(resultText()) };
+      return taken === 1 ? { taken } : { taken, json: JSON.parse(window.kelvoPage.resultText()) };
     }, c.call, [...c.bytes], c.use ?? 0);
     assert.deepEqual(answer, c.answer, c.name);
   }

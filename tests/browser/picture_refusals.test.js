@@ -61,7 +61,7 @@ async function message(page) {
 // small file's allowance: room for the allowance is made first, so that it
 // grows only when the page takes more.
 async function watchMemory(page, bytes) {
-  await page.waitForFunction(() => findingsKey() === findingsState.key);
+  await page.waitForFunction(() => !window.kelvoPage.checkPending());
   await page.evaluate((room) => {
     for (let frame = 0; frame < 3; ++frame) window.kelvo.redraw();
     Module._free(Module._malloc(room));
@@ -78,7 +78,7 @@ async function watchMemory(page, bytes) {
 
 // How the program's memory grew since watchMemory, and the largest block.
 const memory = (page) => page.evaluate(() => ({ growth: Module.HEAPU8.buffer.byteLength - window.kelvoHeap,
-  largest: window.kelvoLargestBlock, head: pictureHeadBytes }));
+  largest: window.kelvoLargestBlock, head: window.kelvoPage.pictureHeadBytes }));
 
 function assertCheap(cost, c) {
   assert.ok(cost.growth <= allowance(c.bytes), `${c.what}: the memory grew by ${cost.growth} bytes`);
@@ -123,8 +123,8 @@ test('a bomb or a broken file as an icon is refused by name as --icons refuses i
   const page = await openStudio(session.browser);
   const cases = broken(await browserPicture(page, 'image/jpeg'));
   const placeholder = () => page.evaluate(() => {
-    const bytes = readGameFile(`${iconFolder}fist.png`);
-    const kept = studio.placeholders.get('fist.png');
+    const bytes = window.kelvoPage.readGameFile(`${window.kelvoPage.lists.iconFolder}fist.png`);
+    const kept = window.kelvoPage.state().session.placeholders.get('fist.png');
     return bytes.length === kept.length && bytes.every((b, i) => b === kept[i]);
   });
   for (const c of cases) {
@@ -169,7 +169,8 @@ test('a Russian page says each refusal in Russian', async (t) => {
     { reason: 'not-png' }, { reason: 'damaged' }];
   for (const use of ['icon', 'background']) {
     const worded = await page.evaluate((list, u) => list.map((refusal) => ({
-      en: textTables.en.pictureRefusal(refusal, u), ru: textTables.ru.pictureRefusal(refusal, u) })), reasons, use);
+      en: window.kelvoPage.textTables.en.pictureRefusal(refusal, u),
+      ru: window.kelvoPage.textTables.ru.pictureRefusal(refusal, u) })), reasons, use);
     for (const { en, ru } of worded) {
       assert.match(en, /^it is [a-z0-9]/, en);
       assert.match(ru, russian, ru);
@@ -235,6 +236,7 @@ test('a file the browser can no longer read is refused by name in words, as a ba
         return file;
       };
       const shown = [];
+      const { takeBackdrop, addIcons, openSettingsFile } = window.kelvoPage;
       for (const take of [() => takeBackdrop(unreadable('shot.png')), () => addIcons([unreadable('fist.png')]),
         () => openSettingsFile(unreadable('kelvo.ini'))]) {
         await take();

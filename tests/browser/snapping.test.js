@@ -11,7 +11,7 @@ before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
 
 const layout = (page) => page.evaluate(() => window.kelvo.layout());
-const box = (page, index) => page.evaluate((i) => elementBox(i), index);
+const box = (page, index) => page.evaluate((i) => window.kelvoPage.elementBox(i), index);
 // Where a guide lies over the picture, in canvas pixels; null when hidden.
 const guide = (page, id) => page.$eval(`#${id}`, (line, across) => {
   if (line.hidden) return null;

@@ -256,7 +256,7 @@ function whole(point) {
 async function clickOn(page, selector) {
   await page.waitForSelector(selector, { visible: true });
   const middle = await page.waitForFunction((s) => {
-    if (findingsKey() !== findingsState.key) return false;
+    if (window.kelvoPage.checkPending()) return false;
     const element = document.querySelector(s);
     if (!element) return false;
     element.scrollIntoView({ block: 'center', inline: 'center', behavior: 'instant' });
@@ -422,7 +422,7 @@ function refusedWords(stderr, option, file) {
 
 // What every build takes at most (sim/limits.h), as the program says.
 function limitsOf(page) {
-  return page.evaluate(() => JSON.parse(resultTextOf(() => Module._studioLimits())));
+  return page.evaluate(() => window.kelvoPage.lists.limits);
 }
 
 module.exports = {

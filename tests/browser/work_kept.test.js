@@ -60,7 +60,15 @@ test('edits and the undo history survive the fixed clock ticked and unticked, an
   assert.equal(await page.$eval('#undo', (b) => b.disabled), false);
   await page.evaluate(() => window.kelvo.runScenario('load\nmainloop\nframe\n'));
   assert.deepEqual(await layout(page), moved);
-  // Two undos are the two drags, in turn.
+  // The clock's two changes are undone first, each one step, the layout kept.
+  const fixed = () => page.$eval('#set-time input[type="checkbox"]', (box) => box.checked);
+  await clickOn(page, '#undo');
+  assert.equal(await fixed(), true);
+  assert.deepEqual(await layout(page), moved);
+  await clickOn(page, '#undo');
+  assert.equal(await fixed(), false);
+  assert.deepEqual(await layout(page), moved);
+  // Then the two drags, in turn.
   await clickOn(page, '#undo');
   assert.equal((await layout(page)).moneyY, 41);
   assert.equal((await layout(page)).healthBarX, moved.healthBarX);
@@ -108,7 +116,11 @@ test('the work comes back after a reload, a closed tab and a closed browser of t
   browser = await openBrowser(profile);
   page = await openStudio(browser.browser, undefined, browser.browser.defaultBrowserContext());
   await check(page);
-  // The undo history came back with it.
+  // The undo history came back with it: the money, then the drag (the
+  // icons are kept once, not in each step).
+  await clickOn(page, '#undo');
+  assert.equal(await page.$eval('#set-money', (i) => i.value), '12850');
+  assert.equal((await layout(page)).healthBarX, edited.healthBarX);
   await clickOn(page, '#undo');
   assert.equal((await layout(page)).healthBarX, 550);
   await browser.close();

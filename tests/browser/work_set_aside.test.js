@@ -58,7 +58,7 @@ const refused = {
 async function openDamaged(page, kept, limits, edit) {
   await page.evaluate((records, largest, names, source, pictures) => {
     // The open page writes nothing more.
-    studio.keeping = false;
+    window.kelvoPage.stopKeeping();
     const damaged = { work: JSON.parse(records.work), icons: JSON.parse(records.icons), backdrop: undefined };
     (0, eval)(source)(damaged, largest, pictures);
     for (const [part, key] of Object.entries(names)) {
@@ -80,10 +80,13 @@ test('damaged kept work: each part that cannot be used is set aside and said, th
   await dropFiles(page, [{ name: 'm4icon.png', bytes: solidPng(16, 16, 0x00FFFFFF), type: 'image/png' }]);
   await page.waitForFunction(() => document.querySelector('#icon-list li.own'));
   assert.deepEqual(await shownWork(page), made);
+  // The storage holds the work a short while after the last change.
+  await page.waitForFunction((names) => (localStorage.getItem(names.icons) ?? '').includes('m4icon.png')
+    && JSON.parse(localStorage.getItem(names.work) ?? '{}').game?.money === '777', {}, keys);
   const kept = await page.evaluate((names) => ({ work: localStorage.getItem(names.work),
     icons: localStorage.getItem(names.icons) }), keys);
   const limits = await limitsOf(page);
-  const wanted = await page.evaluate(() => studio.tables.set.get('wanted'));
+  const wanted = await page.evaluate(() => window.kelvoPage.lists.set.get('wanted'));
   const pastWanted = String(BigInt(wanted.high) + 1n);
   const all = ['layout', 'screen', 'game', 'icons'];
   const but = (part) => all.filter((p) => p !== part);
@@ -114,14 +117,14 @@ test('damaged kept work: each part that cannot be used is set aside and said, th
     ['a game value of a wrong type', (k) => { k.work.game.money = 777; },
       /^The kept game value money 777 was set aside: it is not a value as the game's set step takes it\./, but('game')],
     ['the wanted level beyond its range',
-      (k) => { k.work.game.wanted = String(BigInt(studio.tables.set.get('wanted').high) + 1n); },
+      (k) => { k.work.game.wanted = String(BigInt(window.kelvoPage.lists.set.get('wanted').high) + 1n); },
       new RegExp(`^The kept game value wanted "${pastWanted}" was set aside: wanted must be from ${wanted.low} to `
         + `${wanted.high}, not ${pastWanted}\\.`), all],
     ['a game value of no such name', (k) => { k.work.game.speed = '1'; },
       /^The kept game value speed "1" was set aside: the game has no value of that name\./, all],
     ['a game state that is no record', (k) => { k.work.game = ['money', '777']; },
       /^The kept game state was set aside/, but('game')],
-    ['a history with a bad step', (k) => { k.work.history.push([1, 2, 3]); },
+    ['a history with a bad step', (k) => { k.work.history.push({ layout: [1, 2, 3], showTime: true, game: {} }); },
       /^The kept undo history was set aside: one of its steps is not a layout of 26 coordinates/, all],
     ['a layout of 25 coordinates', (k) => { k.work.layout.pop(); }, /^The kept layout was set aside/, but('layout')],
     ['a coordinate past 32 bits', (k) => { k.work.layout[14] = 2 ** 31; }, /^The kept layout was set aside/, but('layout')],
@@ -151,8 +154,8 @@ test('damaged kept work: each part that cannot be used is set aside and said, th
       /^The background picture was set aside: what the storage holds is no record/, all],
     ['work that is JSON but no object', (k) => { k.work = '[1,2,3]'; }, noWork, ['icons']],
     ['work that is JSON null', (k) => { k.work = 'null'; }, noWork, ['icons']],
-    ['work that is not JSON', (k) => { k.work = '{"version":1,'; }, noWork, ['icons']],
-    ['work of another version', (k) => { k.work.version = 2; }, noWork, ['icons']],
+    ['work that is not JSON', (k) => { k.work = '{"version":2,'; }, noWork, ['icons']],
+    ['work of another version', (k) => { k.work.version = 3; }, noWork, ['icons']],
   ];
   for (const [what, edit, said, comesBack] of cases) {
     await openDamaged(page, kept, limits, edit);
@@ -185,7 +188,7 @@ test('a Russian page says in Russian what it set aside', async () => {
 test('Discard kept work empties the storage even while the program has not started', async () => {
   const page = await openStudio(session.browser);
   await page.evaluate((names) => {
-    studio.keeping = false;
+    window.kelvoPage.stopKeeping();
     localStorage.setItem(names.work, '{"version":1,"settings":"!!!"}');
     localStorage.setItem(names.icons, '{"m4icon.png":"!!!"}');
     localStorage.setItem(names.backdrop, 'not JSON');
@@ -217,7 +220,7 @@ test('a C++ exception that reaches a message is said as a sentence in the page\'
     await page.select('#language', language);
     // A length the C++ cannot hold: std::length_error, which nothing there
     // catches, reaches the script as the exception's address, a number.
-    await page.evaluate(() => attempt(() => Module._studioReadShareCode(0, -1)));
+    await page.evaluate(() => window.kelvoPage.attempt(() => Module._studioReadShareCode(0, -1)));
     assert.deepEqual(await message(page), { text: sentence, error: true }, language);
   }
   // The page goes on, in English again.

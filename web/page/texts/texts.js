@@ -1,0 +1,724 @@
+// Kelvo Studio: every word the page says, one table per language. A text
+// is one entry in each table; a key the Russian table lacks is said in
+// English. What the plugin and the host say (chat, the trace, refusals)
+// comes from the simulated game as it is; counts and sizes come from the
+// C++ (program/lists.js): a text that names one is a function of them.
+import { iconNames, lists } from '../program/lists.js';
+
+const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
+const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
+
+export const textsEn = {
+  languageName: 'English',
+  language: 'Language',
+  languageTitle: 'The language of the page; the plugin\'s own chat texts stay as the plugin writes them',
+  screen: 'Screen',
+  screenTitle: 'The resolution the game reports',
+  customScreen: 'Custom…',
+  customWidth: 'Width',
+  customHeight: 'Height',
+  actualSizeTitle: 'One canvas pixel per screen pixel',
+  openSettings: 'Open kelvo.ini…',
+  openSettingsTitle: 'Open a kelvo.ini: the plugin reads it at start-up',
+  saveSettings: 'Save kelvo.ini',
+  saveSettingsTitle: 'The settings file as the plugin\'s own save writes it',
+  downloadPng: 'Download PNG',
+  downloadPngTitle: 'The current frame as a PNG file',
+  undo: 'Undo',
+  undoTitle: 'Undo (Ctrl+Z)',
+  redo: 'Redo',
+  redoTitle: 'Redo (Ctrl+Y or Ctrl+Shift+Z)',
+  resetLayout: 'Built-in layout',
+  resetLayoutTitle: 'Back to the built-in layout',
+  nudges: 'Move the chosen element by 1 layout unit (Shift+click: 10)',
+  nudgeLeft: 'Left',
+  nudgeUp: 'Up',
+  nudgeDown: 'Down',
+  nudgeRight: 'Right',
+  nudgeLeftTitle: 'Left by 1 (Shift+click: 10)',
+  nudgeUpTitle: 'Up by 1 (Shift+click: 10)',
+  nudgeDownTitle: 'Down by 1 (Shift+click: 10)',
+  nudgeRightTitle: 'Right by 1 (Shift+click: 10)',
+  showKeys: 'Keys',
+  showKeysTitle: 'The keyboard keys (?)',
+  moveNote: () => `Move mode lays all ${lists.elements.length} elements out afresh at the plugin\'s own spacing from the shadow panel; a right '
+    + 'click saves; one Undo brings back the layout from before.`,
+  hudElements: 'The HUD\'s elements',
+  starting: 'Starting…',
+  chat: 'Chat',
+  chatPlaceholder: 'Type a chat command: /hudhelp, /hudmove, /hudreload, /hudtime',
+  send: 'Send',
+  layoutSummary: 'Layout',
+  layoutUnits: () => `(layout units, ${lists.canvas.width} × ${lists.canvas.height})`,
+  elementColumn: 'Element',
+  gameState: 'Game state',
+  windowedGame: 'Windowed game',
+  windowNote: 'The game\'s client area on the desktop. In move mode the cursor is the canvas position plus this '
+    + 'offset, as a windowed game sees it.',
+  ownIcons: 'Own icons',
+  iconsNote: () => 'Drop PNG files named like the game\'s icon files (<code>m4icon.png</code>, <code>star.png</code>, …) '
+    + `anywhere on the page; they go to <code>${lists.iconFolder}</code> and <code>/hudreload</code> loads them.`,
+  host: 'Host',
+  restart: 'Start over',
+  restartTitle: 'Unload, then a fresh game folder and start-up',
+  mainLoop: 'Main loop',
+  mainLoopTitle: 'The host calls the plugin\'s main loop once',
+  shutdown: 'Shut down game',
+  shutdownTitle: 'The game is destroyed',
+  trace: 'Trace',
+  traceNote: '(host calls, for developers)',
+  keysTitle: 'Keys',
+  // The ? help, a row a line: the keys, then what they do.
+  keyRows: () => [
+    ['<kbd>Tab</kbd>', `to the picture: it is the list of the HUD's ${lists.elements.length} elements`],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'on the picture reached by Tab: choose an element (<kbd>Home</kbd>, <kbd>End</kbd>: the first, the last)'],
+    ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'pick the chosen element up'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'while it is picked up: move it by 1 layout unit, with <kbd>Shift</kbd> by 10'],
+    ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'drop it there (one step to undo)'],
+    ['<kbd>Escape</kbd>', 'put it back where it was'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'after a click on the picture, or anywhere but the fields and dialogs: nudge the chosen element by 1, with '
+        + '<kbd>Shift</kbd> by 10'],
+    ['<kbd>Shift</kbd>+click', 'on the picture or a row of the layout: add the element to the selection, or take '
+      + 'it out; everything selected moves together'],
+    ['<kbd>Alt</kbd>+drag', 'drag without snapping to the guides'],
+    ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
+      'undo, redo any edit: the layout, the game state, the clock, icons, the background (also '
+        + '<kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>); in the chat line and in dialogs, the typing\'s own'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
+      'in move mode (<code>/hudmove</code>), on the picture: move the HUD (<kbd>Shift</kbd>: by 10), save it'],
+    ['<kbd>?</kbd>', 'this list; <kbd>Escape</kbd> closes it'],
+  ],
+  // The elements by their settings names without X and Y.
+  elementNames: {
+    shadowPanel: 'Shadow panel', oxygenBar: 'Oxygen bar', oxygenLabel: 'Oxygen value', healthBar: 'Health bar',
+    healthLabel: 'Health value', armourBar: 'Armour bar', armourLabel: 'Armour value', money: 'Money',
+    star: 'Wanted stars', playername: 'Name and id', time: 'Clock', fist: 'Weapon icon', ammo: 'Ammo',
+  },
+  /** @type {(x: number, y: number) => string} */
+  position: (x, y) => `X ${x}, Y ${y}`,
+  /** @type {(name: string, x: number, y: number) => string} */
+  outlineLabel: (name, x, y) => `${name}  X ${x}  Y ${y}`,
+  /** @type {(section: string, key: string, builtIn: number) => string} */
+  entryTitle: (section, key, builtIn) => `[${section}] ${key}, built-in ${builtIn}`,
+  statusMoveMode: 'Move mode: move the mouse over the game, right-click saves',
+  /** @type {(name: string, x: number, y: number) => string} */
+  statusElement: (name, x, y) => `${name}: X ${x}, Y ${y} (layout units)`,
+  clockOff: 'clock off',
+  hintMouse: 'Drag an element, or click it and use the arrow buttons; arrow keys nudge by 1, Shift+arrow by 10. '
+    + '? shows the keys.',
+  hintList: 'Arrow keys choose an element, Enter or Space picks it up. ? shows the keys.',
+  hintCarried: 'Arrow keys move it (Shift: by 10), Enter drops it, Escape puts it back.',
+  hintMove: 'Move mode: move the mouse, or the arrow keys on the picture; a right click or Enter saves.',
+  /** @type {(name: string, position: string) => string} */
+  announceChosen: (name, position) => `${name}, ${position}`,
+  /** @type {(name: string, position: string) => string} */
+  announcePickedUp: (name, position) => `${name} picked up at ${position}. Arrow keys move it, Enter drops it, `
+    + 'Escape puts it back.',
+  /** @type {(name: string, position: string) => string} */
+  announceMoved: (name, position) => `${name}: ${position}`,
+  /** @type {(name: string, position: string) => string} */
+  announceDropped: (name, position) => `${name} dropped at ${position}`,
+  /** @type {(name: string, position: string) => string} */
+  announcePutBack: (name, position) => `${name} put back at ${position}`,
+  /** @type {(position: string) => string} */
+  announceSaved: (position) => `Saved at ${position}`,
+  // The game-state groups and the values the scenario language sets.
+  groupPlayer: 'Player',
+  groupWeapon: 'Weapon',
+  groupClock: 'Clock',
+  groupGame: 'Game and client',
+  groupMouse: 'Mouse',
+  setLabels: {
+    health: 'Health', armour: 'Armour', oxygen: 'Oxygen', money: 'Money', wanted: 'Wanted level',
+    playerName: 'Player name', playerId: 'Player id', weapon: 'Weapon', slot: 'Weapon slot', clip: 'Clip',
+    total: 'Ammo in all', time: 'Clock', menu: 'Menu open', playerState: 'Player state', systemState: 'System state',
+    sampInitialized: 'Client initialised', game: 'Game', pool: 'Player pool', localPlayer: 'Local player',
+    beginRender: 'BeginRender status', cursor: 'Cursor', rightButton: 'Right button', window: 'Window position',
+  },
+  // What a value means: the scenario language's own words unless a table
+  // gives them.
+  setMeanings: /** @type {Record<string, string>} */ ({}),
+  /** @type {(low: number, high: number) => string} */
+  range: (low, high) => `${low} to ${high}`,
+  none: 'none',
+  noWindowTitle: 'No game window: the cursor is taken on the screen',
+  noNameTitle: 'The client has no name for the player',
+  numberPlaceholder: 'a number, nan or inf',
+  otherWeapon: 'other id…',
+  weaponId: 'weapon id',
+  fixedTimeTitle: 'A fixed time of day, read in UTC; off: the real time',
+  timeOfDay: 'time of day',
+  fixedTime: 'fixed',
+  unsaved: 'Unsaved changes',
+  saved: 'No unsaved changes',
+  unsavedTitle: 'The layout differs from the last kelvo.ini opened or saved',
+  savedTitle: 'The layout is the one of the last kelvo.ini opened or saved',
+  cancel: 'Cancel',
+  askOpenTitle: 'Open this kelvo.ini?',
+  askOpenText: 'The layout has changes that no saved kelvo.ini holds. The game starts again from the file you '
+    + 'open and takes its layout; Undo brings your changes back.',
+  askOpenOk: 'Open',
+  askStartOverTitle: 'Start over?',
+  askStartOverText: 'The layout has changes that no saved kelvo.ini holds. The game starts again from its '
+    + 'kelvo.ini and takes its layout; Undo brings your changes back.',
+  askStartOverOk: 'Start over',
+  askDiscardTitle: 'Discard the kept work?',
+  askDiscardText: 'The layout, the game state, your icons and the screen go back to what the page shows on its '
+    + 'first visit, and the undo history is emptied. This cannot be undone.',
+  askDiscardOk: 'Discard',
+  restored: 'Your work from the last visit is back (Kept work, on the right, discards it).',
+  /** @type {(what: string) => string} */
+  storageFull: (what) => `The browser's storage is full: ${what} will not be there on the next visit.`,
+  storageWork: 'the latest changes',
+  storageIcons: 'your icons',
+  // Kept work the page could not use, set aside, and why.
+  /** @type {(reason: string) => string} */
+  asideWork: (reason) => `The kept work was set aside: ${reason}.`,
+  /** @type {(shown: string, side: number) => string} */
+  asideScreen: (shown, side) => `The kept screen${shown ? ` ${shown}` : ''} was set aside: a side is 1 to ${side} pixels.`,
+  /** @type {(reason: string) => string} */
+  asideSettings: (reason) => `The kept kelvo.ini was set aside: ${reason}; the game starts from the shipped one.`,
+  asideLayout: () => `The kept layout was set aside: a layout is ${lists.entries.length} coordinates, and ${coordinateRange}; the layout is `
+    + 'the kelvo.ini\'s.',
+  asideHistory: () => `The kept undo history was set aside: one of its steps is not a layout of ${lists.entries.length} coordinates; the `
+    + 'history begins here.',
+  asideSaved: () => `The kept note of the last saved layout was set aside: it is not a layout of ${lists.entries.length} coordinates; the `
+    + 'kelvo.ini\'s layout counts as saved.',
+  asideView: 'The kept view (the zoom, snapping, pairs and selection) was set aside: it is not a view this page '
+    + 'writes; the page shows its own.',
+  asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
+  /** @type {(name: string, shown: string, reason: string) => string} */
+  asideGameValue: (name, shown, reason) => `The kept game value ${name} ${shown} was set aside: ${reason.replace(/\.?$/, '.')}`,
+  noSuchValue: 'the game has no value of that name',
+  notWords: 'it is not a value as the game\'s set step takes it',
+  /** @type {(reason: string) => string} */
+  asideIcons: (reason) => `Your kept icons were set aside: ${reason}.`,
+  /** @type {(name: string, reason: string) => string} */
+  asideIcon: (name, reason) => `Your kept icon ${name} was set aside: ${reason.replace(/\.?$/, '.')}`,
+  notIconName: () => `it is not one of the game's ${iconNames().size} icon file names`,
+  /** @type {(name: string, reason: string) => string} */
+  asideBackdrop: (name, reason) => `The background picture${name ? ` ${name}` : ''} was set aside: `
+    + `${reason.replace(/\.?$/, '.')}`,
+  notRecord: 'what the storage holds is no record this version of the page writes',
+  damagedBytes: 'its bytes are damaged (they are not base64)',
+  programFailed: 'the simulated game failed inside its own program (a C++ exception or a WebAssembly fault), and '
+    + 'this was not done',
+  // A file past the limit kelvo-sim holds it to, refused before it is read.
+  /** @type {(size: number, limit: number, kind: string) => string} */
+  tooLarge: (size, limit, kind) => `it is ${size} bytes, more than the ${limit} bytes ${kind} may have`,
+  settingsKind: 'a settings file',
+  /** @type {(name: string, reason: string) => string} */
+  settingsNotOpened: (name, reason) => `${name} was not opened: ${reason}.`,
+  // A picture refused for its use ('icon' or 'background'), from the JSON of
+  // the picture exports: the words kelvo-sim prints after the file's name
+  // (picture/picture_refusal.cpp), said of "it".
+  /** @type {(refusal: PictureRefusalJson, use: string) => string} */
+  pictureRefusal: (refusal, use) => {
+    const { limits } = lists;
+    const icon = use === 'icon';
+    const mayHave = icon ? 'an icon may have' : 'a background may have';
+    const kinds = /** @type {Record<string, string>} */ ({ arithmetic: 'an arithmetic-coded JPEG', lossless: 'a lossless JPEG',
+      hierarchical: 'a hierarchical JPEG' });
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-picture': () => 'not a PNG or JPEG picture',
+      'too-many-bytes': () => `${refusal.bytes} bytes, more than the `
+        + `${icon ? limits.iconBytes : limits.backgroundBytes} ${mayHave}`,
+      'too-large': () => `${refusal.width} x ${refusal.height} pixels, ${icon
+        ? `wider or higher than the ${limits.iconSide} x ${limits.iconSide}`
+        : `more than the ${limits.backgroundPixels} (${limits.screenSide} x ${limits.screenSide})`} ${mayHave}`,
+      'unsupported-jpeg': () => `${kinds[String(refusal.kind)]}, a kind the decoder does not read (save it as a baseline or `
+        + 'progressive JPEG, or as PNG)',
+      'cut-short': () => 'cut short: the file ends before its picture does',
+      'inflates-past-size': () => 'a PNG whose data inflates past its declared size',
+      'not-png': () => 'not a PNG picture, and icons are PNG alone',
+      damaged: () => 'damaged: its picture data cannot be decoded',
+    });
+    return `it is ${words[refusal.reason]()}`;
+  },
+  /** @type {(total: number, limit: number) => string} */
+  iconsPastFolder: (total, limit) => `your icons would be ${total} bytes together, more than the ${limit} the icons `
+    + 'of one folder may have',
+  /** @type {(size: number) => string} */
+  noMemory: (size) => `the game has no memory left for ${size} bytes`,
+  fileUnreadable: 'the browser could not read the file (it may have been moved or removed since it was chosen)',
+  /** @type {(name: string, reason: string) => string} */
+  iconRefused: (name, reason) => `${name}: not taken: ${reason.replace(/\.?$/, '.')}`,
+  /** @type {(name: string, reason: string) => string} */
+  backdropRefused: (name, reason) => `${name}: not taken as the background: ${reason.replace(/\.?$/, '.')}`,
+  /** @type {(field: string) => string} */
+  coordinateEmpty: (field) => `${field}: the field is empty; ${coordinateRange}.`,
+  /** @type {(field: string, text: string) => string} */
+  coordinateNotNumber: (field, text) => `${field}: "${text}" is not a number; ${coordinateRange}.`,
+  /** @type {(field: string, text: string) => string} */
+  coordinateNotWhole: (field, text) => `${field}: ${text} is not a whole number; ${coordinateRange}.`,
+  /** @type {(field: string, text: string) => string} */
+  coordinateOutOfRange: (field, text) => `${field}: ${text} is out of range; ${coordinateRange}.`,
+  /** @type {(name: string) => string} */
+  iconNotPng: (name) => `${name}: not a PNG file; the game's icons are PNG files named like m4icon.png.`,
+  /** @type {(name: string) => string} */
+  iconUnknownName: (name) => `${name}: not one of the game's ${iconNames().size} icon file names (m4icon.png, `
+    + 'star.png, …, listed under Own icons).',
+  /** @type {(name: string) => string} */
+  iconUndecodable: (name) => `${name}: not taken: the game could not load it.`,
+  /** @type {(name: string) => string} */
+  iconUnchecked: (name) => `${name}: not taken, because the game could not try it: the plugin is not running `
+    + '(Start over starts it).',
+  /** @type {(names: string[]) => string} */
+  iconsTaken: (names) => `The game loaded ${names.join(', ')}.`,
+  /** @type {(name: string) => string} */
+  iconRemoved: (name) => `${name}: the placeholder is back.`,
+  iconOwn: 'yours',
+  iconPlaceholder: 'placeholder',
+  iconRemove: 'Remove',
+  /** @type {(name: string) => string} */
+  iconRemoveLabel: (name) => `Remove ${name}, back to the placeholder`,
+  iconListLabel: 'The game\'s icon files',
+  /** @type {(names: string[]) => string} */
+  oneSettingsFile: (names) => `${names.join(', ')}: one kelvo.ini at a time; the first was opened.`,
+  shutDown: 'The game is shut down: the plugin draws nothing and nothing can be moved; Start over starts a new game.',
+  notDrawn: 'The plugin drew nothing in the last frame: nothing can be moved.',
+  dismiss: 'Dismiss the message',
+  addIcons: 'Add icons…',
+  hudZoom: 'HUD zoom',
+  hudZoomTitle: 'The HUD\'s region enlarged, for fine work',
+  workSummary: 'Kept work',
+  workNote: 'This browser keeps the layout with its undo history, the game state, your icons and the screen, and '
+    + 'brings them back when the page is opened again.',
+  discardWork: 'Discard kept work…',
+  /** @type {(width: number, height: number) => string} */
+  frameFile: (width, height) => `kelvo-${width}x${height}.png`,
+  close: 'Close',
+  copyLink: 'Copy link',
+  copyLinkTitle: 'A link to this page that opens on this layout and game state',
+  copyCode: 'Copy code',
+  copyCodeTitle: 'The layout and game state as a short text for chat and forums',
+  pasteCodeButton: 'Paste code…',
+  pasteCodeTitle: 'Open a layout someone shared as a code',
+  pasteTitle: 'Open a shared layout',
+  pasteLabel: 'The code (it starts with KH1.)',
+  pasteOk: 'Open',
+  shareLinkLabel: 'The link',
+  shareCodeLabel: 'The code',
+  /** @type {(what: string) => string} */
+  copyTitle: (what) => (what === 'link' ? 'The link to this layout' : 'The code of this layout'),
+  copyNote: 'The browser does not let the page use the clipboard: the text is selected, copy it with Ctrl+C.',
+  /** @type {(what: string) => string} */
+  shareCopied: (what) => (what === 'link' ? 'The link is on the clipboard.' : 'The code is on the clipboard.'),
+  /** @type {(what: string, reason: string) => string} */
+  shareRefused: (what, reason) => `${what === 'link' ? 'The link' : 'The code'} was not opened: ${reason.replace(/\.?$/, '.')}`,
+  /** @type {(what: string) => string} */
+  shareOpened: (what) => `The shared layout and game state from the ${what} are open; one Undo brings back the `
+    + 'layout before it.',
+  askShareTitle: 'Open the shared layout?',
+  askShareText: 'The layout has changes that no saved kelvo.ini holds. The shared layout and game state take '
+    + 'their place; Undo brings your layout back.',
+  askShareOk: 'Open',
+  backdropSummary: 'Background',
+  backdropNote: 'Your own screenshot (PNG or JPEG) behind the HUD, scaled to cover the screen. Drop it on the '
+    + 'page or choose it here; a PNG named like one of the game\'s icon files is taken as that icon.',
+  chooseBackdrop: 'Background picture…',
+  removeBackdrop: 'Remove background',
+  backdropNone: 'No background picture: the sky and ground.',
+  /** @type {(name: string) => string} */
+  backdropKept: (name) => `${name}, kept for the next visit.`,
+  /** @type {(name: string) => string} */
+  backdropUnkept: (name) => `${name}, not kept: too large for the browser's storage.`,
+  /** @type {(name: string) => string} */
+  backdropTaken: (name) => `${name} is the background.`,
+  /** @type {(name: string) => string} */
+  backdropNotKept: (name) => `${name} is the background, but it is too large for the browser's storage: `
+    + 'it will not be there on the next visit.',
+  backdropRemoved: 'The background picture is removed: the sky and ground are back.',
+  /** @type {(names: string[]) => string} */
+  oneBackdrop: (names) => `${names.join(', ')}: one background at a time; the first was taken.`,
+  dropCover: 'Drop a kelvo.ini, icon PNG files or a screenshot for the background',
+  traceShownNote: 'The last 3,000 lines of the host\'s calls; the download holds the whole trace of the session.',
+  downloadTrace: 'Download the whole trace',
+  downloadTraceTitle: 'The session\'s whole trace as kelvo-sim prints it',
+  findingsTitle: 'Findings',
+  findingsWaiting: 'Checking the layout at every listed screen…',
+  findingsNone: 'The plugin is not running: nothing to check.',
+  /** @type {(reason: string) => string} */
+  findingsFailed: (reason) => `The layout could not be checked: ${reason}`,
+  /** @type {(report: CheckReport) => string} */
+  findingsSummary: (report) => {
+    const where = report.cleanFrom === null ? `not clean at the last listed screen, ${report.screens[report.screens.length - 1].name}`
+      : report.cleanFrom.name === report.screens[0].name ? 'clean at every listed screen'
+        : `clean from ${report.cleanFrom.name} up`;
+    return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
+      + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
+  },
+  findingsHint: 'Choose a finding to see it on its screen.',
+  /** @type {(state: string) => string} */
+  findingState: (state) => `in the ${state} state`,
+  // A finding as the checker words it, the same line `kelvo-sim check` prints.
+  /** @type {(finding: Finding) => string} */
+  findingText: (finding) => finding.text,
+  /** @type {(name: string, screen: string) => string} */
+  mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
+  /** @type {(name: string, screen: string) => string} */
+  mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,
+  /** @type {(name: string, screen: string, position: string) => string} */
+  mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
+  sheetOpen: 'Sheet',
+  sheetOpenTitle: 'The layout at every listed screen, side by side',
+  sheetTitle: 'The layout at every listed screen',
+  sheetClose: 'Close',
+  /** @type {(screen: string, faults: number, here: boolean) => string} */
+  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
+  snap: 'Snap',
+  snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
+    + '(Alt+drag: freely)',
+  movePairs: 'Bars with their values',
+  movePairsTitle: 'A bar and its value move together: a drag, a nudge or an arrow button moves both',
+  /** @type {(name: string, others: number) => string} */
+  movingWithOthers: (name, others) => `${name} and ${others} more`,
+};
+
+/** @type {Partial<typeof textsEn>} */
+const textsRu = {
+  languageName: 'Русский',
+  language: 'Язык',
+  languageTitle: 'Язык страницы; сообщения самого плагина в чате остаются такими, какими их пишет плагин',
+  screen: 'Экран',
+  screenTitle: 'Разрешение, которое сообщает игра',
+  customScreen: 'Своё…',
+  customWidth: 'Ширина',
+  customHeight: 'Высота',
+  actualSizeTitle: 'Один пиксель холста на пиксель экрана',
+  openSettings: 'Открыть kelvo.ini…',
+  openSettingsTitle: 'Открыть kelvo.ini: плагин читает его при запуске',
+  saveSettings: 'Сохранить kelvo.ini',
+  saveSettingsTitle: 'Файл настроек в том виде, в каком его сохраняет сам плагин',
+  downloadPng: 'Скачать PNG',
+  downloadPngTitle: 'Текущий кадр в файле PNG',
+  undo: 'Отменить',
+  undoTitle: 'Отменить (Ctrl+Z)',
+  redo: 'Повторить',
+  redoTitle: 'Повторить (Ctrl+Y или Ctrl+Shift+Z)',
+  resetLayout: 'Стандартная раскладка',
+  resetLayoutTitle: 'Вернуть встроенную раскладку',
+  nudges: 'Сдвинуть выбранный элемент на 1 единицу раскладки (Shift+щелчок: на 10)',
+  nudgeLeft: 'Влево',
+  nudgeUp: 'Вверх',
+  nudgeDown: 'Вниз',
+  nudgeRight: 'Вправо',
+  nudgeLeftTitle: 'Влево на 1 (Shift+щелчок: на 10)',
+  nudgeUpTitle: 'Вверх на 1 (Shift+щелчок: на 10)',
+  nudgeDownTitle: 'Вниз на 1 (Shift+щелчок: на 10)',
+  nudgeRightTitle: 'Вправо на 1 (Shift+щелчок: на 10)',
+  showKeys: 'Клавиши',
+  showKeysTitle: 'Клавиши управления (?)',
+  moveNote: () => `Режим перемещения заново расставляет все ${lists.elements.length} элементов от фоновой панели с отступами самого плагина; '
+    + 'правый клик сохраняет; одна отмена возвращает прежнюю раскладку.`,
+  hudElements: 'Элементы HUD',
+  starting: 'Запуск…',
+  chat: 'Чат',
+  chatPlaceholder: 'Команда в чат: /hudhelp, /hudmove, /hudreload, /hudtime',
+  send: 'Отправить',
+  layoutSummary: 'Раскладка',
+  layoutUnits: () => `(единицы раскладки, ${lists.canvas.width} × ${lists.canvas.height})`,
+  elementColumn: 'Элемент',
+  gameState: 'Состояние игры',
+  windowedGame: 'Игра в окне',
+  windowNote: 'Клиентская область окна игры на рабочем столе. В режиме перемещения курсор — это точка на холсте '
+    + 'плюс это смещение, как его видит игра в окне.',
+  ownIcons: 'Свои иконки',
+  iconsNote: () => 'Перетащите на страницу PNG-файлы с именами иконок игры (<code>m4icon.png</code>, '
+    + `<code>star.png</code>, …): они попадут в <code>${lists.iconFolder}</code>, а <code>/hudreload</code> `
+    + `загрузит их.`,
+  host: 'Хост',
+  restart: 'Начать заново',
+  restartTitle: 'Выгрузить плагин, затем новая папка игры и запуск',
+  mainLoop: 'Главный цикл',
+  mainLoopTitle: 'Хост один раз вызывает главный цикл плагина',
+  shutdown: 'Закрыть игру',
+  shutdownTitle: 'Игра уничтожается',
+  trace: 'Трасса',
+  traceNote: '(вызовы хоста, для разработчиков)',
+  keysTitle: 'Клавиши',
+  keyRows: () => [
+    ['<kbd>Tab</kbd>', `к картинке: это список из ${lists.elements.length} элементов HUD`],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'на картинке, открытой клавишей Tab: выбрать элемент (<kbd>Home</kbd>, <kbd>End</kbd>: первый, последний)'],
+    ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'взять выбранный элемент'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'пока элемент взят: сдвинуть его на 1 единицу раскладки, с <kbd>Shift</kbd> — на 10'],
+    ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'положить его здесь (отменяется одним шагом)'],
+    ['<kbd>Escape</kbd>', 'вернуть его на прежнее место'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
+      'после щелчка по картинке или вне полей и диалогов: сдвинуть выбранный элемент на 1, с <kbd>Shift</kbd> — '
+        + 'на 10'],
+    ['<kbd>Shift</kbd>+щелчок', 'на картинке или строке раскладки: добавить элемент к выделению или убрать из '
+      + 'него; всё выделенное движется вместе'],
+    ['<kbd>Alt</kbd>+перетаскивание', 'перетащить без прилипания к направляющим'],
+    ['<kbd>Ctrl</kbd>+<kbd>Z</kbd>, <kbd>Ctrl</kbd>+<kbd>Y</kbd>',
+      'отменить, повторить любую правку: раскладку, состояние игры, часы, иконки, фон (также '
+        + '<kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd>); в строке чата и в диалогах — правку текста'],
+    ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Enter</kbd>',
+      'в режиме перемещения (<code>/hudmove</code>), на картинке: двигать HUD (<kbd>Shift</kbd>: на 10), сохранить'],
+    ['<kbd>?</kbd>', 'этот список; <kbd>Escape</kbd> закрывает его'],
+  ],
+  close: 'Закрыть',
+  dropCover: 'Отпустите kelvo.ini, PNG-файлы иконок или скриншот для фона',
+  traceShownNote: 'Последние 3000 строк вызовов хоста; в скачанном файле — вся трасса сеанса.',
+  downloadTrace: 'Скачать всю трассу',
+  downloadTraceTitle: 'Вся трасса сеанса, как её печатает kelvo-sim',
+  elementNames: {
+    shadowPanel: 'Фоновая панель', oxygenBar: 'Полоса кислорода', oxygenLabel: 'Значение кислорода',
+    healthBar: 'Полоса здоровья', healthLabel: 'Значение здоровья', armourBar: 'Полоса брони',
+    armourLabel: 'Значение брони', money: 'Деньги', star: 'Звёзды розыска', playername: 'Ник и ID', time: 'Часы',
+    fist: 'Иконка оружия', ammo: 'Патроны',
+  },
+  position: (x, y) => `X ${x}, Y ${y}`,
+  outlineLabel: (name, x, y) => `${name}  X ${x}  Y ${y}`,
+  entryTitle: (section, key, builtIn) => `[${section}] ${key}, по умолчанию ${builtIn}`,
+  statusMoveMode: 'Режим перемещения: водите мышью над игрой, правый клик сохраняет',
+  statusElement: (name, x, y) => `${name}: X ${x}, Y ${y} (единицы раскладки)`,
+  clockOff: 'часы выключены',
+  hintMouse: 'Перетащите элемент или выберите его и жмите кнопки со стрелками; стрелки сдвигают на 1, '
+    + 'Shift+стрелка — на 10. ? — список клавиш.',
+  hintList: 'Стрелки выбирают элемент, Enter или Пробел берёт его. ? — список клавиш.',
+  hintCarried: 'Стрелки двигают его (Shift: на 10), Enter кладёт, Escape возвращает на место.',
+  hintMove: 'Режим перемещения: водите мышью или жмите стрелки на картинке; правый клик или Enter сохраняет.',
+  announceChosen: (name, position) => `${name}, ${position}`,
+  announcePickedUp: (name, position) => `${name}: взят, ${position}. Стрелки двигают, Enter кладёт, `
+    + 'Escape возвращает на место.',
+  announceMoved: (name, position) => `${name}: ${position}`,
+  announceDropped: (name, position) => `${name}: положен, ${position}`,
+  announcePutBack: (name, position) => `${name}: возвращён, ${position}`,
+  announceSaved: (position) => `Сохранено: ${position}`,
+  groupPlayer: 'Игрок',
+  groupWeapon: 'Оружие',
+  groupClock: 'Часы',
+  groupGame: 'Игра и клиент',
+  groupMouse: 'Мышь',
+  setLabels: {
+    health: 'Здоровье', armour: 'Броня', oxygen: 'Кислород', money: 'Деньги', wanted: 'Уровень розыска',
+    playerName: 'Ник игрока', playerId: 'ID игрока', weapon: 'Оружие', slot: 'Слот оружия', clip: 'В обойме',
+    total: 'Патронов всего', time: 'Часы', menu: 'Меню открыто', playerState: 'Состояние игрока',
+    systemState: 'Состояние игры', sampInitialized: 'Клиент готов', game: 'Игра', pool: 'Пул игроков',
+    localPlayer: 'Локальный игрок', beginRender: 'Статус BeginRender', cursor: 'Курсор', rightButton: 'Правая кнопка',
+    window: 'Положение окна',
+  },
+  setMeanings: {
+    systemState: 'состояние игры (9 — идёт игра)',
+    sampInitialized: 'клиент сообщает, что он инициализирован',
+    menu: 'меню игры открыто',
+    game: '0: `GAME` пуст (null)',
+    pool: '0: хост не даёт пула игроков',
+    localPlayer: '0: в пуле нет записи локального игрока',
+    playerState: '`localPlayerState` (1 — игрок заспавнен)',
+    health: 'здоровье игрока',
+    armour: 'броня игрока',
+    oxygen: 'кислород игрока',
+    money: 'деньги игрока',
+    wanted: 'уровень розыска в памяти игры',
+    playerId: 'ID локального игрока',
+    playerName: 'ник локального игрока; голое слово `null` убирает его',
+    weapon: 'ID оружия у клиента',
+    slot: 'текущий слот оружия',
+    clip: 'патроны в обойме',
+    total: 'патроны всего',
+    beginRender: 'статус, который возвращает `BeginRender`',
+    cursor: 'курсор в пикселях экрана',
+    window: 'клиентская область окна игры на экране; `none`: окна игры нет',
+    rightButton: '1: правая кнопка мыши считается нажатой',
+    time: 'календарное время, которое видят часы, в секундах с 1970 года, по UTC',
+  },
+  range: (low, high) => `от ${low} до ${high}`,
+  none: 'нет',
+  noWindowTitle: 'Окна игры нет: курсор берётся на экране',
+  noNameTitle: 'У клиента нет ника игрока',
+  numberPlaceholder: 'число, nan или inf',
+  otherWeapon: 'другой ID…',
+  weaponId: 'ID оружия',
+  fixedTimeTitle: 'Заданное время суток, по UTC; выключено: настоящее время',
+  timeOfDay: 'время суток',
+  fixedTime: 'задано',
+  unsaved: 'Есть несохранённые изменения',
+  saved: 'Всё сохранено',
+  unsavedTitle: 'Раскладка отличается от последнего открытого или сохранённого kelvo.ini',
+  savedTitle: 'Раскладка та же, что в последнем открытом или сохранённом kelvo.ini',
+  cancel: 'Отмена',
+  askOpenTitle: 'Открыть этот kelvo.ini?',
+  askOpenText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Игра начнётся заново '
+    + 'с открытого файла и возьмёт его раскладку; «Отменить» вернёт ваши изменения.',
+  askOpenOk: 'Открыть',
+  askStartOverTitle: 'Начать заново?',
+  askStartOverText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Игра начнётся '
+    + 'заново со своего kelvo.ini и возьмёт его раскладку; «Отменить» вернёт ваши изменения.',
+  askStartOverOk: 'Начать заново',
+  askDiscardTitle: 'Удалить сохранённую работу?',
+  askDiscardText: 'Раскладка, состояние игры, ваши иконки и экран станут такими, как при первом открытии '
+    + 'страницы, а история отмен очистится. Это нельзя отменить.',
+  askDiscardOk: 'Удалить',
+  restored: 'Ваша работа с прошлого раза восстановлена (удалить её можно в разделе «Сохранённая работа» справа).',
+  storageFull: (what) => `Хранилище браузера заполнено: ${what} в следующий раз не восстановятся.`,
+  storageWork: 'последние изменения',
+  storageIcons: 'ваши иконки',
+  asideWork: (reason) => `Сохранённая работа не принята: ${reason}.`,
+  asideScreen: (shown, side) => `Сохранённый экран${shown ? ` ${shown}` : ''} не принят: сторона экрана — от 1 до `
+    + `${side} пикселей.`,
+  asideSettings: (reason) => `Сохранённый kelvo.ini не принят: ${reason}; игра начинается с kelvo.ini из поставки.`,
+  asideLayout: () => `Сохранённая раскладка не принята: в раскладке ${lists.entries.length} координат, и ${coordinateRangeRu}; раскладка взята `
+    + 'из kelvo.ini.',
+  asideHistory: () => `Сохранённая история отмен не принята: один из её шагов — не раскладка из ${lists.entries.length} координат; история `
+    + 'начинается заново.',
+  asideSaved: () => `Сохранённая отметка о последней сохранённой раскладке не принята: это не раскладка из ${lists.entries.length} координат; `
+    + 'сохранённой считается раскладка из kelvo.ini.',
+  asideView: 'Сохранённый вид (масштаб, прилипание, пары и выбор) не принят: такой вид эта страница не пишет; '
+    + 'страница показывает свой.',
+  asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',
+  asideGameValue: (name, shown, reason) => `Сохранённое значение ${name} ${shown} не принято: ${reason.replace(/\.?$/, '.')}`,
+  noSuchValue: 'у игры нет значения с таким именем',
+  notWords: 'это не значение, какое принимает шаг set игры',
+  asideIcons: (reason) => `Сохранённые иконки не приняты: ${reason}.`,
+  asideIcon: (name, reason) => `Сохранённая иконка ${name} не принята: ${reason.replace(/\.?$/, '.')}`,
+  notIconName: () => `такого имени нет среди ${iconNames().size} имён файлов иконок игры`,
+  asideBackdrop: (name, reason) => `Картинка фона${name ? ` ${name}` : ''} не принята: ${reason.replace(/\.?$/, '.')}`,
+  notRecord: 'в хранилище лежит не запись, какую пишет эта версия страницы',
+  damagedBytes: 'байты повреждены (это не base64)',
+  programFailed: 'симулятор игры сбился внутри своей программы (исключение C++ или сбой WebAssembly), и это не '
+    + 'сделано',
+  tooLarge: (size, limit, kind) => `размер файла — ${size} байт, больше ${limit} байт, предела для ${kind}`,
+  settingsKind: 'файла настроек',
+  settingsNotOpened: (name, reason) => `${name} не открыт: ${reason}.`,
+  pictureRefusal: (refusal, use) => {
+    const { limits } = lists;
+    const icon = use === 'icon';
+    const kinds = /** @type {Record<string, string>} */ ({ arithmetic: 'JPEG с арифметическим кодированием', lossless: 'JPEG без потерь (lossless)',
+      hierarchical: 'иерархический JPEG' });
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-picture': () => 'это не картинка PNG или JPEG',
+      'too-many-bytes': () => `размер файла — ${refusal.bytes} байт, больше `
+        + `${icon ? limits.iconBytes : limits.backgroundBytes} байт, предела для ${icon ? 'иконки' : 'фона'}`,
+      'too-large': () => `размер картинки в пикселях — ${refusal.width} × ${refusal.height}, а ${icon
+        ? `иконка бывает не шире и не выше ${limits.iconSide} × ${limits.iconSide}`
+        : `у фона их может быть не больше ${limits.backgroundPixels} (${limits.screenSide} × ${limits.screenSide})`}`,
+      'unsupported-jpeg': () => `это ${kinds[String(refusal.kind)]}, а такой JPEG декодер не читает (сохраните картинку как `
+        + 'обычный (baseline) или прогрессивный JPEG или как PNG)',
+      'cut-short': () => 'файл обрывается раньше, чем кончается картинка',
+      'inflates-past-size': () => 'это PNG, данные которого при распаковке выходят за объявленный размер картинки',
+      'not-png': () => 'это не картинка PNG, а иконки бывают только PNG',
+      damaged: () => 'файл повреждён: данные картинки не декодируются',
+    });
+    return words[refusal.reason]();
+  },
+  iconsPastFolder: (total, limit) => `вместе ваши иконки заняли бы ${total} байт, больше ${limit} байт, предела для `
+    + 'иконок одной папки',
+  noMemory: (size) => `у игры не осталось памяти на ${size} байт`,
+  fileUnreadable: 'браузер не смог прочитать файл (возможно, его переместили или удалили после выбора)',
+  iconRefused: (name, reason) => `${name}: не принят: ${reason.replace(/\.?$/, '.')}`,
+  backdropRefused: (name, reason) => `${name}: не взят фоном: ${reason.replace(/\.?$/, '.')}`,
+  coordinateEmpty: (field) => `${field}: поле пустое; ${coordinateRangeRu}.`,
+  coordinateNotNumber: (field, text) => `${field}: «${text}» — не число; ${coordinateRangeRu}.`,
+  coordinateNotWhole: (field, text) => `${field}: ${text} — не целое число; ${coordinateRangeRu}.`,
+  coordinateOutOfRange: (field, text) => `${field}: ${text} — вне допустимого диапазона; ${coordinateRangeRu}.`,
+  iconNotPng: (name) => `${name}: это не PNG; иконки игры — PNG-файлы с именами вроде m4icon.png.`,
+  iconUnknownName: (name) => `${name}: такого имени нет среди ${iconNames().size} имён файлов иконок игры `
+    + '(m4icon.png, star.png, … — список в разделе «Свои иконки»).',
+  iconUndecodable: (name) => `${name}: не принят: игра не смогла его загрузить.`,
+  iconUnchecked: (name) => `${name}: не принят, потому что игра не смогла его проверить: плагин не запущен `
+    + '(«Начать заново» запускает его).',
+  iconsTaken: (names) => `Игра загрузила ${names.join(', ')}.`,
+  iconRemoved: (name) => `${name}: снова заглушка.`,
+  iconOwn: 'ваша',
+  iconPlaceholder: 'заглушка',
+  iconRemove: 'Убрать',
+  iconRemoveLabel: (name) => `Убрать ${name}, вернуть заглушку`,
+  iconListLabel: 'Файлы иконок игры',
+  oneSettingsFile: (names) => `${names.join(', ')}: за раз открывается один kelvo.ini; открыт первый.`,
+  shutDown: 'Игра закрыта: плагин ничего не рисует и двигать нечего; «Начать заново» запускает новую игру.',
+  notDrawn: 'В последнем кадре плагин ничего не нарисовал: двигать нечего.',
+  dismiss: 'Закрыть сообщение',
+  addIcons: 'Добавить иконки…',
+  hudZoom: 'HUD крупно',
+  hudZoomTitle: 'Область HUD крупным планом, для точной работы',
+  workSummary: 'Сохранённая работа',
+  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки и экран и возвращает их, '
+    + 'когда страница открывается снова.',
+  discardWork: 'Удалить сохранённую работу…',
+  frameFile: (width, height) => `kelvo-${width}x${height}.png`,
+  copyLink: 'Копировать ссылку',
+  copyLinkTitle: 'Ссылка на эту страницу, которая открывает её с этой раскладкой и состоянием игры',
+  copyCode: 'Копировать код',
+  copyCodeTitle: 'Раскладка и состояние игры короткой строкой для чата и форумов',
+  pasteCodeButton: 'Вставить код…',
+  pasteCodeTitle: 'Открыть раскладку, которой поделились кодом',
+  pasteTitle: 'Открыть чужую раскладку',
+  pasteLabel: 'Код (начинается с KH1.)',
+  pasteOk: 'Открыть',
+  shareLinkLabel: 'Ссылка',
+  shareCodeLabel: 'Код',
+  copyTitle: (what) => (what === 'link' ? 'Ссылка на эту раскладку' : 'Код этой раскладки'),
+  copyNote: 'Браузер не даёт странице доступ к буферу обмена: текст выделен, скопируйте его сочетанием Ctrl+C.',
+  shareCopied: (what) => (what === 'link' ? 'Ссылка в буфере обмена.' : 'Код в буфере обмена.'),
+  shareRefused: (what, reason) => `${what === 'link' ? 'Ссылка не открыта' : 'Код не открыт'}: ${reason.replace(/\.?$/, '.')}`,
+  shareOpened: (what) => `Открыты раскладка и состояние игры из ${what === 'link' ? 'ссылки' : 'кода'}; одна отмена `
+    + 'возвращает прежнюю раскладку.',
+  askShareTitle: 'Открыть чужую раскладку?',
+  askShareText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Их место займут '
+    + 'раскладка и состояние игры из ссылки; отмена вернёт вашу раскладку.',
+  askShareOk: 'Открыть',
+  backdropSummary: 'Фон',
+  backdropNote: 'Ваш скриншот (PNG или JPEG) за HUD, растянутый так, чтобы закрыть весь экран. Перетащите его на '
+    + 'страницу или выберите здесь; PNG с именем одного из файлов иконок игры считается этой иконкой.',
+  chooseBackdrop: 'Картинка фона…',
+  removeBackdrop: 'Убрать фон',
+  backdropNone: 'Картинки фона нет: небо и земля.',
+  backdropKept: (name) => `${name}, сохранена до следующего раза.`,
+  backdropUnkept: (name) => `${name}, не сохранена: слишком велика для хранилища браузера.`,
+  backdropTaken: (name) => `${name} — теперь фон.`,
+  backdropNotKept: (name) => `${name} — теперь фон, но для хранилища браузера она слишком велика: `
+    + 'в следующий раз её не будет.',
+  backdropRemoved: 'Картинка фона убрана: снова небо и земля.',
+  oneBackdrop: (names) => `${names.join(', ')}: фон бывает только один; взят первый.`,
+  findingsTitle: 'Проверка',
+  findingsWaiting: 'Раскладка проверяется на всех экранах списка…',
+  findingsNone: 'Плагин не запущен: проверять нечего.',
+  findingsFailed: (reason) => `Раскладку не удалось проверить: ${reason}`,
+  findingsSummary: (report) => {
+    const where = report.cleanFrom === null ? `есть ошибки даже на последнем экране списка, ${report.screens[report.screens.length - 1].name}`
+      : report.cleanFrom.name === report.screens[0].name ? 'чисто на всех экранах списка'
+        : `чисто начиная с ${report.cleanFrom.name}`;
+    return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
+      + `экранов — ${report.screens.length}, состояния: ${report.states.join(', ')}.`;
+  },
+  findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
+  findingState: (state) => `в состоянии ${state}`,
+  // A finding from the checker's fields; the elements keep their settings names.
+  findingText: (f) => {
+    const box = (/** @type {CheckBox} */ b) => `${b.width}x${b.height} в (${b.x}, ${b.y})`;
+    const edges = { left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' };
+    const past = (/** @type {Record<string, number>} */ p) => Object.entries(edges).filter(([edge]) => p[edge] > 0)
+      .map(([edge, word]) => `${p[edge]} px за ${word} краем`).join(' и ');
+    const where = `${f.screen.name} ${f.state}: `;
+    const [first, second] = f.elements;
+    if (f.kind === 'off-screen') return `${where}${first} целиком за экраном: ${box(f.boxes[0])}`;
+    if (f.kind === 'partly-off-screen') return `${where}${first} частично за экраном, ${past(f.past)}: ${box(f.boxes[0])}`;
+    if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(/** @type {CheckBox} */ (f.area))}`;
+    return `${where}замечание: ${first} выходит за ${second}, ${past(f.past)}: ${box(f.boxes[0])}`;
+  },
+  mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
+  mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
+  mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,
+  sheetOpen: 'Все экраны',
+  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом',
+  sheetTitle: 'Раскладка на всех экранах списка',
+  sheetClose: 'Закрыть',
+  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+  snap: 'Прилипание',
+  snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '
+    + '(Alt+перетаскивание — свободно)',
+  movePairs: 'Полосы вместе со значениями',
+  movePairsTitle: 'Полоса и её значение движутся вместе: перетаскивание, сдвиг или кнопка-стрелка двигает оба',
+  movingWithOthers: (name, others) => `${name} и ещё ${others}`,
+};
+
+export const textTables = { en: textsEn, ru: textsRu };

@@ -11,6 +11,8 @@ before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
 
 const layout = (page) => page.evaluate(() => window.kelvo.layout());
+// How many coordinates differ between two layouts.
+const moved = (from, to) => Object.keys(from).filter((key) => from[key] !== to[key]).length;
 const focusedId = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
 async function withKey(page, key, act) {
   await page.keyboard.down(key);
@@ -71,11 +73,14 @@ test('the arrow keys and Ctrl+Z in each place of the page', async () => {
   const page = await openStudio(session.browser);
   await chooseMoney(page);
   await page.keyboard.press('ArrowRight');
-  // Where the focus is, and whether → nudges the money and Ctrl+Z undoes.
+  // Where the focus is, and whether → nudges the chosen element (the money,
+  // then the health bar, chosen by its field) and Ctrl+Z undoes.
   const places = [
     ['a toolbar button', () => page.focus('#show-keys'), { arrow: true, undo: true }],
-    ['a coordinate field', () => focusOn(page, 'input[aria-label="Health bar X"]'), { arrow: false, undo: true }],
-    ['a game value', () => focusOn(page, '#set-money'), { arrow: false, undo: true }],
+    ['a coordinate field', () => focusOn(page, 'input[aria-label="Health bar X"]'), { arrow: false, undo: false }],
+    ['a game value', () => focusOn(page, '#set-money'), { arrow: false, undo: false }],
+    // Focused, not pressed: a press would turn snapping off.
+    ['a checkbox', () => page.focus('#snap'), { arrow: true, undo: true }],
     ['the chat line', () => focusOn(page, '#chat-input'), { arrow: false, undo: false }],
     ['the keys dialog', () => clickOn(page, '#show-keys'), { arrow: false, undo: false }],
     // Focused from the keyboard, the picture is the list: the arrows choose.
@@ -90,9 +95,9 @@ test('the arrow keys and Ctrl+Z in each place of the page', async () => {
     const before = await layout(page);
     await page.keyboard.press('ArrowRight');
     const afterArrow = await layout(page);
-    assert.equal(afterArrow.moneyX - before.moneyX, does.arrow ? 1 : 0, `→ in ${where}`);
+    assert.equal(moved(before, afterArrow), does.arrow ? 1 : 0, `→ in ${where}`);
     await withKey(page, 'Control', () => page.keyboard.press('z'));
-    assert.equal((await layout(page)).moneyX !== afterArrow.moneyX, does.undo, `Ctrl+Z in ${where}`);
+    assert.equal(moved(afterArrow, await layout(page)) > 0, does.undo, `Ctrl+Z in ${where}`);
     await page.keyboard.press('Escape');
     // The layout as it was before, for the next place.
     if (does.undo) await click('redo');

@@ -239,22 +239,35 @@ test('a coordinate field takes a 32-bit whole number or says why not, and shows 
   await page.close();
 });
 
-test('Ctrl+Z and Ctrl+Y in a field go through the one history', async () => {
+test('Ctrl+Z in a field undoes its own typing, never another field\'s or the work; off the fields it undoes the work', async () => {
   const page = await openStudio(session.browser);
   const field = 'input[aria-label="Money X"]';
+  const shown = () => page.$eval(field, (i) => i.value);
   await selectAllAndType(page, field, '560');
   await page.keyboard.press('Enter');
   assert.equal((await layout(page)).moneyX, 560);
+  // In the field the keys take back its typing (as far as each browser's
+  // step goes), which Enter would then take.
   await pressCtrl(page, 'KeyZ');
-  assert.equal((await layout(page)).moneyX, 550);
-  assert.equal(await page.$eval(field, (i) => i.value), '550');
-  await pressCtrl(page, 'KeyY');
+  assert.notEqual(await shown(), '560');
   assert.equal((await layout(page)).moneyX, 560);
-  assert.equal(await page.$eval(field, (i) => i.value), '560');
-  // From a game-state field too.
+  await pressCtrl(page, 'KeyY');
+  assert.equal(await shown(), '560');
+  await page.keyboard.press('Enter');
+  // A field with nothing typed since it took the focus has nothing to undo:
+  // the browser's one list of typing would take back Money X's.
   await clickOn(page, '#set-money');
   await pressCtrl(page, 'KeyZ');
+  assert.equal(await shown(), '560');
+  assert.equal((await layout(page)).moneyX, 560);
+  // Off the fields the one history takes them.
+  await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).blur());
+  await pressCtrl(page, 'KeyZ');
   assert.equal((await layout(page)).moneyX, 550);
+  assert.equal(await shown(), '550');
+  await pressCtrl(page, 'KeyY');
+  assert.equal((await layout(page)).moneyX, 560);
+  assert.equal(await shown(), '560');
   await page.close();
 });
 

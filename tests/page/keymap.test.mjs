@@ -1,48 +1,53 @@
 // The table of keys against every place the focus can be: what a key does
-// on the picture, in a field of the work, in text that keeps its own keys
-// (the chat line), in an open dialog and on the rest of the page. Nothing
-// typed in a dialog or a text field reaches the HUD.
+// on the picture, in a field, in an open dialog and on the rest of the page. Nothing
+// typed in a dialog or a field reaches the HUD.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { isTyping, keyAction, keyName, keyPlace } from '../../web/page/keys/keymap.js';
 
 // Stand-ins for the page's elements, as the checks read them.
-const element = (tagName, ownKeys = false, more = {}) => ({ tagName, closest: (s) => (ownKeys && s === '[data-own-keys]'), ...more });
+const element = (tagName, more = {}) => ({ tagName, ...more });
 const picture = element('CANVAS');
 const places = {
   picture: { target: picture, dialogOpen: false },
   'a coordinate field': { target: element('INPUT'), dialogOpen: false },
   'the Screen choice': { target: element('SELECT'), dialogOpen: false },
-  'a checkbox': { target: element('INPUT', false, { type: 'checkbox' }), dialogOpen: false },
-  'the chat line': { target: element('INPUT', true), dialogOpen: false },
+  'a checkbox': { target: element('INPUT', { type: 'checkbox' }), dialogOpen: false },
+  'the chat line': { target: element('INPUT'), dialogOpen: false },
   'the Paste code text area': { target: element('TEXTAREA'), dialogOpen: true },
   'a button in a dialog': { target: element('BUTTON'), dialogOpen: true },
-  'editable text': { target: element('DIV', false, { isContentEditable: true }), dialogOpen: false },
+  'editable text': { target: element('DIV', { isContentEditable: true }), dialogOpen: false },
   'a toolbar button': { target: element('BUTTON'), dialogOpen: false },
   'the page': { target: element('BODY'), dialogOpen: false },
 };
+
+// Where the designer types: there Ctrl+Z and Ctrl+Y are the typing's.
+const typingPlaces = (does) => Object.fromEntries(['a coordinate field', 'the Screen choice', 'the chat line',
+  'the Paste code text area', 'a button in a dialog', 'editable text'].map((name) => [name, does]));
 
 const press = (key, mods = {}) => ({ key, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...mods });
 
 // Each key, and what it does in each place (null: the key is the browser's or the field's).
 const keys = [
-  [press('ArrowRight'), { picture: 'arrow', 'a toolbar button': 'nudge', 'the page': 'nudge' }],
-  [press('ArrowUp', { shiftKey: true }), { picture: 'arrow', 'a toolbar button': 'nudge', 'the page': 'nudge' }],
+  [press('ArrowRight'), { picture: 'arrow', 'a checkbox': 'nudge', 'a toolbar button': 'nudge', 'the page': 'nudge' }],
+  [press('ArrowUp', { shiftKey: true }), { picture: 'arrow', 'a checkbox': 'nudge', 'a toolbar button': 'nudge',
+    'the page': 'nudge' }],
   [press('ArrowLeft', { altKey: true }), {}],
-  [press('z', { ctrlKey: true }), { picture: 'undo', 'a coordinate field': 'undo', 'the Screen choice': 'undo',
-    'a checkbox': 'undo', 'a toolbar button': 'undo', 'the page': 'undo' }],
-  [press('z', { metaKey: true }), { picture: 'undo', 'a coordinate field': 'undo', 'the Screen choice': 'undo',
-    'a checkbox': 'undo', 'a toolbar button': 'undo', 'the page': 'undo' }],
-  [press('Z', { ctrlKey: true, shiftKey: true }), { picture: 'redo', 'a coordinate field': 'redo',
-    'the Screen choice': 'redo', 'a checkbox': 'redo', 'a toolbar button': 'redo', 'the page': 'redo' }],
-  [press('y', { ctrlKey: true }), { picture: 'redo', 'a coordinate field': 'redo', 'the Screen choice': 'redo',
-    'a checkbox': 'redo', 'a toolbar button': 'redo', 'the page': 'redo' }],
+  [press('z', { ctrlKey: true }), { picture: 'undo', 'a checkbox': 'undo', 'a toolbar button': 'undo', 'the page': 'undo',
+    ...typingPlaces('undoTyping') }],
+  [press('z', { metaKey: true }), { picture: 'undo', 'a checkbox': 'undo', 'a toolbar button': 'undo', 'the page': 'undo',
+    ...typingPlaces('undoTyping') }],
+  [press('Z', { ctrlKey: true, shiftKey: true }), { picture: 'redo', 'a checkbox': 'redo', 'a toolbar button': 'redo',
+    'the page': 'redo', ...typingPlaces('redoTyping') }],
+  [press('y', { ctrlKey: true }), { picture: 'redo', 'a checkbox': 'redo', 'a toolbar button': 'redo', 'the page': 'redo',
+    ...typingPlaces('redoTyping') }],
   [press('Home'), { picture: 'first' }],
   [press('End'), { picture: 'last' }],
   [press('Enter'), { picture: 'pick' }],
   [press(' '), { picture: 'pick' }],
   [press('Escape'), { picture: 'putBack' }],
-  [press('?', { shiftKey: true }), { picture: 'showKeys', 'a toolbar button': 'showKeys', 'the page': 'showKeys' }],
+  [press('?', { shiftKey: true }), { picture: 'showKeys', 'a checkbox': 'showKeys', 'a toolbar button': 'showKeys',
+    'the page': 'showKeys' }],
   [press('a'), {}],
 ];
 
@@ -57,7 +62,7 @@ test('every key in every place does what the table says, and nothing typed in a 
 
 test('typing is an input, a list box, a text area, editable text or an open dialog', () => {
   const typing = Object.entries(places).filter(([, p]) => isTyping(p.target, p.dialogOpen)).map(([name]) => name);
-  assert.deepEqual(typing, ['a coordinate field', 'the Screen choice', 'a checkbox', 'the chat line',
+  assert.deepEqual(typing, ['a coordinate field', 'the Screen choice', 'the chat line',
     'the Paste code text area', 'a button in a dialog', 'editable text']);
 });
 

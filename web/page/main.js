@@ -18,7 +18,7 @@ import { addIcons } from './edit/icons.js';
 import { whenViewChanges } from './edit/view_choices.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
 import { openLinked, shareCode, shareLink } from './edit/shared_layout.js';
-import { whenFieldHistory, wireKeys } from './keys/keyboard.js';
+import { wireKeys } from './keys/keyboard.js';
 import { chosenLanguage, texts, useLanguage } from './texts/language.js';
 import { textTables } from './texts/texts.js';
 import { startKeeping, stopKeeping } from './state/keeping.js';
@@ -34,7 +34,7 @@ import { snapshotPng, wireFiles } from './view/files.js';
 import { wireFindings } from './view/findings_panel.js';
 import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
-import { buildLayoutTable, showCoordinate } from './view/layout_table.js';
+import { buildLayoutTable } from './view/layout_table.js';
 import { showMarkupTexts } from './view/markup_texts.js';
 import { showElementOptions, showHud } from './view/picture.js';
 import { wirePicture } from './view/picture_input.js';
@@ -112,7 +112,6 @@ function startStudio() {
   wireSheet();
   wireChat();
   wireFindings(() => drawAll(getState()));
-  whenFieldHistory(showCoordinate);
   whenViewChanges(() => {
     refit();
     drawAll(getState());

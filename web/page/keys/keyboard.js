@@ -95,6 +95,13 @@ function pick(event) {
   return true;
 }
 
+// The browser keeps one undo list for all the texts of the page: Ctrl+Z in
+// a field with nothing typed since it took the focus would undo another
+// field's typing, and so the HUD. A text's Ctrl+Z and Ctrl+Y reach its own.
+const typing = { text: /** @type {EventTarget | null} */ (null), value: '', undone: false };
+const textValue = (/** @type {EventTarget | null} */ target) =>
+  target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement ? target.value : null;
+
 // What each of the table's actions does; false when it did nothing, and
 // the key is the browser's then.
 /** @type {Record<string, (event: KeyboardEvent, size: number) => boolean>} */
@@ -108,6 +115,9 @@ const actions = {
     attempt(redo);
     return true;
   },
+  // True (the browser's undo stopped) unless the text has typing of its own to take back or put again.
+  undoTyping: (event) => event.target !== typing.text || textValue(event.target) === typing.value,
+  redoTyping: (event) => event.target !== typing.text || !typing.undone,
   nudge: (event, size) => nudgeChosen(arrowSteps[event.key][0] * size, arrowSteps[event.key][1] * size),
   arrow: (event, size) => pictureArrow(arrowSteps[event.key][0] * size, arrowSteps[event.key][1] * size,
     getState().view.pictureKeys === 'list'),
@@ -133,15 +143,6 @@ const actions = {
   },
 };
 
-// Called after an undo or redo from a field: what it shows is the value in use.
-/** @type {((field: EventTarget | null) => void)[]} */
-const afterFieldHistory = [];
-
-/** @param {(field: EventTarget | null) => void} listener */
-export function whenFieldHistory(listener) {
-  afterFieldHistory.push(listener);
-}
-
 /** @param {KeyboardEvent} event */
 function onKey(event) {
   // A message stays until the designer acts.
@@ -150,13 +151,16 @@ function onKey(event) {
   const does = keyAction(keyName(event), place);
   if (!does || !actions[does](event, event.shiftKey ? 10 : 1)) return;
   event.preventDefault();
-  if (place === 'field' && (does === 'undo' || does === 'redo')) {
-    for (const listener of afterFieldHistory) listener(event.target);
-  }
 }
 
 export function wireKeys() {
   window.addEventListener('keydown', onKey, true);
+  document.addEventListener('focusin', (event) => {
+    Object.assign(typing, { text: event.target, value: textValue(event.target), undone: false });
+  });
+  document.addEventListener('input', (event) => {
+    if (event.target === typing.text) typing.undone = /** @type {InputEvent} */ (event).inputType?.startsWith('history') ?? false;
+  }, true);
   const canvas = $('screen');
   canvas.addEventListener('focus', () => {
     const { view, session, work } = getState();

@@ -1,11 +1,11 @@
 // The page's keys in one table: which keys do what where the focus is.
 // The places: the picture (the canvas, the list of the elements), a field
-// of the work (a coordinate, a game value, the screen: the one history's
-// Ctrl+Z and Ctrl+Y, what was typed and not taken going), text that keeps
-// its own keys (the chat line), an open dialog (its own keys alone), and
-// the rest of the page (buttons, links, the page itself).
+// (a coordinate, a game value, the screen, the chat line, any text), an
+// open dialog, and the rest of the page (buttons, checkboxes, links, the
+// page itself). No key typed in a field or a dialog reaches the HUD: there
+// Ctrl+Z undoes the typing.
 
-/** @typedef {'picture' | 'field' | 'text' | 'dialog' | 'page'} KeyPlace */
+/** @typedef {'picture' | 'field' | 'dialog' | 'page'} KeyPlace */
 
 const arrows = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
 /** @param {string[]} keys */
@@ -13,8 +13,11 @@ const shifted = (keys) => keys.map((key) => `Shift+${key}`);
 
 /** @type {{ keys: string[], where: KeyPlace[], does: string }[]} */
 export const keyTable = [
-  { keys: ['Ctrl+Z'], where: ['picture', 'field', 'page'], does: 'undo' },
-  { keys: ['Ctrl+Y', 'Ctrl+Shift+Z'], where: ['picture', 'field', 'page'], does: 'redo' },
+  { keys: ['Ctrl+Z'], where: ['picture', 'page'], does: 'undo' },
+  { keys: ['Ctrl+Y', 'Ctrl+Shift+Z'], where: ['picture', 'page'], does: 'redo' },
+  // Elsewhere they are the typing's, but only the focused text's own.
+  { keys: ['Ctrl+Z'], where: ['field', 'dialog'], does: 'undoTyping' },
+  { keys: ['Ctrl+Y', 'Ctrl+Shift+Z'], where: ['field', 'dialog'], does: 'redoTyping' },
   // Off the picture the arrows nudge the chosen element; on it they choose,
   // or move what is picked up, or the HUD in move mode.
   { keys: [...arrows, ...shifted(arrows)], where: ['page'], does: 'nudge' },
@@ -42,20 +45,22 @@ export function keyName(event) {
   return parts.join('+');
 }
 
+// Inputs that take no typing and whose keys the browser leaves alone: a
+// checkbox is pressed, not typed in (a radio or a slider takes the arrows).
+const pressedInputs = new Set(['checkbox', 'button', 'submit', 'reset', 'image', 'file', 'color']);
+
 // Whether the designer is typing: in an input, a list box, a text area or
 // editable text, or in an open dialog.
 /** @param {EventTarget | null} target @param {boolean} dialogOpen */
 export function isTyping(target, dialogOpen) {
   if (dialogOpen) return true;
-  const element = /** @type {{ tagName?: string, isContentEditable?: boolean } | null} */ (target);
+  const element = /** @type {{ tagName?: string, type?: string, isContentEditable?: boolean } | null} */ (target);
   const tag = String(element?.tagName ?? '').toUpperCase();
-  return tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || element?.isContentEditable === true;
+  if (tag === 'INPUT') return !pressedInputs.has(String(element?.type ?? 'text').toLowerCase());
+  return tag === 'SELECT' || tag === 'TEXTAREA' || element?.isContentEditable === true;
 }
 
-// Where a key lands: the picture is the element that has the keys; the
-// inputs and list boxes of the work are its fields, but one marked
-// data-own-keys, which keeps its Ctrl+Z for its own text as text areas and
-// editable text do.
+// Where a key lands: the picture is the element that has the keys.
 /**
  * @param {EventTarget | null} target
  * @param {{ picture: EventTarget | null, dialogOpen: boolean }} around
@@ -64,10 +69,7 @@ export function isTyping(target, dialogOpen) {
 export function keyPlace(target, { picture, dialogOpen }) {
   if (dialogOpen) return 'dialog';
   if (target !== null && target === picture) return 'picture';
-  if (!isTyping(target, false)) return 'page';
-  const element = /** @type {{ tagName?: string, closest?: (selector: string) => unknown }} */ (target);
-  const tag = String(element.tagName).toUpperCase();
-  return (tag === 'INPUT' || tag === 'SELECT') && !element.closest?.('[data-own-keys]') ? 'field' : 'text';
+  return isTyping(target, false) ? 'field' : 'page';
 }
 
 // What a key does in a place, or null: the key is the browser's or the field's.

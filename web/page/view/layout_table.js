@@ -33,10 +33,9 @@ function takeCoordinate(input) {
   showCoordinate(input);
 }
 
-// The value in use, in a coordinate's field (a game-state field shows its own).
-/** @param {EventTarget | null} field */
-export function showCoordinate(field) {
-  if (!(field instanceof HTMLInputElement) || field.dataset.entry === undefined) return;
+// The value in use, in a coordinate's field.
+/** @param {HTMLInputElement} field */
+function showCoordinate(field) {
   const value = getState().work.layout[Number(field.dataset.entry)];
   field.value = value === undefined ? '' : String(value);
 }

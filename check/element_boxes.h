@@ -3,8 +3,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,45 @@ struct GameState {
 // armour's bar and value without armour).
 using ElementBoxes = std::array<Box, elementCount>;
 
+// The plugin's layout, flags and host values set for measuring frames at
+// one screen in one state, and given back however the probe ends. Made
+// at a layout, it measures a frame (sim::measureFrame: no picture, no
+// trace) and moves every element's anchor in turn to see which of the
+// drawing calls move with it: those are the element's. The plugin draws
+// the same calls in the same order wherever the anchors are, so one frame
+// at another layout then gives every element's box.
+class ElementProbe {
+public:
+    // Throws std::runtime_error when the plugin cannot be watched: not
+    // started, or drawing a different number of things when an anchor moves.
+    ElementProbe(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
+                 const GameState& state);
+    ~ElementProbe();
+    ElementProbe(const ElementProbe&) = delete;
+    ElementProbe& operator=(const ElementProbe&) = delete;
+
+    // The boxes at the layout the probe was made at.
+    const ElementBoxes& boxes() const { return first; }
+    // The boxes at another layout, from one frame. Throws as the constructor.
+    ElementBoxes boxesAt(const HudLayout& layout);
+
+private:
+    struct Saved;
+    // The frame's calls at the layout, with what moved an element's anchor.
+    void measure(std::vector<Box>& drawn, const char* moved);
+
+    std::unique_ptr<Saved> saved;
+    HudLayout* layout;
+    size_t callCount = 0;
+    std::array<std::vector<size_t>, elementCount> calls;
+    ElementBoxes first{};
+    std::vector<Box> frame;
+};
+
 // Watches one loaded, started plugin: the layout is written into its
-// memory, as a memory editor would, a frame is measured (sim::measureFrame:
-// no picture, no trace), and every element's anchor is then moved in turn
-// to see which of the drawing calls move with it. The plugin's layout and
-// flags and the host's state are as they were after each call.
+// memory, as a memory editor would, and each element's box is found by an
+// ElementProbe. The plugin's layout and flags and the host's state are as
+// they were after each call.
 class ElementFinder {
 public:
     explicit ElementFinder(const scenario::PluginSession& plugin);

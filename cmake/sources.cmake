@@ -96,6 +96,7 @@ set(KELVO_CHECK_SOURCES
   check/element_boxes.cpp
   check/layout_check.cpp
   check/share_code.cpp
+  check/started_plugin.cpp
 )
 list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 

@@ -3,20 +3,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "check/layout_check.h"
 #include "check/share_code.h"
-#include "host/windows_api.h"
+#include "check/started_plugin.h"
 #include "layout/hud_layout.h"
 #include "runner/command_line.h"
 #include "runner/output.h"
 #include "runner/user_files.h"
-#include "scenario/game_paths.h"
-#include "scenario/run.h"
+#include "scenario/scenario.h"
 #include "scenario/values.h"
-#include "scenario/verbs.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
 
@@ -81,55 +79,14 @@ std::string pluginPathOf(const std::string& path) {
     return absolute.string();
 }
 
-scenario::Step stepOf(std::vector<scenario::Word> words) {
-    return scenario::Step{std::move(words), std::string()};
-}
-
-// A run of its own in a fresh game folder: the placeholder icons, the
-// settings file if one is given, and the plugin loaded and started by one
-// pass of the main loop, as in the game.
-class StartedPlugin {
-public:
-    StartedPlugin(const scenario::RunOptions& options, const std::string& settingsBytes, bool withSettings)
-        : run(quietOptions(options), quiet) {
-        if (withSettings) {
-            scenario::runStep(run, stepOf({{"write", false}, {settingsPath, true}, {settingsBytes, true}}));
-        }
-        scenario::runStep(run, stepOf({{"icons", false}}));
-        runStep(run, stepOf({{"load", false}}));
-        runStep(run, stepOf({{"mainloop", false}}));
-        if (run.plugin.layout() == nullptr || run.plugin.showTime() == nullptr) {
-            scenario::fail("the plugin's layout cannot be reached");
-        }
-    }
-    // How many of the 26 coordinates and the clock the settings file in
-    // the game folder holds, empty or not as the profile functions read it.
-    int settingsEntries() {
-        scenario::TraceMuted muted(quiet);
-        int held = 0;
-        char value[2];
-        auto holds = [&](const char* section, const char* key) {
-            return GetPrivateProfileStringA(section, key, "", value, sizeof value, settingsPath) > 0;
-        };
-        for (const LayoutEntry& entry : layoutEntries) held += holds(entry.section, entry.key) ? 1 : 0;
-        return held + (holds(clockSection, clockKey) ? 1 : 0);
-    }
-    const HudLayout& layout() const { return *run.plugin.layout(); }
-    bool showTime() const { return *run.plugin.showTime(); }
-    scenario::PluginSession& plugin() { return run.plugin; }
-
-private:
-    static scenario::RunOptions quietOptions(const scenario::RunOptions& options) {
-        scenario::RunOptions mine;
-        mine.pluginPath = options.pluginPath;
-        return mine;
-    }
-    scenario::LineSink quiet = [](const std::string&) {};
-    scenario::Run run;
-};
-
 std::string settingsOf(const std::string& path) {
     return path.empty() ? std::string() : readUserFile(path, "settings file", sim::largestSettingsBytes);
+}
+
+// The settings file's bytes when a file was named.
+std::optional<std::string> settingsGiven(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return std::nullopt;
+    return bytes;
 }
 
 // The run's failures: a plugin that cannot be loaded or watched.
@@ -137,34 +94,6 @@ int runFailed(const char* command, const std::string& reason) {
     std::cout.flush();
     std::cerr << "kelvo-sim: " << command << ": " << reason << "\n";
     return 1;
-}
-
-// The settings file of a shared layout, written as the plugin's own save
-// writes it: through the profile functions, in a game folder of its own.
-std::string settingsBytes(const check::SharedLayout& shared, const scenario::RunOptions& options) {
-    scenario::LineSink quiet = [](const std::string&) {};
-    scenario::RunOptions mine;
-    mine.pluginPath = options.pluginPath;
-    scenario::Run run(mine, quiet);
-    std::error_code error;
-    fs::create_directories(scenario::joinedPath(run.gamePath("SAMPFUNCS")), error);
-    bool written = !error;
-    {
-        scenario::TraceMuted muted(quiet);
-        written = written && WritePrivateProfileStringA(clockSection, clockKey, shared.showTime ? "1" : "0",
-                                                        settingsPath) != FALSE;
-        for (const LayoutEntry& entry : layoutEntries) {
-            written = written && WritePrivateProfileStringA(entry.section, entry.key,
-                                                            std::to_string(shared.layout.*entry.field).c_str(),
-                                                            settingsPath) != FALSE;
-        }
-    }
-    if (!written) scenario::fail("cannot write the settings file in the game folder");
-    std::ifstream file(scenario::joinedPath(run.gamePath(settingsPath)), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file) scenario::fail("cannot read the settings file back");
-    return bytes.str();
 }
 
 }  // namespace
@@ -194,7 +123,7 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
     std::string bytes = settingsOf(settings);
     check::CheckReport report;
     try {
-        StartedPlugin started(options, bytes, !settings.empty());
+        check::StartedPlugin started(options.pluginPath, settingsGiven(settings, bytes));
         // What the plugin thought of the file: entries it could not use
         // keep their built-in values, and those are what is checked.
         if (!settings.empty()) {
@@ -244,14 +173,14 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
     if (!decode && !output.empty()) throw UsageError{"code: -o goes with --decode"};
     try {
         if (!decode) {
-            StartedPlugin started(options, settingsOf(settings), !settings.empty());
+            check::StartedPlugin started(options.pluginPath, settingsGiven(settings, settingsOf(settings)));
             check::SharedLayout shared{started.layout(), started.showTime(), *state};
             std::cout << check::encodeShareCode(shared) << "\n";
             return 0;
         }
         needNoFolder(output, "-o");
         check::SharedLayout shared = check::decodeShareCode(code);
-        std::string bytes = settingsBytes(shared, options);
+        std::string bytes = check::savedSettings(std::nullopt, shared.layout, shared.showTime);
         std::ofstream file(output, std::ios::binary | std::ios::trunc);
         file << bytes;
         file.close();

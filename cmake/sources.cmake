@@ -97,6 +97,8 @@ set(KELVO_CHECK_SOURCES
   check/layout_check.cpp
   check/share_code.cpp
   check/started_plugin.cpp
+  check/min_cut.cpp
+  check/ladder_program.cpp
 )
 list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 

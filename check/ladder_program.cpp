@@ -1,10 +1,26 @@
 #include "check/ladder_program.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "check/min_cut.h"
 
 namespace check {
+
+namespace {
+
+// What x >= value costs over x >= value - 1: the distance times
+// `evenness`, more than any sum of squares, and the distance squared.
+int64_t nodeWeight(int64_t value, int64_t target, int64_t evenness) {
+    const int64_t distance = value > target ? evenness : -evenness;
+    return distance + 2 * (value - target) - 1;
+}
+
+// A network of this many nodes can be weighed in 64 bits: the squares add
+// up to less than its square, and a cut to less than its cube.
+constexpr int64_t mostNodes = int64_t{1} << 20;
+
+}  // namespace
 
 Narrowed narrowed(const std::vector<LadderVariable>& variables, const std::vector<Rise>& rises) {
     Narrowed ranges;
@@ -78,8 +94,9 @@ std::vector<int> emptyingChain(const Narrowed& ranges, const std::vector<Rise>& 
 // (the value below; the least value a rise asks of another), and a set
 // that holds every node its members lead to gives every variable a least
 // value and meets every rise. Each node weighs what reaching its value
-// costs over the value below it, +1 or -1, so that the lightest closure is
-// the nearest solution; it is the source side of a minimum cut (Picard).
+// costs over the value below it, so that the lightest closure is the
+// nearest solution, of the nearest the one whose movements are the most
+// even; it is the source side of a minimum cut (Picard).
 std::vector<int32_t> nearestValues(const std::vector<LadderVariable>& variables, const std::vector<Rise>& rises,
                                    const Narrowed& ranges) {
     std::vector<int> firstNode;
@@ -88,6 +105,12 @@ std::vector<int32_t> nearestValues(const std::vector<LadderVariable>& variables,
         firstNode.push_back(nodes);
         nodes += static_cast<int>(ranges.high[v] - ranges.low[v]);
     }
+    if (nodes >= mostNodes) throw std::length_error("the fit's program has too many values to weigh");
+    int64_t evenness = 1;
+    for (size_t v = 0; v < variables.size(); ++v) {
+        const int64_t size = ranges.high[v] - ranges.low[v] + 1;
+        evenness += size * size;
+    }
     auto node = [&](int v, int64_t value) { return firstNode[v] + static_cast<int>(value - ranges.low[v]) - 1; };
     const int source = nodes, sink = nodes + 1;
     FlowNetwork network(nodes + 2);
@@ -95,8 +118,9 @@ std::vector<int32_t> nearestValues(const std::vector<LadderVariable>& variables,
         const int v = static_cast<int>(i);
         for (int64_t value = ranges.low[v] + 1; value <= ranges.high[v]; ++value) {
             if (value > ranges.low[v] + 1) network.addArc(node(v, value), node(v, value - 1), FlowNetwork::unbounded);
-            if (value > variables[v].target) network.addArc(node(v, value), sink, 1);
-            else network.addArc(source, node(v, value), 1);
+            const int64_t weight = nodeWeight(value, variables[v].target, evenness);
+            if (weight > 0) network.addArc(node(v, value), sink, weight);
+            else network.addArc(source, node(v, value), -weight);
         }
     }
     for (const Rise& rise : rises) {

@@ -49,7 +49,8 @@ Narrowed narrowed(const std::vector<LadderVariable>& variables, const std::vecto
 std::vector<int> emptyingChain(const Narrowed& ranges, const std::vector<Rise>& rises);
 
 // The values of least total distance from the targets that meet every
-// rise, within ranges narrowed with no variable empty; where several tie,
+// rise, within ranges narrowed with no variable empty; of those, the ones
+// of the least sum of squared distances; and where several still tie,
 // each value is the least any of them has (they form a lattice).
 std::vector<int32_t> nearestValues(const std::vector<LadderVariable>& variables, const std::vector<Rise>& rises,
                                    const Narrowed& ranges);

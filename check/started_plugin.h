@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/hud_layout.h"
+#include "plugin/inspection.h"
 #include "scenario/run.h"
 
 namespace check {
@@ -24,6 +25,7 @@ public:
     const HudLayout& layout() const { return *run.plugin.layout(); }
     bool showTime() const { return *run.plugin.showTime(); }
     const scenario::PluginSession& plugin() const { return run.plugin; }
+    PluginInspection inspection() const { return {run.plugin.layout(), run.plugin.showTime(), run.plugin.moveMode()}; }
 
 private:
     scenario::LineSink quiet = [](const std::string&) {};

@@ -1,24 +1,21 @@
 #include "runner/check_command.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <system_error>
 
 #include "check/layout_check.h"
 #include "check/share_code.h"
 #include "check/started_plugin.h"
 #include "layout/hud_layout.h"
 #include "runner/command_line.h"
+#include "runner/command_words.h"
 #include "runner/output.h"
 #include "runner/user_files.h"
 #include "scenario/scenario.h"
 #include "scenario/values.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
-
-namespace fs = std::filesystem;
 
 namespace runner {
 
@@ -64,40 +61,6 @@ const char* const codeHelpText =
     "Exit status: 0 when done, 1 for a damaged code or a failed run, 2 for a bad\n"
     "command line.\n";
 
-namespace {
-
-std::string valueOf(const std::vector<std::string>& args, size_t& i, const std::string& needs) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError{option + " needs " + needs};
-    return args[++i];
-}
-
-std::string pluginPathOf(const std::string& path) {
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    if (error) throw UsageError{"cannot resolve " + path + ": " + error.message()};
-    return absolute.string();
-}
-
-std::string settingsOf(const std::string& path) {
-    return path.empty() ? std::string() : readUserFile(path, "settings file", sim::largestSettingsBytes);
-}
-
-// The settings file's bytes when a file was named.
-std::optional<std::string> settingsGiven(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return std::nullopt;
-    return bytes;
-}
-
-// The run's failures: a plugin that cannot be loaded or watched.
-int runFailed(const char* command, const std::string& reason) {
-    std::cout.flush();
-    std::cerr << "kelvo-sim: " << command << ": " << reason << "\n";
-    return 1;
-}
-
-}  // namespace
-
 int checkCommand(const std::vector<std::string>& args, const scenario::RunOptions& given) {
     scenario::RunOptions options = given;
     std::string settings;
@@ -120,10 +83,10 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
                          std::to_string(screens.size())};
     }
     if (screens.empty()) screens = check::listedScreens();
-    std::string bytes = settingsOf(settings);
+    const std::optional<std::string> bytes = settingsOf(settings);
     check::CheckReport report;
     try {
-        check::StartedPlugin started(options.pluginPath, settingsGiven(settings, bytes));
+        check::StartedPlugin started(options.pluginPath, bytes);
         // What the plugin thought of the file: entries it could not use
         // keep their built-in values, and those are what is checked.
         if (!settings.empty()) {
@@ -173,7 +136,7 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
     if (!decode && !output.empty()) throw UsageError{"code: -o goes with --decode"};
     try {
         if (!decode) {
-            check::StartedPlugin started(options.pluginPath, settingsGiven(settings, settingsOf(settings)));
+            check::StartedPlugin started(options.pluginPath, settingsOf(settings));
             check::SharedLayout shared{started.layout(), started.showTime(), *state};
             std::cout << check::encodeShareCode(shared) << "\n";
             return 0;

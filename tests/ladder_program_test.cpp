@@ -1,12 +1,13 @@
 // The fit's integer program against every assignment of small programs:
 // the ranges narrowed lose no solution, an empty one is explained by a
-// chain of rises, and the values found are the nearest, the least of
-// those that tie.
+// chain of rises, and the values found are the nearest, of those the
+// most even, and the least of those that still tie.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,15 @@ std::vector<std::vector<int32_t>> solutionsOf(const Program& p) {
     }
 }
 
-int64_t distanceOf(const Program& p, const std::vector<int32_t>& x) {
-    int64_t sum = 0;
-    for (size_t i = 0; i < x.size(); ++i) sum += std::abs(int64_t{x[i]} - p.variables[i].target);
-    return sum;
+// The distance from the targets, then the sum of its squares.
+std::pair<int64_t, int64_t> distanceOf(const Program& p, const std::vector<int32_t>& x) {
+    int64_t sum = 0, squares = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const int64_t d = std::abs(int64_t{x[i]} - p.variables[i].target);
+        sum += d;
+        squares += d * d;
+    }
+    return {sum, squares};
 }
 
 // The programs written out: pushed apart, a chain too long, one that
@@ -70,14 +76,19 @@ std::vector<Program> writtenPrograms() {
         programs.push_back(p);
     }
     {
-        Program p{"a cycle that holds at one value alone", {{0, 9, 1}, {0, 9, 8}}, {}};
+        Program p{"a cycle that holds where both are equal", {{0, 9, 1}, {0, 9, 8}}, {}};
         p.rises.push_back(riseOf(p.variables, 0, 1, [](int32_t v) { return v; }));
         p.rises.push_back(riseOf(p.variables, 1, 0, [](int32_t v) { return v; }));
         programs.push_back(p);
     }
     {
-        Program p{"ties: either may move", {{0, 20, 10}, {0, 20, 10}}, {}};
+        Program p{"ties: both move, as evenly as they can", {{0, 20, 10}, {0, 20, 10}}, {}};
         p.rises.push_back(riseOf(p.variables, 0, 1, [](int32_t v) { return v + 4; }));
+        programs.push_back(p);
+    }
+    {
+        Program p{"ties that evenness leaves: the least values", {{0, 20, 10}, {0, 20, 10}}, {}};
+        p.rises.push_back(riseOf(p.variables, 0, 1, [](int32_t v) { return v + 3; }));
         programs.push_back(p);
     }
     {
@@ -153,7 +164,7 @@ TEST(LadderProgram, FindsTheNearestSolutionOrExplainsWhyThereIsNone) {
             continue;
         }
         ++solved;
-        int64_t best = INT64_MAX;
+        std::pair<int64_t, int64_t> best{INT64_MAX, INT64_MAX};
         for (const auto& x : all) {
             best = std::min(best, distanceOf(p, x));
             for (size_t v = 0; v < x.size(); ++v) {
@@ -179,10 +190,11 @@ TEST(LadderProgram, TheWrittenProgramsGiveTheirKnownAnswers) {
         std::vector<int32_t> values;  // empty: no solution
     };
     const Known known[] = {
-        {"two pushed apart", {2, 5}},
+        {"two pushed apart", {3, 6}},
         {"a chain longer than the room", {}},
-        {"a cycle that holds at one value alone", {1, 1}},
-        {"ties: either may move", {6, 10}},
+        {"a cycle that holds where both are equal", {4, 4}},
+        {"ties: both move, as evenly as they can", {8, 12}},
+        {"ties that evenness leaves: the least values", {8, 11}},
         {"values of from that nothing allows", {3, 3}},
         {"a fixed variable at its target", {3, 5, 9}},
     };

@@ -1,0 +1,93 @@
+#include "check/element_motion.h"
+
+namespace check {
+
+namespace {
+
+int32_t& coordinateOf(HudLayout& layout, int coordinate) {
+    return layout.*layoutEntries[coordinate].field;
+}
+
+int elementOf(int coordinate) {
+    return coordinate / 2;
+}
+
+bool isX(int coordinate) {
+    return coordinate % 2 == 0;
+}
+
+// For every coordinate at once, one frame a step with each coordinate at
+// the middle of its own interval: the first value from which `holds` holds
+// on up to farthestAnchor (farthestAnchor + 1 where it never does), or
+// with `downwards` the last value up to which it holds from
+// -farthestAnchor (-farthestAnchor - 1 where it never does).
+template <typename Holds>
+std::array<int32_t, layoutEntryCount> searched(ElementProbe& probe, bool downwards, const Holds& holds) {
+    std::array<int32_t, layoutEntryCount> low{}, high{};
+    low.fill(downwards ? -farthestAnchor - 1 : -farthestAnchor);
+    high.fill(downwards ? farthestAnchor : farthestAnchor + 1);
+    for (;;) {
+        HudLayout at{};
+        bool open = false;
+        for (int c = 0; c < layoutEntryCount; ++c) {
+            open = open || low[c] < high[c];
+            // Downwards the middle is rounded up, so that it is never the low end.
+            coordinateOf(at, c) = downwards ? high[c] - (high[c] - low[c]) / 2 : low[c] + (high[c] - low[c]) / 2;
+        }
+        if (!open) return downwards ? low : high;
+        const ElementBoxes boxes = probe.boxesAt(at);
+        for (int c = 0; c < layoutEntryCount; ++c) {
+            if (low[c] == high[c]) continue;
+            const int32_t middle = coordinateOf(at, c);
+            const bool yes = holds(c, boxes[elementOf(c)]);
+            if (downwards && yes) low[c] = middle;
+            else if (downwards) high[c] = middle - 1;
+            else if (yes) high[c] = middle;
+            else low[c] = middle + 1;
+        }
+    }
+}
+
+}  // namespace
+
+Span spanOf(const Box& box, int coordinate) {
+    return isX(coordinate) ? Span{box.x, box.right()} : Span{box.y, box.bottom()};
+}
+
+// The edges only grow with the anchor, so each end of the range is a
+// search for where a test starts or stops holding.
+ScreenPlaces screenPlaces(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
+                          const GameState& state) {
+    ElementProbe probe(plugin, layout, showTime, screen, state);
+    ScreenPlaces places;
+    places.boxes = probe.boxes();
+    auto side = [&](int c) { return isX(c) ? screen.width : screen.height; };
+    const std::array<int32_t, layoutEntryCount> lows =
+        searched(probe, false, [&](int c, const Box& box) { return spanOf(box, c).near >= 0; });
+    const std::array<int32_t, layoutEntryCount> highs =
+        searched(probe, true, [&](int c, const Box& box) { return spanOf(box, c).far <= side(c); });
+    for (int c = 0; c < layoutEntryCount; ++c) {
+        if (places.boxes[elementOf(c)].empty()) continue;
+        places.onScreen[c] = {lows[c], highs[c]};
+    }
+    return places;
+}
+
+SpanTable watchedSpans(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
+                       const GameState& state, int32_t first, int32_t last) {
+    ElementProbe probe(plugin, layout, showTime, screen, state);
+    SpanTable table;
+    table.first = first;
+    for (int32_t value = first; value <= last; ++value) {
+        HudLayout at{};
+        for (int c = 0; c < layoutEntryCount; ++c) coordinateOf(at, c) = value;
+        const ElementBoxes boxes = probe.boxesAt(at);
+        for (int c = 0; c < layoutEntryCount; ++c) {
+            if (probe.boxes()[elementOf(c)].empty()) continue;
+            table.spans[c].push_back(spanOf(boxes[elementOf(c)], c));
+        }
+    }
+    return table;
+}
+
+}  // namespace check

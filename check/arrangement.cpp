@@ -1,7 +1,7 @@
 #include "check/arrangement.h"
 
 #include <array>
-#include <cmath>
+#include <cstdlib>
 
 #include "render/scale.h"
 
@@ -43,24 +43,17 @@ std::optional<Side> apartOn(const Box& first, const Box& second, Screen screen) 
     return best;
 }
 
-double middle(int64_t from, int64_t to) {
-    return static_cast<double>(from + to) / 2;
-}
-
 }  // namespace
 
-std::vector<std::optional<Side>> pairSides(int first, int second, const std::vector<ElementBoxes>& given,
-                                           const std::vector<Screen>& screens) {
-    std::vector<std::optional<Side>> at(given.size());
+std::vector<std::optional<Side>> pairSides(int first, int second, const HudLayout& given,
+                                           const std::vector<ElementBoxes>& boxes, const std::vector<Screen>& screens) {
+    std::vector<std::optional<Side>> at(boxes.size());
     std::array<int, 4> apartCount{};
-    double acrossX = 0, acrossY = 0;
     std::vector<size_t> overlapping;
-    for (size_t q = 0; q < given.size(); ++q) {
-        const Box& a = given[q][first];
-        const Box& b = given[q][second];
+    for (size_t q = 0; q < boxes.size(); ++q) {
+        const Box& a = boxes[q][first];
+        const Box& b = boxes[q][second];
         if (a.empty() || b.empty()) continue;
-        acrossX += units(middle(b.x, b.right()) - middle(a.x, a.right()), screens[q], true);
-        acrossY += units(middle(b.y, b.bottom()) - middle(a.y, a.bottom()), screens[q], false);
         at[q] = apartOn(a, b, screens[q]);
         if (at[q]) ++apartCount[static_cast<size_t>(*at[q])];
         else overlapping.push_back(q);
@@ -72,7 +65,10 @@ std::vector<std::optional<Side>> pairSides(int first, int second, const std::vec
         if (count > 0 && (!usual || count > apartCount[static_cast<size_t>(*usual)])) usual = side;
     }
     if (!usual) {
-        if (std::abs(acrossX) >= std::abs(acrossY)) usual = acrossX >= 0 ? Side::right : Side::left;
+        const int64_t acrossX = int64_t{given.*layoutEntries[2 * second].field} - given.*layoutEntries[2 * first].field;
+        const int64_t acrossY =
+            int64_t{given.*layoutEntries[2 * second + 1].field} - given.*layoutEntries[2 * first + 1].field;
+        if (std::llabs(acrossX) >= std::llabs(acrossY)) usual = acrossX >= 0 ? Side::right : Side::left;
         else usual = acrossY >= 0 ? Side::below : Side::above;
     }
     for (size_t q : overlapping) at[q] = usual;

@@ -115,7 +115,7 @@ Separations separations(const Watch& w, const std::vector<LadderVariable>& varia
     Separations made;
     for (int a = shadowPanel + 1; a < elementCount; ++a) {
         for (int b = a + 1; b < elementCount; ++b) {
-            const std::vector<std::optional<Side>> sides = pairSides(a, b, given, w.screens);
+            const std::vector<std::optional<Side>> sides = pairSides(a, b, w.given, given, w.screens);
             std::map<std::pair<int, int>, std::vector<size_t>> ordered;
             for (size_t q = 0; q < sides.size(); ++q) {
                 if (sides[q]) ordered[orderedBy(*sides[q], a, b)].push_back(q);
@@ -303,6 +303,50 @@ FitRefusal chainRefusal(const Watch& w, const FitRequest& request, const std::ve
     return refusal;
 }
 
+// The element's box at q with its coordinates at these values, as watched.
+Box watchedBox(const Watch& w, size_t q, int element, const std::vector<int32_t>& values) {
+    const Span x = w.spans[q].at(2 * element, values[2 * element]);
+    const Span y = w.spans[q].at(2 * element + 1, values[2 * element + 1]);
+    return picture::boxBetween(x.near, y.near, x.far, y.far);
+}
+
+// Whether the checker, as the watch saw the boxes, finds no fault with the
+// coordinate at `value`: within the screen, and over no other element at
+// any screen and state (the panel over none).
+bool cleanWith(const Watch& w, const std::vector<LadderVariable>& variables, std::vector<int32_t> values, int c,
+               int32_t value) {
+    if (value < variables[c].low || value > variables[c].high) return false;
+    values[c] = value;
+    const int element = elementOf(c);
+    if (element == shadowPanel) return true;
+    for (size_t q = 0; q < w.places.size(); ++q) {
+        if (!w.drawn(q, c)) continue;
+        const Box mine = watchedBox(w, q, element, values);
+        for (int other = shadowPanel + 1; other < elementCount; ++other) {
+            if (other == element || !w.drawn(q, 2 * other)) continue;
+            if (!picture::common(mine, watchedBox(w, q, other, values)).empty()) return false;
+        }
+    }
+    return true;
+}
+
+// The arrangement holds a pair to one side at each screen and state even
+// where it is apart on another: a coordinate that the checker lets go
+// nearer goes, one unit at a time, in the settings' order, until none can.
+void settle(const Watch& w, const std::vector<LadderVariable>& variables, std::vector<int32_t>& values) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int c = 0; c < layoutEntryCount; ++c) {
+            const int32_t target = variables[c].target;
+            if (values[c] == target) continue;
+            const int32_t nearer = values[c] + (target > values[c] ? 1 : -1);
+            if (!cleanWith(w, variables, values, c, nearer)) continue;
+            values[c] = nearer;
+            moved = true;
+        }
+    }
+}
+
 }  // namespace
 
 FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, bool showTime, const FitRequest& request) {
@@ -330,7 +374,8 @@ FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, boo
     const Separations made = separations(w, variables);
     const Narrowed ranges = narrowed(variables, made.rises);
     if (ranges.empty >= 0) return {std::nullopt, chainRefusal(w, request, variables, made, ranges)};
-    const std::vector<int32_t> values = nearestValues(variables, made.rises, ranges);
+    std::vector<int32_t> values = nearestValues(variables, made.rises, ranges);
+    settle(w, variables, values);
     HudLayout fitted = given;
     for (int c = 0; c < layoutEntryCount; ++c) coordinateOf(fitted, c) = values[c];
     return {fitted, {}};

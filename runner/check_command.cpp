@@ -10,6 +10,7 @@
 #include "layout/hud_layout.h"
 #include "runner/command_line.h"
 #include "runner/command_words.h"
+#include "runner/fit_command.h"
 #include "runner/output.h"
 #include "runner/user_files.h"
 #include "scenario/scenario.h"
@@ -45,21 +46,23 @@ std::string checkHelpText() {
 
 const char* const codeHelpText =
     "usage: kelvo-sim code [--settings FILE] [--state NAME] [--plugin PATH]\n"
-    "       kelvo-sim code --decode CODE -o FILE [--plugin PATH]\n"
+    "       kelvo-sim code --decode CODE [--fit WxH] -o FILE [--plugin PATH]\n"
     "\n"
     "Prints the share code of a settings file's layout with a game state, or\n"
     "writes the settings file of a code and prints its game state as scenario\n"
-    "steps. The code's format is in docs/check.md.\n"
+    "steps; with --fit, the code's layout fitted to that one screen, as\n"
+    "`kelvo-sim fit` fits it. The code's format is in docs/check.md.\n"
     "\n"
     "  --settings FILE  the settings file (default: the built-in layout)\n"
     "  --state NAME     typical, widest or bare (default: typical)\n"
     "  --decode CODE    the code to read\n"
+    "  --fit WxH        move only what must move for the layout to be clean there\n"
     "  -o FILE          where the settings file of the code goes\n"
     "  --plugin PATH    the plugin module to load\n"
     "  --help           this text\n"
     "\n"
-    "Exit status: 0 when done, 1 for a damaged code or a failed run, 2 for a bad\n"
-    "command line.\n";
+    "Exit status: 0 when done, 1 for a damaged code, a layout that cannot fit or a\n"
+    "failed run, 2 for a bad command line.\n";
 
 int checkCommand(const std::vector<std::string>& args, const scenario::RunOptions& given) {
     scenario::RunOptions options = given;
@@ -114,6 +117,7 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
     std::string code;
     std::string output;
     std::string stateName = "typical";
+    std::optional<check::Screen> fitTo;
     bool decode = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -122,7 +126,8 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
         else if (a == "--decode") {
             code = valueOf(args, i, "a code");
             decode = true;
-        } else if (a == "-o") output = valueOf(args, i, "a file name for the settings");
+        } else if (a == "--fit") fitTo = screenOption(valueOf(args, i, "WIDTHxHEIGHT, such as 1366x768"));
+        else if (a == "-o") output = valueOf(args, i, "a file name for the settings");
         else if (a == "--plugin") options.pluginPath = pluginPathOf(valueOf(args, i, "the plugin module"));
         else if (a == "--help" || a == "-h") {
             std::cout << codeHelpText;
@@ -134,6 +139,7 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
     if (decode && !settings.empty()) throw UsageError{"code: --decode and --settings do not go together"};
     if (decode && output.empty()) throw UsageError{"code: --decode needs -o FILE for the settings file"};
     if (!decode && !output.empty()) throw UsageError{"code: -o goes with --decode"};
+    if (!decode && fitTo) throw UsageError{"code: --fit goes with --decode"};
     try {
         if (!decode) {
             check::StartedPlugin started(options.pluginPath, settingsOf(settings));
@@ -144,13 +150,17 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
         needNoFolder(output, "-o");
         check::SharedLayout shared = check::decodeShareCode(code);
         std::string bytes = check::savedSettings(std::nullopt, shared.layout, shared.showTime);
-        std::ofstream file(output, std::ios::binary | std::ios::trunc);
-        file << bytes;
-        file.close();
-        if (!file) return runFailed("code", "cannot write " + output);
-        std::cout << "settings written to " << output << "\n"
-                  << "# the game state of the code, as scenario steps:\n"
-                  << check::stateSteps(shared.state);
+        if (fitTo) {
+            const int status = fitAndWrite("code", options.pluginPath, bytes, false, {{*fitTo}, {}}, output);
+            if (status != 0) return status;
+        } else {
+            std::ofstream file(output, std::ios::binary | std::ios::trunc);
+            file << bytes;
+            file.close();
+            if (!file) return runFailed("code", "cannot write " + output);
+            writeOutput("settings written to " + output + "\n");
+        }
+        writeOutput("# the game state of the code, as scenario steps:\n" + check::stateSteps(shared.state));
         return 0;
     } catch (const check::BadShareCode& e) {
         return runFailed("code", e.what());

@@ -39,7 +39,7 @@ std::string fitHelpText() {
 }
 
 int fitAndWrite(const char* command, const std::string& pluginPath, const std::optional<std::string>& settings,
-                const check::FitRequest& request, const std::string& output) {
+                bool usersFile, const check::FitRequest& request, const std::string& output) {
     check::SettingsFit fit;
     try {
         fit = check::fitSettings(pluginPath, settings, request);
@@ -50,7 +50,7 @@ int fitAndWrite(const char* command, const std::string& pluginPath, const std::o
     } catch (const std::runtime_error& e) {
         return runFailed(command, e.what());
     }
-    if (settings) {
+    if (usersFile) {
         for (const std::string& line : fit.chat) std::cerr << "kelvo-sim: " << command << ": chat: " << line << "\n";
     }
     if (fit.settingsEntries == 0) {
@@ -99,7 +99,7 @@ int fitCommand(const std::vector<std::string>& args, const scenario::RunOptions&
     if (output.empty()) throw UsageError{"fit: -o FILE names where the fitted settings file goes"};
     needNoFolder(output, "-o");
     if (request.screens.empty()) request.screens = check::listedScreens();
-    return fitAndWrite("fit", options.pluginPath, settingsOf(settings), request, output);
+    return fitAndWrite("fit", options.pluginPath, settingsOf(settings), !settings.empty(), request, output);
 }
 
 }  // namespace runner

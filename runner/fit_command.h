@@ -21,8 +21,9 @@ std::string fitHelpText();
 // Fits the settings file (none: the built-in layout) for `command`, prints
 // what moved and writes the new file to output; 1, with the reason on
 // standard error and nothing written, when no layout fits or the run
-// fails. `fit` and `code --decode --fit` both end here.
+// fails. What the plugin said of a user's file goes to standard error.
+// `fit` and `code --decode --fit` both end here.
 int fitAndWrite(const char* command, const std::string& pluginPath, const std::optional<std::string>& settings,
-                const check::FitRequest& request, const std::string& output);
+                bool usersFile, const check::FitRequest& request, const std::string& output);
 
 }  // namespace runner

@@ -349,13 +349,22 @@ void settle(const Watch& w, const std::vector<LadderVariable>& variables, std::v
 
 }  // namespace
 
+int fitSteps(const FitRequest& request) {
+    return 2 * static_cast<int>(request.screens.size() * checkedStates().size()) + layoutEntryCount;
+}
+
 FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, bool showTime, const FitRequest& request) {
     Watch w{plugin, given, showTime, {}, {}, {}, {}};
+    int done = 0;
+    auto stepDone = [&] {
+        if (request.progress) request.progress(++done, fitSteps(request));
+    };
     for (Screen screen : request.screens) {
         for (const GameState& state : checkedStates()) {
             w.screens.push_back(screen);
             w.states.push_back(&state);
             w.places.push_back(screenPlaces(plugin, given, showTime, screen, state));
+            stepDone();
         }
     }
     const std::vector<LadderVariable> variables = variablesOf(w, request);
@@ -370,6 +379,7 @@ FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, boo
     }
     for (size_t q = 0; q < w.places.size(); ++q) {
         w.spans.push_back(watchedSpans(plugin, given, showTime, w.screens[q], *w.states[q], first, last));
+        stepDone();
     }
     const Separations made = separations(w, variables);
     const Narrowed ranges = narrowed(variables, made.rises);
@@ -382,13 +392,15 @@ FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, boo
 }
 
 int stepBack(ElementFinder& finder, const HudLayout& layout, const HudLayout& given, bool showTime,
-             const std::vector<Screen>& screens) {
+             const FitRequest& request) {
+    const int watched = fitSteps(request) - layoutEntryCount;
     for (int c = 0; c < layoutEntryCount; ++c) {
+        if (request.progress) request.progress(watched + c + 1, fitSteps(request));
         const int32_t at = coordinateOf(layout, c), wanted = coordinateOf(given, c);
         if (at == wanted) continue;
         HudLayout moved = layout;
         coordinateOf(moved, c) = at + (wanted > at ? 1 : -1);
-        if (checkLayout(finder, moved, showTime, screens, checkedStates()).faults == 0) return c;
+        if (checkLayout(finder, moved, showTime, request.screens, checkedStates()).faults == 0) return c;
     }
     return -1;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,11 +17,21 @@
 
 namespace check {
 
+// How far a fit has come, in steps of about the same cost, of all it will
+// take at most: each screen in each state watched twice, then each
+// coordinate tried a unit back.
+using FitProgress = std::function<void(int done, int total)>;
+
 struct FitRequest {
     std::vector<Screen> screens;
     // The elements that do not move.
     std::array<bool, elementCount> kept{};
+    // Told after each step; none when empty.
+    FitProgress progress;
 };
+
+// The steps a fit of the request takes at most.
+int fitSteps(const FitRequest& request);
 
 // The fitted layout, or why there is none.
 struct FitOutcome {
@@ -33,8 +44,9 @@ FitOutcome fitLayout(const PluginInspection& plugin, const HudLayout& given, boo
 
 // The first coordinate, in the settings' order, of `layout` that can move
 // one unit back towards `given` and leave the checker finding no fault at
-// the screens in its three states; -1 when none can.
+// the screens in its three states; -1 when none can. Each coordinate tried
+// is a step of the request's progress, past its watching.
 int stepBack(ElementFinder& finder, const HudLayout& layout, const HudLayout& given, bool showTime,
-             const std::vector<Screen>& screens);
+             const FitRequest& request);
 
 }  // namespace check

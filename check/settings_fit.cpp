@@ -61,7 +61,7 @@ SettingsFit fitSettings(const std::string& pluginPath, const std::optional<std::
                 }
             }
         }
-        const int back = stepBack(finder, *fitted, fit.given, started.showTime(), request.screens);
+        const int back = stepBack(finder, *fitted, fit.given, started.showTime(), request);
         if (back < 0) {
             fit.fitted = *fitted;
             fit.bytes = bytes;

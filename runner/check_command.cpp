@@ -151,7 +151,7 @@ int codeCommand(const std::vector<std::string>& args, const scenario::RunOptions
         check::SharedLayout shared = check::decodeShareCode(code);
         std::string bytes = check::savedSettings(std::nullopt, shared.layout, shared.showTime);
         if (fitTo) {
-            const int status = fitAndWrite("code", options.pluginPath, bytes, false, {{*fitTo}, {}}, output);
+            const int status = fitAndWrite("code", options.pluginPath, bytes, false, {{*fitTo}, {}, {}}, output);
             if (status != 0) return status;
         } else {
             std::ofstream file(output, std::ios::binary | std::ios::trunc);

@@ -63,9 +63,9 @@ ScreenPlaces screenPlaces(const PluginInspection& plugin, const HudLayout& layou
     places.boxes = probe.boxes();
     auto side = [&](int c) { return isX(c) ? screen.width : screen.height; };
     const std::array<int32_t, layoutEntryCount> lows =
-        searched(probe, false, [&](int c, const Box& box) { return spanOf(box, c).near >= 0; });
+        searched(probe, false, [&](int c, const Box& box) { return spanOf(box, c).start >= 0; });
     const std::array<int32_t, layoutEntryCount> highs =
-        searched(probe, true, [&](int c, const Box& box) { return spanOf(box, c).far <= side(c); });
+        searched(probe, true, [&](int c, const Box& box) { return spanOf(box, c).end <= side(c); });
     for (int c = 0; c < layoutEntryCount; ++c) {
         if (places.boxes[elementOf(c)].empty()) continue;
         places.onScreen[c] = {lows[c], highs[c]};

@@ -26,10 +26,11 @@ struct ValueRange {
 };
 
 // The coordinate's element's box along the coordinate's axis: its left
-// and right edges for an X, its top and bottom for a Y.
+// and right edges for an X, its top and bottom for a Y. (Windows' headers
+// take the words near and far.)
 struct Span {
-    int64_t near = 0;
-    int64_t far = 0;
+    int64_t start = 0;
+    int64_t end = 0;
 };
 Span spanOf(const Box& box, int coordinate);
 

@@ -43,9 +43,9 @@ std::string whereText(const FitRefusal& refusal) {
     return "at " + screenName(refusal.screens.front()) + (state.empty() ? "" : " in the " + state + " state");
 }
 
-const char* edgeName(bool acrossX, bool far) {
-    if (acrossX) return far ? "right" : "left";
-    return far ? "bottom" : "top";
+const char* edgeName(bool acrossX, bool farEdge) {
+    if (acrossX) return farEdge ? "right" : "left";
+    return farEdge ? "bottom" : "top";
 }
 
 const char* reasonName(FitRefusal::Reason reason) {

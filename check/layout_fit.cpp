@@ -57,11 +57,11 @@ ValueRange rangeOf(const LadderVariable& variable) {
 // `from` at `value` ends, at q; noValue when none does. The near edges
 // only grow with the value.
 int64_t leastAt(const SpanTable& spans, int from, int to, int64_t value, ValueRange range) {
-    const int64_t need = spans.at(from, value).far;
+    const int64_t need = spans.at(from, value).end;
     int64_t low = range.low, high = int64_t{range.high} + 1;
     while (low < high) {
         const int64_t middle = low + (high - low) / 2;
-        if (spans.at(to, middle).near >= need) high = middle;
+        if (spans.at(to, middle).start >= need) high = middle;
         else low = middle + 1;
     }
     return low <= range.high ? low : noValue;
@@ -154,13 +154,13 @@ FitRefusal loneRefusal(const Watch& w, const FitRequest& request, const std::vec
         if (request.kept[elementOf(c)] && (given < onScreen.low || given > onScreen.high)) {
             refusal.reason = FitRefusal::Reason::keptOffScreen;
             refusal.pastFarEdge = given > onScreen.high;
-            refusal.needed = refusal.pastFarEdge ? span.far - w.side(q, c) : -span.near;
+            refusal.needed = refusal.pastFarEdge ? span.end - w.side(q, c) : -span.start;
             refusal.members = {memberOf(w, request, c, q)};
             refusal.screens = {w.screens[q]};
             return refusal;
         }
         if (onScreen.empty()) {
-            refusal.needed = span.far - span.near;
+            refusal.needed = span.end - span.start;
             refusal.room = w.side(q, c);
             refusal.members = {memberOf(w, request, c, q)};
             refusal.screens = {w.screens[q]};
@@ -194,7 +194,7 @@ int64_t leastReaching(const Watch& w, size_t q, int c, int64_t need) {
     while (low < high) {
         const int64_t middle = low + (high - low) / 2;
         coordinateOf(at, c) = static_cast<int32_t>(middle);
-        if (spanOf(probe.boxesAt(at)[elementOf(c)], c).near >= need) high = middle;
+        if (spanOf(probe.boxesAt(at)[elementOf(c)], c).start >= need) high = middle;
         else low = middle + 1;
     }
     return low;
@@ -288,16 +288,16 @@ FitRefusal chainRefusal(const Watch& w, const FitRequest& request, const std::ve
     const std::vector<size_t>& q = *chosen;
     const int first = coordinates.front(), last = coordinates.back();
     const size_t lastQ = request.kept[elementOf(last)] ? q[q.size() - 2] : q.back();
-    const int64_t nearRef = request.kept[elementOf(first)] ? spanAt(w, q[1], first, values[0]).near : 0;
+    const int64_t nearRef = request.kept[elementOf(first)] ? spanAt(w, q[1], first, values[0]).start : 0;
     int64_t value = values[0];
     for (size_t j = 0; j + 1 < coordinates.size(); ++j) {
         refusal.members.push_back(memberOf(w, request, coordinates[j], q[j + 1]));
-        value = leastReaching(w, q[j + 1], coordinates[j + 1], spanAt(w, q[j + 1], coordinates[j], value).far);
+        value = leastReaching(w, q[j + 1], coordinates[j + 1], spanAt(w, q[j + 1], coordinates[j], value).end);
     }
     refusal.members.push_back(memberOf(w, request, last, lastQ));
-    const int64_t farRef = request.kept[elementOf(last)] ? spanAt(w, lastQ, last, coordinateOf(w.given, last)).far
+    const int64_t farRef = request.kept[elementOf(last)] ? spanAt(w, lastQ, last, coordinateOf(w.given, last)).end
                                                          : w.side(lastQ, last);
-    refusal.needed = spanAt(w, lastQ, last, value).far - nearRef;
+    refusal.needed = spanAt(w, lastQ, last, value).end - nearRef;
     refusal.room = farRef - nearRef;
     refusal.screens = {w.screens[lastQ]};
     return refusal;
@@ -307,7 +307,7 @@ FitRefusal chainRefusal(const Watch& w, const FitRequest& request, const std::ve
 Box watchedBox(const Watch& w, size_t q, int element, const std::vector<int32_t>& values) {
     const Span x = w.spans[q].at(2 * element, values[2 * element]);
     const Span y = w.spans[q].at(2 * element + 1, values[2 * element + 1]);
-    return picture::boxBetween(x.near, y.near, x.far, y.far);
+    return picture::boxBetween(x.start, y.start, x.end, y.end);
 }
 
 // Whether the checker, as the watch saw the boxes, finds no fault with the

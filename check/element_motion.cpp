@@ -1,5 +1,8 @@
 #include "check/element_motion.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace check {
 
 namespace {
@@ -50,8 +53,10 @@ std::array<int32_t, layoutEntryCount> searched(ElementProbe& probe, bool downwar
 
 }  // namespace
 
+// Within the int range: the anchors watched reach some 2^25 pixels at most.
 Span spanOf(const Box& box, int coordinate) {
-    return isX(coordinate) ? Span{box.x, box.right()} : Span{box.y, box.bottom()};
+    return isX(coordinate) ? Span{box.x, static_cast<int32_t>(box.right())}
+                           : Span{box.y, static_cast<int32_t>(box.bottom())};
 }
 
 // The edges only grow with the anchor, so each end of the range is a
@@ -84,7 +89,15 @@ SpanTable watchedSpans(const PluginInspection& plugin, const HudLayout& layout, 
         const ElementBoxes boxes = probe.boxesAt(at);
         for (int c = 0; c < layoutEntryCount; ++c) {
             if (probe.boxes()[elementOf(c)].empty()) continue;
-            table.spans[c].push_back(spanOf(boxes[elementOf(c)], c));
+            std::vector<Span>& spans = table.spans[c];
+            const Span span = spanOf(boxes[elementOf(c)], c);
+            // The searches and the fit's program stand on edges that never
+            // go back as the anchor grows.
+            if (!spans.empty() && (span.start < spans.back().start || span.end < spans.back().end)) {
+                throw std::runtime_error(elementName(elementOf(c)) + " went back as " + layoutEntries[c].key +
+                                         " grew to " + std::to_string(value));
+            }
+            spans.push_back(span);
         }
     }
     return table;

@@ -29,8 +29,8 @@ struct ValueRange {
 // and right edges for an X, its top and bottom for a Y. (Windows' headers
 // take the words near and far.)
 struct Span {
-    int64_t start = 0;
-    int64_t end = 0;
+    int32_t start = 0;
+    int32_t end = 0;
 };
 Span spanOf(const Box& box, int coordinate);
 

@@ -26,7 +26,7 @@ std::string fitHelpText() {
     "  --settings FILE  the settings file to fit (default: the built-in layout)\n"
     "  --screen WxH     a screen the layout must be clean at, each side from 1 to " +
     std::to_string(sim::largestScreenSide) + ";\n"
-    "                   once for each, at most " + std::to_string(sim::largestCheckScreens) +
+    "                   once for each, at most " + std::to_string(sim::largestFitScreens) +
     " (default: the checker's thirteen)\n"
     "  --keep NAME      an element that does not move, named as the checker names it\n"
     "                   (shadowPanel, money, ...); once for each\n"
@@ -92,8 +92,8 @@ int fitCommand(const std::vector<std::string>& args, const scenario::RunOptions&
             return 0;
         } else throw UsageError{"fit: unknown option or word '" + a + "'"};
     }
-    if (request.screens.size() > sim::largestCheckScreens) {
-        throw UsageError{"fit: at most " + std::to_string(sim::largestCheckScreens) + " screens in one fit, not " +
+    if (request.screens.size() > sim::largestFitScreens) {
+        throw UsageError{"fit: at most " + std::to_string(sim::largestFitScreens) + " screens in one fit, not " +
                          std::to_string(request.screens.size())};
     }
     if (output.empty()) throw UsageError{"fit: -o FILE names where the fitted settings file goes"};

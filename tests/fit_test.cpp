@@ -14,6 +14,7 @@
 #include "check/fit_refusal.h"
 #include "check/layout_check.h"
 #include "check/started_plugin.h"
+#include "sim/limits.h"
 #include "tests/file_bytes.h"
 #include "tests/json_reader.h"
 #include "tests/run_sim.h"
@@ -153,6 +154,17 @@ TEST(KelvoSimFit, ExitsWithTwoOnMisuse) {
         EXPECT_NE((outcome.out + outcome.err).find(c.says), std::string::npos) << outcome.out << outcome.err;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+    // What a fit holds of each screen is bounded: one screen past the
+    // bound is refused before anything runs.
+    std::vector<std::string> many = {"fit", "-o", out};
+    for (size_t i = 0; i <= sim::largestFitScreens; ++i) many.insert(many.end(), {"--screen", "1x1"});
+    SimOutcome past = startSim(folder, many);
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.err.rfind("kelvo-sim: fit: at most " + std::to_string(sim::largestFitScreens) + " screens in one fit, not " +
+                                 std::to_string(sim::largestFitScreens + 1) + "\n",
+                             0),
+              0u)
+        << past.err;
 }
 
 // A user's file: the kept element stays, its notes and other entries stay

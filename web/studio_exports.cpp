@@ -323,7 +323,7 @@ EMSCRIPTEN_KEEPALIVE void studioLimits() {
              "," + entry("iconFolderBytes", sim::largestIconFolderBytes) + "," +
              entry("backgroundBytes", sim::largestBackgroundBytes) + "," + entry("iconSide", sim::largestIconSide) +
              "," + entry("backgroundPixels", sim::largestBackgroundPixels) + "," +
-             entry("checkScreens", sim::largestCheckScreens) + "}";
+             entry("checkScreens", sim::largestCheckScreens) + "," + entry("fitScreens", sim::largestFitScreens) + "}";
 }
 
 // The live plugin's element boxes on a screen, in one of the checker's
@@ -475,6 +475,10 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
     std::string unknown;
     if (!screensFrom(screensText != nullptr ? screensText : "", request.screens)) {
         result = "{\"reason\": \"bad-screens\"}";
+        return 0;
+    }
+    if (request.screens.size() > sim::largestFitScreens) {
+        result = "{\"reason\": \"too-many-screens\", \"screens\": " + std::to_string(request.screens.size()) + "}";
         return 0;
     }
     if (!keptFrom(keepText != nullptr ? keepText : "", request.kept, unknown)) {

@@ -65,9 +65,8 @@ std::vector<std::optional<Side>> pairSides(int first, int second, const HudLayou
         if (count > 0 && (!usual || count > apartCount[static_cast<size_t>(*usual)])) usual = side;
     }
     if (!usual) {
-        const int64_t acrossX = int64_t{given.*layoutEntries[2 * second].field} - given.*layoutEntries[2 * first].field;
-        const int64_t acrossY =
-            int64_t{given.*layoutEntries[2 * second + 1].field} - given.*layoutEntries[2 * first + 1].field;
+        const int64_t acrossX = int64_t{coordinateOf(given, 2 * second)} - coordinateOf(given, 2 * first);
+        const int64_t acrossY = int64_t{coordinateOf(given, 2 * second + 1)} - coordinateOf(given, 2 * first + 1);
         if (std::llabs(acrossX) >= std::llabs(acrossY)) usual = acrossX >= 0 ? Side::right : Side::left;
         else usual = acrossY >= 0 ? Side::below : Side::above;
     }

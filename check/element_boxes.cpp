@@ -47,10 +47,6 @@ HostValues measuredValues(Screen screen, const GameState& state) {
     return {screen.width, screen.height, state.values, 1, false, true, false, true, true, true, 0};
 }
 
-int32_t& coordinate(HudLayout& layout, int entry) {
-    return layout.*layoutEntries[entry].field;
-}
-
 // Far from where the anchor was, and near enough to the screen that the
 // scaled position is never cut to the integers' range, so that whatever
 // depends on the anchor moves.
@@ -152,8 +148,8 @@ ElementProbe::ElementProbe(const PluginInspection& plugin, const HudLayout& at, 
     if (drawn.empty()) throw std::runtime_error("the plugin drew nothing: it has not started");
     callCount = drawn.size();
     for (int e = 0; e < elementCount; ++e) {
-        int32_t& x = coordinate(*layout, 2 * e);
-        int32_t& y = coordinate(*layout, 2 * e + 1);
+        int32_t& x = coordinateOf(*layout, 2 * e);
+        int32_t& y = coordinateOf(*layout, 2 * e + 1);
         const int32_t oldX = x, oldY = y;
         x = elsewhere(oldX);
         y = elsewhere(oldY);

@@ -23,6 +23,16 @@ using picture::Box;
 inline constexpr int elementCount = 13;
 // Element e is anchored at the layout's entries 2e (X) and 2e + 1 (Y).
 static_assert(elementCount * 2 == layoutEntryCount, "two coordinates an element");
+inline int elementOf(int entry) {
+    return entry / 2;
+}
+// The layout's coordinate of that entry, in layoutEntries' order.
+inline int32_t& coordinateOf(HudLayout& layout, int entry) {
+    return layout.*layoutEntries[entry].field;
+}
+inline int32_t coordinateOf(const HudLayout& layout, int entry) {
+    return layout.*layoutEntries[entry].field;
+}
 // The element's name in the settings file without its X and Y: "shadowPanel".
 std::string elementName(int element);
 // The element of that name, or -1.
@@ -32,6 +42,7 @@ inline constexpr int shadowPanel = 0;
 struct Screen {
     int width = 0;
     int height = 0;
+    bool operator==(const Screen&) const = default;
 };
 std::string screenName(Screen screen);  // "1920x1080"
 // The screen a name such as "1920x1080" stands for: one to five digits a

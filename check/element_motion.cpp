@@ -7,14 +7,6 @@ namespace check {
 
 namespace {
 
-int32_t& coordinateOf(HudLayout& layout, int coordinate) {
-    return layout.*layoutEntries[coordinate].field;
-}
-
-int elementOf(int coordinate) {
-    return coordinate / 2;
-}
-
 bool isX(int coordinate) {
     return coordinate % 2 == 0;
 }

@@ -16,22 +16,6 @@ namespace {
 // Where a rise asks for a value that no value of its variable's range has.
 constexpr int64_t noValue = INT64_MAX;
 
-int32_t& coordinateOf(HudLayout& layout, int coordinate) {
-    return layout.*layoutEntries[coordinate].field;
-}
-
-int32_t coordinateOf(const HudLayout& layout, int coordinate) {
-    return layout.*layoutEntries[coordinate].field;
-}
-
-int elementOf(int coordinate) {
-    return coordinate / 2;
-}
-
-bool sameScreen(Screen a, Screen b) {
-    return a.width == b.width && a.height == b.height;
-}
-
 // Every screen asked for in each of the checker's states, one index q a
 // pair, with what the watch saw there.
 struct Watch {
@@ -173,7 +157,7 @@ FitRefusal loneRefusal(const Watch& w, const FitRequest& request, const std::vec
     refusal.members = {{elementOf(c), false, ""}};
     refusal.screens = {w.screens[lowFrom.front()]};
     const Screen other = w.screens[highFrom.front()];
-    if (!sameScreen(other, refusal.screens[0])) refusal.screens.push_back(other);
+    if (other != refusal.screens[0]) refusal.screens.push_back(other);
     return refusal;
 }
 
@@ -217,7 +201,7 @@ std::optional<std::vector<size_t>> oneScreenFor(const Watch& w, const Makers& ma
         std::vector<size_t> chosen;
         for (const std::vector<bool>& m : makers) {
             for (size_t q = 0; q < count; ++q) {
-                if (!m[q] || !sameScreen(w.screens[q], w.screens[s])) continue;
+                if (!m[q] || w.screens[q] != w.screens[s]) continue;
                 chosen.push_back(q);
                 break;
             }
@@ -278,7 +262,7 @@ FitRefusal chainRefusal(const Watch& w, const FitRequest& request, const std::ve
         for (const std::vector<bool>& m : makers) {
             const size_t q = static_cast<size_t>(std::find(m.begin(), m.end(), true) - m.begin());
             const bool listed = std::any_of(refusal.screens.begin(), refusal.screens.end(),
-                                            [&](Screen s) { return sameScreen(s, w.screens[q]); });
+                                            [&](Screen s) { return s == w.screens[q]; });
             if (!listed) refusal.screens.push_back(w.screens[q]);
         }
         return refusal;

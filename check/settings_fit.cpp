@@ -11,14 +11,6 @@ namespace check {
 
 namespace {
 
-int32_t& coordinateOf(HudLayout& layout, int coordinate) {
-    return layout.*layoutEntries[coordinate].field;
-}
-
-int32_t coordinateOf(const HudLayout& layout, int coordinate) {
-    return layout.*layoutEntries[coordinate].field;
-}
-
 bool sameLayout(const HudLayout& a, const HudLayout& b) {
     for (int c = 0; c < layoutEntryCount; ++c) {
         if (coordinateOf(a, c) != coordinateOf(b, c)) return false;

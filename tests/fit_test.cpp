@@ -24,10 +24,6 @@ using namespace testing_support;
 
 namespace {
 
-int32_t& coordinateOf(HudLayout& layout, int c) {
-    return layout.*layoutEntries[c].field;
-}
-
 // The checker's faults for a layout of the started plugin.
 int faultsOf(const check::StartedPlugin& started, const HudLayout& layout, const std::vector<check::Screen>& screens) {
     check::ElementFinder finder(started.plugin());
@@ -73,7 +69,7 @@ TEST(KelvoSimFit, FitsTheBuiltInLayoutAndNoCoordinateCanGoBack) {
     int tried = 0;
     for (int c = 0; c < layoutEntryCount; ++c) {
         HudLayout back = fitted;
-        int32_t& value = coordinateOf(back, c);
+        int32_t& value = check::coordinateOf(back, c);
         const int32_t wanted = layoutEntries[c].builtIn;
         if (value == wanted) continue;
         value += wanted > value ? 1 : -1;

@@ -1,12 +1,15 @@
 // The layout checker's cost: the built-in layout over the 13 listed screens
 // in the 3 game states, and the element boxes of one screen and state,
-// with the real plugin in the simulated host. Figures only.
+// with the real plugin in the simulated host; and the fit's: the built-in
+// layout fitted to the 13 screens, and the proof that no coordinate of the
+// result can go a unit back. Figures only.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "check/layout_check.h"
+#include "check/layout_fit.h"
 #include "scenario/run.h"
 #include "scenario/values.h"
 #include "scenario/verbs.h"
@@ -36,10 +39,30 @@ void boxesOfOneScreen(benchmark::State& state) {
     while (state.KeepRunning()) benchmark::DoNotOptimize(finder.boxes(layout, true, {1920, 1080}, typical));
 }
 
+PluginInspection inspection() {
+    return {game->plugin.layout(), game->plugin.showTime(), game->plugin.moveMode()};
+}
+
+void fitEveryScreen(benchmark::State& state) {
+    const HudLayout layout = *game->plugin.layout();
+    const check::FitRequest request{check::listedScreens(), {}, {}};
+    while (state.KeepRunning()) benchmark::DoNotOptimize(check::fitLayout(inspection(), layout, true, request));
+}
+
+void proveTheFit(benchmark::State& state) {
+    const HudLayout layout = *game->plugin.layout();
+    const check::FitRequest request{check::listedScreens(), {}, {}};
+    const check::FitOutcome fitted = check::fitLayout(inspection(), layout, true, request);
+    check::ElementFinder finder(game->plugin);
+    while (state.KeepRunning()) benchmark::DoNotOptimize(check::stepBack(finder, *fitted.layout, layout, true, request));
+}
+
 }  // namespace
 
 BENCHMARK(checkEveryScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(boxesOfOneScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fitEveryScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(proveTheFit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     try {

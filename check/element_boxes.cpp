@@ -47,54 +47,6 @@ HostValues measuredValues(Screen screen, const GameState& state) {
     return {screen.width, screen.height, state.values, 1, false, true, false, true, true, true, 0};
 }
 
-// The plugin's layout and flags, and the host's values, set for the
-// measurement and given back however it ends.
-class Measurement {
-public:
-    // The plugin shows its variables read-only; they are written as a
-    // memory editor would.
-    Measurement(const PluginInspection& plugin, const HudLayout& layout, bool showTime, Screen screen,
-                const GameState& state)
-        : layout(const_cast<HudLayout*>(plugin.layout)), showTime(const_cast<bool*>(plugin.showTime)),
-          moveMode(const_cast<bool*>(plugin.moveMode)) {
-        if (this->layout == nullptr || this->showTime == nullptr || this->moveMode == nullptr) {
-            throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
-        }
-        savedLayout = *this->layout;
-        savedShowTime = *this->showTime;
-        savedMoveMode = *this->moveMode;
-        savedValues = hostValues(sim::state());
-        *this->layout = layout;
-        *this->showTime = showTime;
-        // Move mode would move the HUD to the cursor in every frame.
-        *this->moveMode = false;
-        setHostValues(sim::state(), measuredValues(screen, state));
-    }
-    ~Measurement() {
-        *layout = savedLayout;
-        *showTime = savedShowTime;
-        *moveMode = savedMoveMode;
-        setHostValues(sim::state(), savedValues);
-        sim::syncRecords();
-    }
-    Measurement(const Measurement&) = delete;
-    Measurement& operator=(const Measurement&) = delete;
-
-    HudLayout* layout;
-
-private:
-    bool* showTime;
-    bool* moveMode;
-    HudLayout savedLayout{};
-    bool savedShowTime = false;
-    bool savedMoveMode = false;
-    HostValues savedValues;
-};
-
-int32_t& coordinate(HudLayout& layout, int entry) {
-    return layout.*layoutEntries[entry].field;
-}
-
 // Far from where the anchor was, and near enough to the screen that the
 // scaled position is never cut to the integers' range, so that whatever
 // depends on the anchor moves.
@@ -150,31 +102,90 @@ PluginInspection runningPlugin() {
     return *inspect();
 }
 
-ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
-    Measurement measurement(plugin, layout, showTime, screen, state);
-    std::vector<picture::Box> drawn;
+// What the probe gives back when it ends, however it ends: a constructor
+// that throws runs its members' destructors alone.
+struct ElementProbe::Saved {
+    Saved(HudLayout* layout, bool* showTime, bool* moveMode)
+        : layout(layout), showTime(showTime), moveMode(moveMode), savedLayout(*layout), savedShowTime(*showTime),
+          savedMoveMode(*moveMode), savedValues(hostValues(sim::state())) {}
+    HudLayout* layout;
+    bool* showTime;
+    bool* moveMode;
+    HudLayout savedLayout;
+    bool savedShowTime;
+    bool savedMoveMode;
+    HostValues savedValues;
+
+    ~Saved() {
+        *layout = savedLayout;
+        *showTime = savedShowTime;
+        *moveMode = savedMoveMode;
+        setHostValues(sim::state(), savedValues);
+        sim::syncRecords();
+    }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+};
+
+// The plugin shows its variables read-only; they are written as a memory
+// editor would.
+ElementProbe::ElementProbe(const PluginInspection& plugin, const HudLayout& at, bool showTime, Screen screen,
+                           const GameState& state)
+    : layout(const_cast<HudLayout*>(plugin.layout)) {
+    auto* showTimeFlag = const_cast<bool*>(plugin.showTime);
+    auto* moveModeFlag = const_cast<bool*>(plugin.moveMode);
+    if (layout == nullptr || showTimeFlag == nullptr || moveModeFlag == nullptr) {
+        throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
+    }
+    saved = std::make_unique<Saved>(layout, showTimeFlag, moveModeFlag);
+    *layout = at;
+    *showTimeFlag = showTime;
+    // Move mode would move the HUD to the cursor in every frame.
+    *moveModeFlag = false;
+    setHostValues(sim::state(), measuredValues(screen, state));
+    std::vector<Box> drawn;
     sim::measureFrame(drawn);
     if (drawn.empty()) throw std::runtime_error("the plugin drew nothing: it has not started");
-    std::vector<picture::Box> moved;
-    ElementBoxes boxes{};
+    callCount = drawn.size();
     for (int e = 0; e < elementCount; ++e) {
-        int32_t& x = coordinate(*measurement.layout, 2 * e);
-        int32_t& y = coordinate(*measurement.layout, 2 * e + 1);
+        int32_t& x = coordinateOf(*layout, 2 * e);
+        int32_t& y = coordinateOf(*layout, 2 * e + 1);
         const int32_t oldX = x, oldY = y;
         x = elsewhere(oldX);
         y = elsewhere(oldY);
-        sim::measureFrame(moved);
+        measure(frame, elementName(e).c_str());
         x = oldX;
         y = oldY;
-        if (moved.size() != drawn.size()) {
-            throw std::runtime_error("the plugin drew " + std::to_string(moved.size()) + " things instead of " +
-                                     std::to_string(drawn.size()) + " when " + elementName(e) + " moved");
-        }
         for (size_t i = 0; i < drawn.size(); ++i) {
-            if (drawn[i] != moved[i]) boxes[e] = joined(boxes[e], drawn[i]);
+            if (drawn[i] == frame[i]) continue;
+            calls[e].push_back(i);
+            first[e] = joined(first[e], drawn[i]);
         }
     }
+}
+
+ElementProbe::~ElementProbe() = default;
+
+void ElementProbe::measure(std::vector<Box>& drawn, const char* moved) {
+    sim::measureFrame(drawn);
+    if (drawn.size() != callCount) {
+        throw std::runtime_error("the plugin drew " + std::to_string(drawn.size()) + " things instead of " +
+                                 std::to_string(callCount) + " when " + moved + " moved");
+    }
+}
+
+ElementBoxes ElementProbe::boxesAt(const HudLayout& at) {
+    *layout = at;
+    measure(frame, "the layout");
+    ElementBoxes boxes{};
+    for (int e = 0; e < elementCount; ++e) {
+        for (size_t i : calls[e]) boxes[e] = joined(boxes[e], frame[i]);
+    }
     return boxes;
+}
+
+ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {
+    return ElementProbe(plugin, layout, showTime, screen, state).boxes();
 }
 
 }  // namespace check

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "check/json_words.h"
+
 namespace check {
 
 namespace {
@@ -112,27 +114,6 @@ const char* kindName(FindingKind kind) {
         case FindingKind::outsidePanel: return "outside-panel";
     }
     return "";
-}
-
-// The texts are ours: names, numbers and plain words; only the quote and
-// the backslash could need escaping.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string jsonBox(const Box& box) {
-    return "{\"x\": " + std::to_string(box.x) + ", \"y\": " + std::to_string(box.y) +
-           ", \"width\": " + std::to_string(box.width) + ", \"height\": " + std::to_string(box.height) + "}";
-}
-
-std::string jsonScreen(Screen screen) {
-    return "{\"name\": " + jsonString(screenName(screen)) + ", \"width\": " + std::to_string(screen.width) +
-           ", \"height\": " + std::to_string(screen.height) + "}";
 }
 
 std::string jsonFinding(const Finding& f) {

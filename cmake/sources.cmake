@@ -86,7 +86,9 @@ set(KELVO_COMMAND_LINE_SOURCES
   runner/output.cpp
   runner/user_files.cpp
   runner/preview.cpp
+  runner/command_words.cpp
   runner/check_command.cpp
+  runner/fit_command.cpp
 )
 
 # The layout checker over the simulated host: where each element is, what
@@ -95,7 +97,16 @@ set(KELVO_COMMAND_LINE_SOURCES
 set(KELVO_CHECK_SOURCES
   check/element_boxes.cpp
   check/layout_check.cpp
+  check/json_words.cpp
+  check/element_motion.cpp
+  check/arrangement.cpp
+  check/layout_fit.cpp
+  check/fit_refusal.cpp
+  check/settings_fit.cpp
   check/share_code.cpp
+  check/started_plugin.cpp
+  check/min_cut.cpp
+  check/ladder_program.cpp
 )
 list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 

@@ -12,8 +12,9 @@ const char* const usageText =
     "usage: kelvo-sim [--dir DIR] [--plugin PATH] SCENARIO\n"
     "       kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png] [--plugin PATH]\n"
     "       kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
-    "       kelvo-sim code [--settings FILE] [--state NAME] | code --decode CODE -o FILE\n"
-    "       kelvo-sim --help | preview --help | check --help | code --help | --version\n";
+    "       kelvo-sim code [--settings FILE] [--state NAME] | code --decode CODE [--fit WxH] -o FILE\n"
+    "       kelvo-sim fit [--settings FILE] [--screen WxH]... [--keep NAME]... -o FILE [--plugin PATH]\n"
+    "       kelvo-sim --help | preview --help | check --help | code --help | fit --help | --version\n";
 
 const char* const helpText =
     "Runs the Kelvo HUD plugin in a simulated game, one step of SCENARIO at a\n"
@@ -121,8 +122,8 @@ Invocation readCommandLine(const std::vector<std::string>& list) {
         readPreview(args, invocation);
         return invocation;
     }
-    if (args.more() && (list[0] == "check" || list[0] == "code")) {
-        invocation.action = list[0] == "check" ? Action::check : Action::code;
+    if (args.more() && (list[0] == "check" || list[0] == "code" || list[0] == "fit")) {
+        invocation.action = list[0] == "check" ? Action::check : list[0] == "code" ? Action::code : Action::fit;
         invocation.commandWords.assign(list.begin() + 1, list.end());
         return invocation;
     }

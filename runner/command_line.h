@@ -23,14 +23,15 @@ struct PreviewRequest {
     std::string background;  // none: the sky and ground
 };
 
-enum class Action { run, preview, help, previewHelp, version, check, code };
+enum class Action { run, preview, help, previewHelp, version, check, code, fit };
 
 struct Invocation {
     Action action = Action::run;
     std::string scenario;
     scenario::RunOptions options;
     PreviewRequest preview;
-    // The words after `check` or `code`, which runner/check_command.cpp reads.
+    // The words after `check`, `code` or `fit`, which runner/check_command.cpp
+    // and runner/fit_command.cpp read.
     std::vector<std::string> commandWords;
 };
 

@@ -18,6 +18,7 @@
 
 #include "runner/check_command.h"
 #include "runner/command_line.h"
+#include "runner/fit_command.h"
 #include "runner/output.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
@@ -116,6 +117,7 @@ int carryOut(const runner::Invocation& invocation) {
         case runner::Action::preview: previewing = true; return runner::preview(invocation.preview, invocation.options);
         case runner::Action::check: return runner::checkCommand(invocation.commandWords, invocation.options);
         case runner::Action::code: return runner::codeCommand(invocation.commandWords, invocation.options);
+        case runner::Action::fit: return runner::fitCommand(invocation.commandWords, invocation.options);
         case runner::Action::run: break;
     }
     return runFile(invocation);

@@ -69,14 +69,17 @@ sameRuns() {
   fi
   rm -rf "$place"
 }
-# The checker and the share codes print the same bytes under node.
-echo "== the checker and share codes, under node and natively"
+# The checker, the share codes and the fit print the same bytes under node,
+# and the fit writes the same settings files: the built-in layout and a
+# moved one fitted to the listed screens, and a shared one to one screen.
+echo "== the checker, share codes and fit, under node and natively"
 if [ -n "$native" ]; then
   printf '[Other]\r\nmoneyX=550\r\nmoneyY=52\r\ntimeX=2000\r\n' >"$work/moved.ini"
   code=$("$native" code --settings "$work/moved.ini" --state widest)
   for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
     "check --settings $work/moved.ini" "code --state widest" "code --settings $work/moved.ini" \
-    "code --decode $code -o settings.ini"; do
+    "code --decode $code -o settings.ini" "fit -o fitted.ini" "fit --settings $work/moved.ini -o fitted.ini" \
+    "code --decode $code --fit 1366x768 -o fitted.ini"; do
     sameRuns checker kept $args
   done
 else

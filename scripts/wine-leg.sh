@@ -151,13 +151,14 @@ sameRuns() {
   rm -rf "$place"
 }
 # The checker watches the plugin in the simulated host: the same findings,
-# JSON and share codes come out of the Windows build.
-echo "== the checker and share codes, native and under Wine"
+# JSON, share codes and fitted settings files come out of the Windows build.
+echo "== the checker, share codes and fit, native and under Wine"
 printf '[Other]\r\nmoneyX=550\r\nmoneyY=52\r\ntimeX=2000\r\n' >"$work/moved.ini"
 [ ${#asUser[@]} -eq 0 ] || chown 65534:65534 "$work/moved.ini"
 code=$(build/kelvo-sim code --settings "$work/moved.ini" --state widest)
 for args in "check --json" "check --json --settings $work/moved.ini --screen 800x600 --screen 3840x2160" \
-  "check --settings $work/moved.ini" "code --state widest" "code --decode $code -o settings.ini"; do
+  "check --settings $work/moved.ini" "code --state widest" "code --decode $code -o settings.ini" \
+  "fit -o fitted.ini" "fit --settings $work/moved.ini --screen 1366x768 -o fitted.ini"; do
   sameRuns checker kept $args
 done
 

@@ -41,4 +41,9 @@ constexpr size_t largestScaledBackgroundsBytes = 160 * 1024 * 1024;
 // Screens in one run of the checker, whose report is held whole.
 constexpr size_t largestCheckScreens = 1000;
 
+// Screens in one fit, which watches every element at every value of its
+// anchors at each screen in each state and holds what it saw: 100 screens
+// take some 40 MB and a few seconds natively.
+constexpr size_t largestFitScreens = 100;
+
 }  // namespace sim

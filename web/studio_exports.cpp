@@ -3,6 +3,7 @@
 // studioResult() for studioResultSize() bytes before the next call.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "check/element_boxes.h"
 #include "check/layout_check.h"
+#include "check/settings_fit.h"
 #include "check/share_code.h"
 #include "layout/hud_layout.h"
 #include "picture/picture_reader.h"
@@ -25,6 +27,7 @@
 #include "render/scale.h"
 #include "scenario/scenario.h"
 #include "scenario/set_table.h"
+#include "scenario/values.h"
 #include "sim/game_values.h"
 #include "sim/host_state.h"
 #include "sim/limits.h"
@@ -43,6 +46,12 @@ EM_JS(void, studioScenarioTrace, (const char* data, int size), {
 
 EM_JS(void, studioScenarioProgress, (int steps, int totalSteps, double frames, double totalFrames), {
     Module.scenarioProgress({steps: steps, totalSteps: totalSteps, frames: frames, totalFrames: totalFrames});
+});
+
+// A fit's progress goes to the program's script as it comes, where the
+// script takes it.
+EM_JS(void, studioFitProgress, (int done, int total), {
+    if (Module.fitProgress) Module.fitProgress({done: done, total: total});
 });
 
 // Each word as one byte, 1 when it is a quoted string, four bytes of
@@ -140,6 +149,22 @@ int refusedPicture(const picture::PictureRefusal& refusal) {
 // The page's numbers for a picture's use: 0 an icon, 1 a background.
 picture::PictureUse pictureUse(int use) {
     return use == 0 ? picture::PictureUse::icon : picture::PictureUse::background;
+}
+
+// The elements named in the text, split by blanks, as kept; false, with
+// the first name that is not an element's, for a name that is not.
+bool keptFrom(const std::string& text, std::array<bool, check::elementCount>& kept, std::string& unknown) {
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const int element = check::elementNamed(word);
+        if (element < 0) {
+            unknown = word;
+            return false;
+        }
+        kept[element] = true;
+    }
+    return true;
 }
 
 const char* parserName(scenario::SetParser parser) {
@@ -331,7 +356,7 @@ EMSCRIPTEN_KEEPALIVE void studioLimits() {
              "," + entry("iconFolderBytes", sim::largestIconFolderBytes) + "," +
              entry("backgroundBytes", sim::largestBackgroundBytes) + "," + entry("iconSide", sim::largestIconSide) +
              "," + entry("backgroundPixels", sim::largestBackgroundPixels) + "," +
-             entry("checkScreens", sim::largestCheckScreens) + "}";
+             entry("checkScreens", sim::largestCheckScreens) + "," + entry("fitScreens", sim::largestFitScreens) + "}";
 }
 
 // The live plugin's element boxes on a screen, in one of the checker's
@@ -468,6 +493,56 @@ EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int u
 EMSCRIPTEN_KEEPALIVE int studioCheckPictureHead(const uint8_t* data, int size, int use) {
     const picture::PictureRefusal refusal = picture::checkPictureHead(bytesOf(data, size), pictureUse(use));
     return refusal.refused() ? refusedPicture(refusal) : 1;
+}
+
+// The fit of a settings file's bytes (a null pointer: the built-in layout)
+// to the screens ("WxH WxH ...", empty: the listed ones) with the elements
+// named in keepText ("money time") kept, as `kelvo-sim fit --settings FILE
+// --screen ... --keep ...` makes it: 1 with the very bytes it writes as the
+// result; 0 with why not as JSON (docs/check.md). Its progress goes to
+// Module.fitProgress while it runs. Meant for a program of its own, as
+// studioRunScenario: the live session ends first.
+EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* screensText, const char* keepText) {
+    check::FitRequest request;
+    request.progress = [](int done, int total) { studioFitProgress(done, total); };
+    std::string unknown;
+    if (!screensFrom(screensText != nullptr ? screensText : "", request.screens)) {
+        result = "{\"reason\": \"bad-screens\"}";
+        return 0;
+    }
+    if (request.screens.size() > sim::largestFitScreens) {
+        result = "{\"reason\": \"too-many-screens\", \"screens\": " + std::to_string(request.screens.size()) + "}";
+        return 0;
+    }
+    if (!keptFrom(keepText != nullptr ? keepText : "", request.kept, unknown)) {
+        result = "{\"reason\": \"unknown-element\", \"name\": " + jsonBytes(unknown) + "}";
+        return 0;
+    }
+    if (size > 0 && static_cast<size_t>(size) > sim::largestSettingsBytes) {
+        result = "{\"reason\": \"too-many-bytes\", \"bytes\": " + std::to_string(size) + "}";
+        return 0;
+    }
+    std::optional<std::string> settings;
+    if (data != nullptr) settings = std::string(bytesOf(data, size));
+    try {
+        const check::SettingsFit fit = web::fitSettingsFile(settings, request);
+        if (fit.settingsEntries == 0) {
+            result = "{\"reason\": \"no-layout-entries\", \"entries\": " + std::to_string(settingsEntryCount) + "}";
+            return 0;
+        }
+        if (!fit.bytes) {
+            result = check::refusalJson(fit.refusal);
+            return 0;
+        }
+        result = *fit.bytes;
+    } catch (const scenario::StepError& e) {
+        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.reason) + "}";
+        return 0;
+    } catch (const std::exception& e) {
+        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.what()) + "}";
+        return 0;
+    }
+    return 1;
 }
 
 }  // extern "C"

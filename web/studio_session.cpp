@@ -314,4 +314,10 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
     return result;
 }
 
+check::SettingsFit fitSettingsFile(const std::optional<std::string>& settings, const check::FitRequest& request) {
+    live.reset();
+    pendingTrace.clear();
+    return check::fitSettings("", settings, request);
+}
+
 }  // namespace web

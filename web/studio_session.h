@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/settings_fit.h"
 #include "picture/canvas.h"
 #include "scenario/words.h"
 
@@ -69,5 +71,11 @@ struct ScenarioResult {
     std::string error;
 };
 ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener& listener);
+
+// The fit of a settings file (none: the built-in layout), as `kelvo-sim
+// fit` makes it, in game folders of its own. Meant for a program of its
+// own, as a whole scenario is: the live session ends first. Throws what
+// check::fitSettings throws.
+check::SettingsFit fitSettingsFile(const std::optional<std::string>& settings, const check::FitRequest& request);
 
 }  // namespace web

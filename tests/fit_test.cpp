@@ -37,22 +37,22 @@ const char* const builtInFitted =
     "healthLabelX 617 -> 616\n"
     "armourLabelX 617 -> 616\n"
     "armourLabelY 30 -> 36\n"
-    "moneyX 550 -> 536\n"
+    "moneyX 550 -> 528\n"
     "moneyY 41 -> 48\n"
     "starY 52 -> 64\n"
     "playernameX 505 -> 344\n"
     "playernameY 81 -> 90\n"
     "timeX 600 -> 576\n"
     "timeY 81 -> 82\n"
-    "fistX 503 -> 493\n"
+    "fistX 503 -> 485\n"
     "fistY 12 -> 2\n"
     "ammoY 66 -> 74\n"
-    "16 of the 26 coordinates moved, 288 layout units in all\n"
+    "16 of the 26 coordinates moved, 304 layout units in all\n"
     "clean at 13 screens in 3 states, with a fault wherever one coordinate goes a unit back\n";
 
 }  // namespace
 
-// The built-in layout's 90 faults gone: the file written is clean at the
+// The built-in layout's 91 faults gone: the file written is clean at the
 // 13 listed screens, and the checker finds a fault wherever any one
 // coordinate goes one unit back towards where it was. The name stays left
 // of the clock and the ammo below the icon, wherever they are drawn.
@@ -173,7 +173,7 @@ TEST(KelvoSimFit, KeepsTheKeptElementsAndTheFilesOwnLines) {
     std::ofstream(mine, std::ios::binary) << own;
     SimOutcome fit = startSim(folder, {"fit", "--settings", mine, "--keep", "star", "--screen", "1920x1080", "-o", out});
     ASSERT_EQ(fit.status, 0) << fit.err;
-    EXPECT_EQ(fit.out.rfind("moneyX 550 -> 523\nfistX 503 -> 480\n2 of the 26 coordinates moved, 50 layout units in all\n", 0),
+    EXPECT_EQ(fit.out.rfind("moneyX 550 -> 520\nfistX 503 -> 477\n2 of the 26 coordinates moved, 56 layout units in all\n", 0),
               0u)
         << fit.out;
     const std::string bytes = fileBytes(out);

@@ -18,6 +18,7 @@ function fitInPage(page, settings, screens, keep) {
     const progress = [];
     Module.fitProgress = (p) => progress.push(p);
     const text = (t) => new TextEncoder().encode(t + '\0');
+    const { withBytes, resultBytes } = window.kelvoPage;
     const call = (at, size) => withBytes(text(screenText), (s) => withBytes(text(keepText),
       (k) => Module._studioFit(at, size, s, k)));
     const taken = bytes === null ? call(0, 0) : withBytes(Uint8Array.from(bytes), call);

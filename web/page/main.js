@@ -4,7 +4,7 @@
 // Everything the page does to the game is a step of the scenario
 // language, carried out by the same code as kelvo-sim.
 import { runtimeUp } from './program/module.js';
-import { readGameFile, resultText, resultTextOf, step, withBytes } from './program/calls.js';
+import { readGameFile, resultBytes, resultText, resultTextOf, step, withBytes } from './program/calls.js';
 import { clockValue, lists } from './program/lists.js';
 import { readLists } from './program/read_lists.js';
 import { runScenario } from './program/scenario_runs.js';
@@ -80,7 +80,7 @@ window.kelvo = {
 // Inside the page, for its own tests: the store, the lists and the parts
 // they look at. No interface: window.kelvo is.
 /** @type {Window & { kelvoPage?: object }} */ (window).kelvoPage = {
-  state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultText, resultTextOf, step, readGameFile,
+  state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultBytes, resultText, resultTextOf, step, readGameFile,
   pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile,
   elementBox: (/** @type {number} */ index) => elementBox(getState(), index),
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,

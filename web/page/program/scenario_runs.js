@@ -10,6 +10,15 @@ let scenarioWorkerUrl = null;
 
 /** @typedef {{ trace: string, snapshot: Uint8Array | null, error: string | null }} ScenarioRun */
 
+// A worker running the page's own program script; a fit runs in one too.
+export function programWorker() {
+  if (!scenarioWorkerUrl) {
+    const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
+    scenarioWorkerUrl = URL.createObjectURL(script);
+  }
+  return new Worker(scenarioWorkerUrl);
+}
+
 // Resolves to the run; rejects with the signal's reason when it is aborted.
 /** @param {Uint8Array} bytes @param {AbortSignal | undefined} signal @param {((progress: object) => void) | undefined} onProgress */
 function runInWorker(bytes, signal, onProgress) {
@@ -18,11 +27,7 @@ function runInWorker(bytes, signal, onProgress) {
       reject(signal.reason);
       return;
     }
-    if (!scenarioWorkerUrl) {
-      const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
-      scenarioWorkerUrl = URL.createObjectURL(script);
-    }
-    const worker = new Worker(scenarioWorkerUrl);
+    const worker = programWorker();
     // Pieces joined as they come: the text is put together only when read.
     let trace = '';
     const cancel = () => {

@@ -812,7 +812,7 @@ const textsRu = {
   fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} и ${words[words.length - 1]}`),
   fitWhere: (screen, state) => `на ${screen.replace('x', ' × ')}${state ? ` в состоянии ${state}` : ''}`,
   fitNeeds: (members, count, x, needed, where) => (count === 1
-    ? `${members} ${x ? 'шириной' : 'высотой'} ${needed} px ${where}`
+    ? `элемент ${members} ${x ? 'шириной' : 'высотой'} ${needed} px ${where}`
     : `${members} ${x ? 'рядом' : 'друг над другом'} нужно ${needed} px ${where}`),
   fitScreenRoom: (x, room) => `экран ${x ? 'шириной' : 'высотой'} ${room} px`,
   fitKeptRoom: (x, from, to, room) => {
@@ -824,7 +824,7 @@ const textsRu = {
   fitNoRoom: (needs, room) => `${needs}, а ${room}`,
   fitNoRoomTogether: (members, count, x, screens) => `${members} не ${count === 1 ? 'помещается на экран'
     : x ? 'помещаются рядом' : 'помещаются друг над другом'} на ${screens} сразу`,
-  fitKeptOff: (name, pixels, edge, where) => `«${name}» закреплён там, где заходит на ${pixels} px за `
+  fitKeptOff: (name, pixels, edge, where) => `элемент «${name}» закреплён там, где заходит на ${pixels} px за `
     + `${{ left: 'левый', right: 'правый', top: 'верхний', bottom: 'нижний' }[edge] ?? edge} край ${where}`,
   fitNoEntries: (entries) => `в файле настроек нет ни одной из ${entries} записей раскладки`,
   fitBadScreens: () => `экран задан не как ШИРИНАxВЫСОТА со сторонами от 1 до ${lists.limits.screenSide} пикселей`,

@@ -385,6 +385,8 @@ export const textsEn = {
   fitAxis: 'Coordinate',
   fitFrom: 'Now',
   fitTo: 'Fitted',
+  fitMovesLabel: 'The coordinates the fit moves',
+  fitPicturesLabel: 'The layout now and fitted at each screen',
   fitTake: 'Take',
   fitDiscard: 'Discard',
   /** @type {(moved: number, units: number, screens: number) => string} */
@@ -794,6 +796,8 @@ const textsRu = {
   fitAxis: 'Координата',
   fitFrom: 'Сейчас',
   fitTo: 'После подгонки',
+  fitMovesLabel: 'Координаты, которые меняет подгонка',
+  fitPicturesLabel: 'Раскладка сейчас и после подгонки на каждом экране',
   fitTake: 'Принять',
   fitDiscard: 'Отбросить',
   fitSummary: (moved, units, screens) => `Меняется координат: ${moved} из 26, всего на ${units} единиц раскладки; `

@@ -105,7 +105,7 @@ function showResult(fit, state) {
     for (const text of [elementName(m.element), m.axis, String(m.from), String(m.to)]) row.insertCell().textContent = text;
     return row;
   }));
-  table.hidden = !moves.length;
+  /** @type {HTMLElement} */ (table.parentElement).hidden = !moves.length;
   let summary = '';
   if (fit.refusal) summary = refusalWords(fit.refusal);
   else if (stale) summary = texts.fitStale;
@@ -115,6 +115,7 @@ function showResult(fit, state) {
   $('fit-summary').classList.toggle('error', Boolean(fit.refusal));
   take.hidden = Boolean(fit.refusal) || stale || !moves.length;
   $('fit-discard').textContent = take.hidden ? texts.close : texts.fitDiscard;
+  $('fit-pictures').hidden = Boolean(fit.refusal) || stale;
   if (fit.refusal || stale) $('fit-pictures').replaceChildren();
   else showPictures(fit, state.work.layout);
 }
@@ -150,7 +151,10 @@ export function drawFit(state) {
     return;
   }
   showResult(fit, state);
-  if (!dialog().open) dialog().showModal();
+  if (dialog().open) return;
+  dialog().showModal();
+  const take = $('fit-take');
+  (take.hidden ? $('fit-discard') : take).focus();
 }
 
 export function wireFit() {

@@ -104,8 +104,11 @@ test('Cancel ends the fit and changes nothing; Discard leaves the work as it was
   await page.evaluate(() => window.kelvo.fit());
   assert.deepEqual(await state(page), { ...before, fit: null });
   assert.equal(await page.$eval('#fit-result', (d) => d.open), false);
-  await clickOn(page, '#fit-start');
+  // From the keyboard alone: Enter on Fit, Escape on its result.
+  await page.focus('#fit-start');
+  await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('fit-result').open);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'fit-take');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.getElementById('fit-result').open && !window.kelvoPage.state().session.fit);
   assert.deepEqual(await state(page), { ...before, fit: null });

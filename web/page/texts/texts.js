@@ -375,7 +375,7 @@ export const textsEn = {
   fitListed: 'every listed screen',
   fitHere: 'this screen only',
   fitStart: 'Fit',
-  fitStartTitle: 'The layout nearest to this one that the checker finds clean at the chosen screens in all three states',
+  fitStartTitle: 'The layout nearest to this one that the checker finds clean at the chosen screens in every state it checks',
   fitProgress: 'Fit progress',
   /** @type {(screens: number) => string} */
   fitRunning: (screens) => `Fitting the layout at ${screens} screen${screens === 1 ? '' : 's'}…`,
@@ -390,12 +390,12 @@ export const textsEn = {
   fitTake: 'Take',
   fitDiscard: 'Discard',
   /** @type {(moved: number, units: number, screens: number) => string} */
-  fitSummary: (moved, units, screens) => `${moved} of the 26 coordinates move, ${units} layout units in all; `
-    + `the fitted layout is clean at ${screens} screen${screens === 1 ? '' : 's'} in all three states. `
+  fitSummary: (moved, units, screens) => `${moved} of the ${lists.entries.length} coordinates move, ${units} layout units `
+    + `in all; the fitted layout is clean at ${screens} screen${screens === 1 ? '' : 's'} in every checked state. `
     + 'Take makes it the layout, one step for Undo.',
   /** @type {(screens: number) => string} */
   fitNothing: (screens) => `The layout is already clean at ${screens === 1 ? 'this screen' : `these ${screens} screens`}`
-    + ' in all three states: nothing moves.',
+    + ' in every checked state: nothing moves.',
   fitStale: 'The layout changed while it was being fitted: fit it again.',
   /** @type {(screen: string) => string} */
   fitCaption: (screen) => `${screen.replace('x', ' × ')}: now (left), fitted (right)`,
@@ -787,7 +787,7 @@ const textsRu = {
   fitListed: 'под все экраны списка',
   fitHere: 'только под этот экран',
   fitStart: 'Подогнать',
-  fitStartTitle: 'Ближайшая к этой раскладка, которую проверка находит чистой на выбранных экранах во всех трёх состояниях',
+  fitStartTitle: 'Ближайшая к этой раскладка, которую проверка находит чистой на выбранных экранах во всех своих состояниях',
   fitProgress: 'Ход подгонки',
   fitRunning: (screens) => `Раскладка подгоняется; экранов — ${screens}…`,
   fitCancelled: 'Подгонка отменена; ничего не изменилось.',
@@ -800,11 +800,11 @@ const textsRu = {
   fitPicturesLabel: 'Раскладка сейчас и после подгонки на каждом экране',
   fitTake: 'Принять',
   fitDiscard: 'Отбросить',
-  fitSummary: (moved, units, screens) => `Меняется координат: ${moved} из 26, всего на ${units} единиц раскладки; `
-    + `подогнанная раскладка чиста на всех экранах (${screens}) во всех трёх состояниях. `
+  fitSummary: (moved, units, screens) => `Меняется координат: ${moved} из ${lists.entries.length}, всего на ${units} `
+    + `единиц раскладки; подогнанная раскладка чиста на всех экранах (${screens}) во всех проверяемых состояниях. `
     + '«Принять» делает её раскладкой, одним шагом отмены.',
   fitNothing: (screens) => `Раскладка и так чиста ${screens === 1 ? 'на этом экране' : `на этих экранах (${screens})`}`
-    + ' во всех трёх состояниях: ничего не меняется.',
+    + ' во всех проверяемых состояниях: ничего не меняется.',
   fitStale: 'Раскладка изменилась, пока шла подгонка: подгоните её снова.',
   fitCaption: (screen) => `${screen.replace('x', ' × ')}: сейчас (слева), после подгонки (справа)`,
   fitPictureNow: (screen) => `Раскладка сейчас на ${screen.replace('x', ' × ')}`,

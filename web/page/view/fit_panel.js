@@ -127,7 +127,6 @@ export function drawFit(state) {
   const progress = /** @type {HTMLProgressElement} */ ($('fit-progress'));
   progress.hidden = !busy;
   $('fit-cancel').hidden = !busy;
-  /** @type {HTMLButtonElement} */ ($('fit-start')).disabled = busy;
   /** @type {HTMLSelectElement} */ ($('fit-scope')).value = state.view.fitScope;
   if (busy && fit && fit.progress) {
     progress.max = fit.progress.total;
@@ -160,7 +159,7 @@ export function drawFit(state) {
 export function wireFit() {
   const scope = /** @type {HTMLSelectElement} */ ($('fit-scope'));
   scope.addEventListener('change', () => commit('fit scope', { view: { fitScope: scope.value === 'here' ? 'here' : 'listed' } }));
-  // The locked elements are kept: none yet.
+  // The locked elements are kept: none yet. Fit again while one runs starts it afresh.
   $('fit-start').addEventListener('click', () => attempt(() => startFit({ scope: getState().view.fitScope, keep: [] })));
   $('fit-cancel').addEventListener('click', () => {
     cancelFit();

@@ -43,6 +43,19 @@ function redraws(page, count) {
   }, count);
 }
 
+// Milliseconds of each of `count` calls of window.kelvo[name](), awaited one after another.
+function awaited(page, count, name) {
+  return page.evaluate(async (n, call) => {
+    const list = [];
+    for (let i = 0; i < n; ++i) {
+      const t = performance.now();
+      await window.kelvo[call]();
+      list.push(performance.now() - t);
+    }
+    return list;
+  }, count, name);
+}
+
 // The milliseconds of each of `count` snapshots, and the bytes of the file.
 function snapshots(page, count) {
   return page.evaluate((n) => {
@@ -200,23 +213,9 @@ async function browserFigures(name, count, photos) {
 
     await setScreen(page, '3840x2160');
     console.log(`  redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
-    const checks = [];
-    for (let i = 0; i < 20; ++i) {
-      checks.push(await page.evaluate(async () => {
-        const t = performance.now();
-        await window.kelvo.check();
-        return performance.now() - t;
-      }));
-    }
+    const checks = await awaited(page, 20, 'check');
     console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
-    const fits = [];
-    for (let i = 0; i < 5; ++i) {
-      fits.push(await page.evaluate(async () => {
-        const t = performance.now();
-        await window.kelvo.fit();
-        return performance.now() - t;
-      }));
-    }
+    const fits = await awaited(page, 5, 'fit');
     console.log(`  kelvo.fit() of the built-in layout, 13 screens, its worker started: ${summary(fits)} (goal: at most 2000 ms)`);
     await snapshotFigures(page, 'a photo', photos);
   } finally {

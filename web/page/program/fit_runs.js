@@ -1,7 +1,7 @@
 // The fit (studioFit) in a worker of its own: the fit ends the session it
 // runs in, so the live one never sees it, the page never waits for it,
 // and ending the worker stops it and gives all its memory back.
-import { programWorker } from './scenario_runs.js';
+import { workerRun } from './scenario_runs.js';
 
 // Resolves to the fitted file's bytes and the coordinates the plugin read
 // from it, or to the refusal; rejects with the signal's reason when it is
@@ -14,33 +14,8 @@ import { programWorker } from './scenario_runs.js';
  * @returns {Promise<{ fitted: Bytes, layout: number[] } | { refusal: FitRefusal }>}
  */
 export function fitInWorker(request, signal, onProgress) {
-  return new Promise((resolve, reject) => {
-    if (signal && signal.aborted) {
-      reject(signal.reason);
-      return;
-    }
-    const worker = programWorker();
-    const cancel = () => {
-      worker.terminate();
-      reject(signal?.reason);
-    };
-    /** @param {{ fitted: Bytes, layout: number[] } | { refusal: FitRefusal }} result */
-    const end = (result) => {
-      worker.terminate();
-      if (signal) signal.removeEventListener('abort', cancel);
-      resolve(result);
-    };
-    if (signal) signal.addEventListener('abort', cancel, { once: true });
-    worker.onmessage = ({ data }) => {
-      if (signal && signal.aborted) return;
-      if (data.fitProgress && onProgress) onProgress(data.fitProgress);
-      if (!data.done) return;
-      end(data.fitted ? { fitted: data.fitted, layout: data.layout } : { refusal: JSON.parse(data.refusal) });
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      end({ refusal: { reason: 'failed', text: `the simulator stopped: ${event.message || 'its worker failed'}` } });
-    };
-    worker.postMessage({ fit: request });
-  });
+  return workerRun({ fit: request }, [], signal, (data, end) => {
+    if (data.fitProgress && onProgress) onProgress(data.fitProgress);
+    if (data.done) end(data.fitted ? { fitted: data.fitted, layout: data.layout } : { refusal: JSON.parse(data.refusal) });
+  }, (text) => ({ refusal: { reason: 'failed', text } }));
 }

@@ -2,8 +2,6 @@
 // and Cancel; then its result beside the live layout (each coordinate it
 // moves, and both layouts at each of its screens, presented by the plugin
 // in the live session), to take or discard, or its refusal in words.
-import { Module } from '../program/module.js';
-import { step } from '../program/calls.js';
 import { present } from '../game/frame.js';
 import { giveLayout } from '../game/session.js';
 import { texts } from '../texts/language.js';
@@ -12,13 +10,13 @@ import { elementName } from '../edit/selection.js';
 import { attempt } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
 import { $ } from './dom.js';
+import { drawSheetCell } from './sheet.js';
 
 // Each picture is this wide, its height as the screen's.
 const pictureWidth = 240;
 
-// The pictures are drawn one at a time, so that the page answers between;
-// the frame at its full size passes through one canvas.
-const pictures = { timer: 0, full: document.createElement('canvas') };
+// The pictures are drawn one at a time, so that the page answers between.
+const pictures = { timer: 0 };
 
 /** @type {FitRun | null} */
 let shownFit = null;
@@ -26,28 +24,17 @@ let shownLanguage = '';
 
 const dialog = () => /** @type {HTMLDialogElement} */ ($('fit-result'));
 
-// The layout at a screen, as the plugin presents it, scaled into the
-// canvas; the live layout and screen are given back at once.
+// The layout at a screen, presented by the plugin as the sheet's pictures
+// are; the live layout is given back at once.
 /** @param {HTMLCanvasElement} canvas @param {number[]} layout @param {string} screen */
 function drawLayoutAt(canvas, layout, screen) {
   const { work } = getState();
-  step('screen', ...screen.split('x'));
+  const [width, height] = screen.split('x').map(Number);
+  giveLayout(layout, work.showTime);
   try {
-    giveLayout(layout, work.showTime);
-    step('frame');
-    const width = Module._studioFrameWidth();
-    const height = Module._studioFrameHeight();
-    const { full } = pictures;
-    full.width = width;
-    full.height = height;
-    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._studioFramePixels(), width * height * 4);
-    /** @type {CanvasRenderingContext2D} */ (full.getContext('2d')).putImageData(new ImageData(pixels, width, height), 0, 0);
-    const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(full, 0, 0, canvas.width, canvas.height);
+    drawSheetCell(canvas, { width, height });
   } finally {
     giveLayout(work.layout, work.showTime);
-    step('screen', String(work.screen[0]), String(work.screen[1]));
   }
 }
 

@@ -97,6 +97,14 @@ test('Cancel ends the fit and changes nothing; Discard leaves the work as it was
   const before = await state(page);
   await clickOn(page, '#fit-start');
   await page.waitForFunction(() => window.kelvoPage.state().session.fit?.progress);
+  // The progress bar, by its name, at the steps the fit has told.
+  const bar = await page.evaluate(() => {
+    const { progress } = window.kelvoPage.state().session.fit;
+    const element = document.getElementById('fit-progress');
+    return { name: element.getAttribute('aria-label'), at: element.value === progress.done && element.max === progress.total,
+      total: progress.total };
+  });
+  assert.deepEqual(bar, { name: 'Fit progress', at: true, total: 6 * 13 + 26 });
   await clickOn(page, '#fit-cancel');
   assert.deepEqual(await state(page), { ...before, fit: null });
   assert.equal(await page.$eval('#fit-state', (p) => p.textContent), 'The fit was cancelled; nothing changed.');

@@ -122,12 +122,13 @@ export function drawFit(state) {
     progress.removeAttribute('value');
   }
   if (fit === shownFit && state.view.language === shownLanguage) return;
-  const started = fit !== null && (shownFit === null || fit.from !== shownFit.from);
+  // Said once as a fit starts (and again in another language), not at each step.
+  const newWords = state.view.language !== shownLanguage || shownFit === null || fit === null || fit.from !== shownFit.from;
   const cancelled = fitRunning(shownFit) && !fit;
   shownFit = fit;
   shownLanguage = state.view.language;
   if (busy && fit) {
-    if (started) $('fit-state').textContent = texts.fitRunning(fit.screens.length);
+    if (newWords) $('fit-state').textContent = texts.fitRunning(fit.screens.length);
     return;
   }
   // A fit cancelled says so; one taken or discarded says nothing more.

@@ -60,6 +60,7 @@ export class FitRefused extends Error {
 
 /** @param {{ width: number, height: number }} screen */
 const screenName = (screen) => `${screen.width}x${screen.height}`;
+
 // What the worker is sent: the live layout's settings file as Save writes
 // it, the screens (none: the listed ones) and the kept elements.
 /** @param {string[]} screens @param {string[]} keep */

@@ -37,6 +37,8 @@ namespace {
 
 std::string result;
 web::ScenarioResult lastScenario;
+// The layout the last fit wrote, as a plugin started afresh read it back.
+HudLayout lastFitted{};
 
 // A whole scenario's trace and progress go to the program's script as they
 // come (the scenario worker's, web/studio_worker.js).
@@ -535,6 +537,7 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
             return 0;
         }
         result = *fit.bytes;
+        lastFitted = fit.fitted;
     } catch (const scenario::StepError& e) {
         result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.reason) + "}";
         return 0;
@@ -543,6 +546,13 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
         return 0;
     }
     return 1;
+}
+
+// The 26 coordinates of the layout the last studioFit wrote, as decimal
+// words: what the plugin reads from that file, for the page to show and take.
+EMSCRIPTEN_KEEPALIVE void studioFittedLayout() {
+    result.clear();
+    for (const LayoutEntry& entry : layoutEntries) result += std::to_string(lastFitted.*entry.field) + " ";
 }
 
 }  // extern "C"

@@ -5,7 +5,9 @@
 // starts a worker from its text for each run; in such a worker it runs the one
 // scenario the page sends, in the worker's own instance of the program,
 // and posts to the page its trace as it comes, its progress now and then,
-// and its end: {done, progress, snapshot, error}.
+// and its end: {done, progress, snapshot, error}. Sent {fit: {settings,
+// screens, keep}} instead, it runs the fit (studioFit) and posts each
+// {fitProgress} and then {done, fitted, layout, refusal}.
 if (typeof document != 'undefined') {
   Module.programScript = document.currentScript;
 } else {
@@ -14,6 +16,7 @@ if (typeof document != 'undefined') {
     var progressEvery = 50;
     var latin1 = new TextDecoder('latin1');
     var scenario = null;
+    var fit = null;
     var initialized = false;
     var started = false;
     var progress = null;
@@ -40,9 +43,53 @@ if (typeof document != 'undefined') {
       return Module.HEAPU8.slice(at, at + Module._studioResultSize());
     }
 
+    function textAt(text) {
+      var bytes = new TextEncoder().encode(text + '\0');
+      var at = Module._malloc(bytes.length);
+      Module.HEAPU8.set(bytes, at);
+      return at;
+    }
+
+    // The fitted file's bytes and the 26 coordinates the plugin read from
+    // it, or the refusal's JSON text.
+    function runFit() {
+      var settings = fit.settings;
+      var at = settings ? Module._malloc(Math.max(settings.length, 1)) : 0;
+      if (settings) Module.HEAPU8.set(settings, at);
+      var screens = textAt(fit.screens);
+      var keep = textAt(fit.keep);
+      var taken = Module._studioFit(at, settings ? settings.length : 0, screens, keep);
+      [at, screens, keep].forEach(function (p) { if (p) Module._free(p); });
+      var bytes = resultBytes();
+      if (!taken) {
+        endFit(null, null, latin1.decode(bytes));
+        return;
+      }
+      Module._studioFittedLayout();
+      endFit(bytes, latin1.decode(resultBytes()).trim().split(' ').map(Number), null);
+    }
+
+    function endFit(fitted, layout, refusal) {
+      if (ended) return;
+      ended = true;
+      postMessage({ done: true, fitted: fitted, layout: layout, refusal: refusal }, { transfer: fitted ? [fitted.buffer] : [] });
+    }
+
+    function fitFailed(reason) {
+      endFit(null, null, JSON.stringify({ reason: 'failed', text: stopped(reason) }));
+    }
+
     function run() {
-      if (started || scenario === null || !initialized) return;
+      if (started || (scenario === null && fit === null) || !initialized) return;
       started = true;
+      if (fit !== null) {
+        try {
+          runFit();
+        } catch (reason) {
+          fitFailed(reason);
+        }
+        return;
+      }
       try {
         var at = Module._malloc(Math.max(scenario.length, 1));
         Module.HEAPU8.set(scenario, at);
@@ -68,15 +115,20 @@ if (typeof document != 'undefined') {
       toldAt = time;
       postMessage({ progress: now });
     };
+    Module.fitProgress = function (now) {
+      postMessage({ fitProgress: now });
+    };
     Module.onAbort = function (what) {
-      end(null, stopped(what));
+      if (fit !== null) fitFailed(what);
+      else end(null, stopped(what));
     };
     Module.onRuntimeInitialized = function () {
       initialized = true;
       run();
     };
     self.onmessage = function (event) {
-      scenario = new Uint8Array(event.data);
+      if (event.data.fit) fit = event.data.fit;
+      else scenario = new Uint8Array(event.data);
       run();
     };
   })();

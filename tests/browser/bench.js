@@ -7,7 +7,9 @@
 // the size of its file at 640 x 448, 1920 x 1080 and 3840 x 2160, over the
 // sky and over a photo-like screenshot (the one the native tests and
 // kelvo-png-bench make, tests/hud_frames.cpp); the layout checker on the
-// live layout (window.kelvo.check(): 13 screens in 3 game states);
+// live layout (window.kelvo.check(): 13 screens in 3 game states); the
+// fit of the built-in layout at the 13 screens (window.kelvo.fit(), its
+// worker and the program's instance in it started each time);
 // kelvo-sim's snapshot step at 1920 x 1080.
 // Figures only: nothing here fails on a time.
 //   node tests/browser/bench.js [REDRAWS]
@@ -39,6 +41,19 @@ function redraws(page, count) {
     }
     return list;
   }, count);
+}
+
+// Milliseconds of each of `count` calls of window.kelvo[name](), awaited one after another.
+function awaited(page, count, name) {
+  return page.evaluate(async (n, call) => {
+    const list = [];
+    for (let i = 0; i < n; ++i) {
+      const t = performance.now();
+      await window.kelvo[call]();
+      list.push(performance.now() - t);
+    }
+    return list;
+  }, count, name);
 }
 
 // The milliseconds of each of `count` snapshots, and the bytes of the file.
@@ -198,15 +213,10 @@ async function browserFigures(name, count, photos) {
 
     await setScreen(page, '3840x2160');
     console.log(`  redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
-    const checks = [];
-    for (let i = 0; i < 20; ++i) {
-      checks.push(await page.evaluate(async () => {
-        const t = performance.now();
-        await window.kelvo.check();
-        return performance.now() - t;
-      }));
-    }
+    const checks = await awaited(page, 20, 'check');
     console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
+    const fits = await awaited(page, 5, 'fit');
+    console.log(`  kelvo.fit() of the built-in layout, 13 screens, its worker started: ${summary(fits)} (goal: at most 2000 ms)`);
     await snapshotFigures(page, 'a photo', photos);
   } finally {
     await session.close();

@@ -14,6 +14,7 @@ import { pictureHeadBytes } from './game/pictures.js';
 import { shippedSettings, startGame } from './game/session.js';
 import { takeBackdrop } from './edit/backdrop.js';
 import { checkLayout, findingsKey, watchFindings } from './game/checker.js';
+import { fitBytes } from './edit/fit.js';
 import { addIcons } from './edit/icons.js';
 import { whenViewChanges } from './edit/view_choices.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
@@ -32,6 +33,7 @@ import { $ } from './view/dom.js';
 import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
 import { snapshotPng, wireFiles } from './view/files.js';
 import { wireFindings } from './view/findings_panel.js';
+import { wireFit } from './view/fit_panel.js';
 import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
 import { buildLayoutTable } from './view/layout_table.js';
@@ -74,6 +76,8 @@ window.kelvo = {
   shareLink: () => shareLink(),
   shareCode: () => shareCode(),
   check: () => ready.then(() => checkLayout()),
+  /** @param {{ screens?: string[], keep?: string[] }} [options] */
+  fit: (options) => ready.then(() => fitBytes(options)),
   startupMs: null,
 };
 
@@ -112,6 +116,7 @@ function startStudio() {
   wireSheet();
   wireChat();
   wireFindings(() => drawAll(getState()));
+  wireFit();
   whenViewChanges(() => {
     refit();
     drawAll(getState());

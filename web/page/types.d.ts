@@ -52,6 +52,8 @@ interface StudioModule {
   _studioCheckPictureHead(bytes: number, size: number, use: number): number;
   _studioElementBoxes(width: number, height: number, state: number): number;
   _studioCheck(screens: number): number;
+  _studioFit(bytes: number, size: number, screens: number, keep: number): number;
+  _studioFittedLayout(): void;
 }
 
 // What every build takes at most (sim/limits.h): sides in pixels, files in
@@ -66,6 +68,7 @@ interface StudioLimits {
   iconSide: number;
   backgroundPixels: number;
   checkScreens: number;
+  fitScreens: number;
 }
 
 // The elements of studio.html that the script uses as more than an
@@ -218,6 +221,8 @@ interface View {
   finding: number;
   // What the live region last said to screen readers.
   announcement: string;
+  // The screens the fit fits to.
+  fitScope: FitScope;
 }
 
 interface Message {
@@ -260,6 +265,8 @@ interface Session {
   // The session's whole trace, as the host wrote it, in the pieces each
   // frame added: its last 64 MB.
   trace: { pieces: Bytes[], bytes: number };
+  // The page's fit, running or ended, until it is taken or discarded.
+  fit: FitRun | null;
 }
 
 interface State {
@@ -295,6 +302,42 @@ interface CheckReport {
   cleanFrom: { name: string } | null;
   faults: number;
   notes: number;
+}
+
+type FitScope = 'listed' | 'here';
+
+// A fit's refusal as studioFit gives it (docs/check.md).
+interface FitMember {
+  element: string;
+  kept: boolean;
+  state: string | null;
+}
+
+interface FitRefusal {
+  reason: string;
+  axis?: string;
+  members?: FitMember[];
+  // The screens named; a number of them for too-many-screens.
+  screens?: { name: string, width: number, height: number }[] | number;
+  needed?: number;
+  room?: number;
+  edge?: string;
+  pixels?: number;
+  entries?: number;
+  name?: string;
+  bytes?: number;
+  text?: string;
+}
+
+// The layout and clock flag a fit started from, its screens, its progress,
+// and when it has ended the coordinates fitted or its refusal.
+interface FitRun {
+  from: number[];
+  showTime: boolean;
+  screens: string[];
+  progress: { done: number, total: number } | null;
+  layout: number[] | null;
+  refusal: FitRefusal | null;
 }
 
 // A picture refused, as the picture exports give it (picture/picture_refusal.h).

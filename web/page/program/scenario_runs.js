@@ -10,26 +10,36 @@ let scenarioWorkerUrl = null;
 
 /** @typedef {{ trace: string, snapshot: Uint8Array | null, error: string | null }} ScenarioRun */
 
-// Resolves to the run; rejects with the signal's reason when it is aborted.
-/** @param {Uint8Array} bytes @param {AbortSignal | undefined} signal @param {((progress: object) => void) | undefined} onProgress */
-function runInWorker(bytes, signal, onProgress) {
+function programWorker() {
+  if (!scenarioWorkerUrl) {
+    const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
+    scenarioWorkerUrl = URL.createObjectURL(script);
+  }
+  return new Worker(scenarioWorkerUrl);
+}
+
+// One run in a worker of the page's own program script (a scenario, a
+// fit): `hear` takes each of its messages and may end the run with a
+// result, `failed` is the result of a worker that failed. Resolves to the
+// result; rejects with the signal's reason when it is aborted.
+/**
+ * @template T
+ * @param {unknown} message @param {Transferable[]} transfer @param {AbortSignal | undefined} signal
+ * @param {(data: any, end: (result: T) => void) => void} hear @param {(reason: string) => T} failed
+ * @returns {Promise<T>}
+ */
+export function workerRun(message, transfer, signal, hear, failed) {
   return new Promise((resolve, reject) => {
     if (signal && signal.aborted) {
       reject(signal.reason);
       return;
     }
-    if (!scenarioWorkerUrl) {
-      const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
-      scenarioWorkerUrl = URL.createObjectURL(script);
-    }
-    const worker = new Worker(scenarioWorkerUrl);
-    // Pieces joined as they come: the text is put together only when read.
-    let trace = '';
+    const worker = programWorker();
     const cancel = () => {
       worker.terminate();
       reject(signal?.reason);
     };
-    /** @param {ScenarioRun} result */
+    /** @param {T} result */
     const end = (result) => {
       worker.terminate();
       if (signal) signal.removeEventListener('abort', cancel);
@@ -39,16 +49,25 @@ function runInWorker(bytes, signal, onProgress) {
     worker.onmessage = ({ data }) => {
       // What was on its way when the run was cancelled.
       if (signal && signal.aborted) return;
-      if (data.trace !== undefined) trace += data.trace;
-      if (data.progress && onProgress) onProgress(data.progress);
-      if (data.done) end({ trace, snapshot: data.snapshot, error: data.error });
+      hear(data, end);
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      end({ trace, snapshot: null, error: `the simulator stopped: ${event.message || 'its worker failed'}` });
+      end(failed(`the simulator stopped: ${event.message || 'its worker failed'}`));
     };
-    worker.postMessage(bytes, [bytes.buffer]);
+    worker.postMessage(message, transfer);
   });
+}
+
+/** @param {Uint8Array} bytes @param {AbortSignal | undefined} signal @param {((progress: object) => void) | undefined} onProgress */
+function runInWorker(bytes, signal, onProgress) {
+  // Pieces joined as they come: the text is put together only when read.
+  let trace = '';
+  return workerRun(bytes, [bytes.buffer], signal, (data, /** @type {(run: ScenarioRun) => void} */ end) => {
+    if (data.trace !== undefined) trace += data.trace;
+    if (data.progress && onProgress) onProgress(data.progress);
+    if (data.done) end({ trace, snapshot: data.snapshot, error: data.error });
+  }, (error) => ({ trace, snapshot: null, error }));
 }
 
 // A scenario as text, sent as UTF-8, or as a file's bytes (a Uint8Array),

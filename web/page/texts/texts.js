@@ -370,6 +370,75 @@ export const textsEn = {
   /** @type {(screen: string, faults: number, here: boolean) => string} */
   sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
+  fitGroup: 'Fit',
+  fitScope: 'Fit at',
+  fitListed: 'every listed screen',
+  fitHere: 'this screen only',
+  fitStart: 'Fit',
+  fitStartTitle: 'The layout nearest to this one that the checker finds clean at the chosen screens in every state it checks',
+  fitProgress: 'Fit progress',
+  /** @type {(screens: number) => string} */
+  fitRunning: (screens) => `Fitting the layout at ${screens} screen${screens === 1 ? '' : 's'}…`,
+  fitCancelled: 'The fit was cancelled; nothing changed.',
+  fitNoPlugin: 'the plugin is not running: there is no layout to fit',
+  fitTitle: 'The fit',
+  fitAxis: 'Coordinate',
+  fitFrom: 'Now',
+  fitTo: 'Fitted',
+  fitMovesLabel: 'The coordinates the fit moves',
+  fitPicturesLabel: 'The layout now and fitted at each screen',
+  fitTake: 'Take',
+  fitDiscard: 'Discard',
+  /** @type {(moved: number, units: number, screens: number) => string} */
+  fitSummary: (moved, units, screens) => `${moved} of the ${lists.entries.length} coordinates move, ${units} layout units `
+    + `in all; the fitted layout is clean at ${screens} screen${screens === 1 ? '' : 's'} in every checked state. `
+    + 'Take makes it the layout, one step for Undo.',
+  /** @type {(screens: number) => string} */
+  fitNothing: (screens) => `The layout is already clean at ${screens === 1 ? 'this screen' : `these ${screens} screens`}`
+    + ' in every checked state: nothing moves.',
+  fitStale: 'The layout changed while it was being fitted: fit it again.',
+  /** @type {(screen: string) => string} */
+  fitCaption: (screen) => `${screen.replace('x', ' × ')}: now (left), fitted (right)`,
+  /** @type {(screen: string) => string} */
+  fitPictureNow: (screen) => `The layout now at ${screen.replace('x', ' × ')}`,
+  /** @type {(screen: string) => string} */
+  fitPictureFitted: (screen) => `The fitted layout at ${screen.replace('x', ' × ')}`,
+  // A refusal from its reason and values (edit/fit.js puts them together).
+  /** @type {(name: string, kept: boolean, state: string | null) => string} */
+  fitMember: (name, kept, state) => {
+    const notes = [...(kept ? ['kept'] : []), ...(state ? [state] : [])];
+    return notes.length ? `${name} (${notes.join(', ')})` : name;
+  },
+  /** @type {(words: string[]) => string} */
+  fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} and ${words[words.length - 1]}`),
+  /** @type {(screen: string, state: string | null) => string} */
+  fitWhere: (screen, state) => `at ${screen.replace('x', ' × ')}${state ? ` in the ${state} state` : ''}`,
+  /** @type {(members: string, count: number, x: boolean, needed: number, where: string) => string} */
+  fitNeeds: (members, count, x, needed, where) => (count === 1 ? `${members} is ${needed} px ${x ? 'wide' : 'high'} ${where}`
+    : `${members} need ${needed} px ${x ? 'side by side' : 'one above another'} ${where}`),
+  /** @type {(x: boolean, room: number) => string} */
+  fitScreenRoom: (x, room) => `the screen is ${room} px ${x ? 'wide' : 'high'}`,
+  /** @type {(x: boolean, from: string | null, to: string | null, room: number) => string} */
+  fitKeptRoom: (x, from, to, room) => `from ${from ? `${from}'s ${x ? 'left' : 'top'}` : `the ${x ? 'left' : 'top'}`} edge `
+    + `to ${to ? `${to}'s ${x ? 'right' : 'bottom'}` : `the ${x ? 'right' : 'bottom'}`} edge there are ${room} px`,
+  /** @type {(needs: string, room: string) => string} */
+  fitNoRoom: (needs, room) => `${needs}, and ${room}`,
+  /** @type {(members: string, count: number, x: boolean, screens: string) => string} */
+  fitNoRoomTogether: (members, count, x, screens) => `${members} cannot be `
+    + `${count === 1 ? 'on the screen' : x ? 'side by side' : 'one above another'} at ${screens} at once`,
+  /** @type {(name: string, pixels: number, edge: string, where: string) => string} */
+  fitKeptOff: (name, pixels, edge, where) => `${name} is kept where it reaches ${pixels} px past the ${edge} edge ${where}`,
+  /** @type {(entries: number) => string} */
+  fitNoEntries: (entries) => `the settings file holds none of the layout's ${entries} entries`,
+  fitBadScreens: () => `a screen is not WIDTHxHEIGHT with each side 1 to ${lists.limits.screenSide} pixels`,
+  /** @type {(screens: number) => string} */
+  fitTooManyScreens: (screens) => `${screens} screens are more than the ${lists.limits.fitScreens} a fit takes`,
+  /** @type {(name: string) => string} */
+  fitUnknownElement: (name) => `no element is named ${name}`,
+  /** @type {(reason: string) => string} */
+  fitFailed: (reason) => `the fit failed: ${reason}`,
+  /** @type {(why: string) => string} */
+  fitRefused: (why) => `No layout was fitted: ${why}.`,
   snap: 'Snap',
   snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
     + '(Alt+drag: freely)',
@@ -713,6 +782,60 @@ const textsRu = {
   sheetClose: 'Закрыть',
   sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+  fitGroup: 'Подгонка',
+  fitScope: 'Подогнать',
+  fitListed: 'под все экраны списка',
+  fitHere: 'только под этот экран',
+  fitStart: 'Подогнать',
+  fitStartTitle: 'Ближайшая к этой раскладка, которую проверка находит чистой на выбранных экранах во всех своих состояниях',
+  fitProgress: 'Ход подгонки',
+  fitRunning: (screens) => `Раскладка подгоняется; экранов — ${screens}…`,
+  fitCancelled: 'Подгонка отменена; ничего не изменилось.',
+  fitNoPlugin: 'плагин не запущен: подгонять нечего',
+  fitTitle: 'Подгонка',
+  fitAxis: 'Координата',
+  fitFrom: 'Сейчас',
+  fitTo: 'После подгонки',
+  fitMovesLabel: 'Координаты, которые меняет подгонка',
+  fitPicturesLabel: 'Раскладка сейчас и после подгонки на каждом экране',
+  fitTake: 'Принять',
+  fitDiscard: 'Отбросить',
+  fitSummary: (moved, units, screens) => `Меняется координат: ${moved} из ${lists.entries.length}, всего на ${units} `
+    + `единиц раскладки; подогнанная раскладка чиста на всех экранах (${screens}) во всех проверяемых состояниях. `
+    + '«Принять» делает её раскладкой, одним шагом отмены.',
+  fitNothing: (screens) => `Раскладка и так чиста ${screens === 1 ? 'на этом экране' : `на этих экранах (${screens})`}`
+    + ' во всех проверяемых состояниях: ничего не меняется.',
+  fitStale: 'Раскладка изменилась, пока шла подгонка: подгоните её снова.',
+  fitCaption: (screen) => `${screen.replace('x', ' × ')}: сейчас (слева), после подгонки (справа)`,
+  fitPictureNow: (screen) => `Раскладка сейчас на ${screen.replace('x', ' × ')}`,
+  fitPictureFitted: (screen) => `Подогнанная раскладка на ${screen.replace('x', ' × ')}`,
+  fitMember: (name, kept, state) => {
+    const notes = [...(kept ? ['закреплён'] : []), ...(state ? [state] : [])];
+    return notes.length ? `«${name}» (${notes.join(', ')})` : `«${name}»`;
+  },
+  fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} и ${words[words.length - 1]}`),
+  fitWhere: (screen, state) => `на ${screen.replace('x', ' × ')}${state ? ` в состоянии ${state}` : ''}`,
+  fitNeeds: (members, count, x, needed, where) => (count === 1
+    ? `элемент ${members} ${x ? 'шириной' : 'высотой'} ${needed} px ${where}`
+    : `${members} ${x ? 'рядом' : 'друг над другом'} нужно ${needed} px ${where}`),
+  fitScreenRoom: (x, room) => `экран ${x ? 'шириной' : 'высотой'} ${room} px`,
+  fitKeptRoom: (x, from, to, room) => {
+    const near = x ? 'левого' : 'верхнего';
+    const far = x ? 'правого' : 'нижнего';
+    return `от ${from ? `${near} края «${from}»` : `${near} края экрана`} до `
+      + `${to ? `${far} края «${to}»` : `${far} края экрана`} есть ${room} px`;
+  },
+  fitNoRoom: (needs, room) => `${needs}, а ${room}`,
+  fitNoRoomTogether: (members, count, x, screens) => `${members} не ${count === 1 ? 'помещается на экран'
+    : x ? 'помещаются рядом' : 'помещаются друг над другом'} на ${screens} сразу`,
+  fitKeptOff: (name, pixels, edge, where) => `элемент «${name}» закреплён там, где заходит на ${pixels} px за `
+    + `${{ left: 'левый', right: 'правый', top: 'верхний', bottom: 'нижний' }[edge] ?? edge} край ${where}`,
+  fitNoEntries: (entries) => `в файле настроек нет ни одной из ${entries} записей раскладки`,
+  fitBadScreens: () => `экран задан не как ШИРИНАxВЫСОТА со сторонами от 1 до ${lists.limits.screenSide} пикселей`,
+  fitTooManyScreens: (screens) => `экранов — ${screens}, больше ${lists.limits.fitScreens}, которые берёт подгонка`,
+  fitUnknownElement: (name) => `элемента ${name} нет`,
+  fitFailed: (reason) => `подгонка не удалась: ${reason}`,
+  fitRefused: (why) => `Раскладка не подогнана: ${why}.`,
   snap: 'Прилипание',
   snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '
     + '(Alt+перетаскивание — свободно)',

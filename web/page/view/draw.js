@@ -7,6 +7,7 @@ import { drawBackdrop } from './backdrop_panel.js';
 import { drawChat } from './chat.js';
 import { drawControls } from './game_controls.js';
 import { drawFindings } from './findings_panel.js';
+import { drawFit } from './fit_panel.js';
 import { drawIcons } from './icons_panel.js';
 import { drawLayoutTable } from './layout_table.js';
 import { drawChosen, drawPicture, fitView } from './picture.js';
@@ -31,6 +32,7 @@ export function drawAll(state) {
   drawIcons(state);
   drawBackdrop(state);
   drawFindings(state);
+  drawFit(state);
   drawScreenChoice(state);
   drawToggles(state);
   drawChosen(state);

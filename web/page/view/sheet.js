@@ -19,7 +19,7 @@ const sheetCellWidth = 280;
 const sheetDrawing = { next: 0, timer: 0, full: document.createElement('canvas') };
 
 /** @param {HTMLCanvasElement} canvas @param {{ width: number, height: number }} screen */
-function drawSheetCell(canvas, screen) {
+export function drawSheetCell(canvas, screen) {
   const live = getState().work.screen;
   step('screen', String(screen.width), String(screen.height));
   try {

@@ -92,7 +92,8 @@ function startStudio() {
   const view = kept.work?.view;
   commit('kept work', {
     work: { settings: kept.work?.settings ?? shippedSettings(), screen: kept.work?.screen ?? firstScreen,
-      game: kept.work?.game ?? { ...lists.startingGame }, icons: kept.icons, backdrop: kept.backdrop },
+      game: kept.work?.game ?? { ...lists.startingGame }, icons: kept.icons, backdrop: kept.backdrop,
+      locked: kept.work?.locked ?? [] },
     view: { panels: panelsOpen(), ...(view ? { zoom: view.zoom, snap: view.snap, pairs: view.pairs,
       selection: view.selection, chosen: view.selection.length ? view.selection[view.selection.length - 1] : -1 } : {}) },
     session: { setAside: kept.asides },

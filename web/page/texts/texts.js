@@ -187,6 +187,8 @@ export const textsEn = {
     + 'history begins here.',
   asideSaved: () => `The kept note of the last saved layout was set aside: it is not a layout of ${lists.entries.length} coordinates; the `
     + 'kelvo.ini\'s layout counts as saved.',
+  /** @type {(value: string) => string} */
+  asideLocks: (value) => `The kept locks were set aside: ${value} is not a list of element names; no element is locked.`,
   asideView: 'The kept view (the zoom, snapping, pairs and selection) was set aside: it is not a view this page '
     + 'writes; the page shows its own.',
   asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
@@ -571,6 +573,7 @@ const textsRu = {
     + 'начинается заново.',
   asideSaved: () => `Сохранённая отметка о последней сохранённой раскладке не принята: это не раскладка из ${lists.entries.length} координат; `
     + 'сохранённой считается раскладка из kelvo.ini.',
+  asideLocks: (value) => `Сохранённые замки не приняты: ${value} — не список имён элементов; ни один элемент не заперт.`,
   asideView: 'Сохранённый вид (масштаб, прилипание, пары и выбор) не принят: такой вид эта страница не пишет; '
     + 'страница показывает свой.',
   asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',

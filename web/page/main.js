@@ -15,6 +15,7 @@ import { shippedSettings, startGame } from './game/session.js';
 import { takeBackdrop } from './edit/backdrop.js';
 import { checkLayout, findingsKey, watchFindings } from './game/checker.js';
 import { addIcons } from './edit/icons.js';
+import { lockedElements } from './edit/locks.js';
 import { whenViewChanges } from './edit/view_choices.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
 import { openLinked, shareCode, shareLink } from './edit/shared_layout.js';
@@ -27,6 +28,7 @@ import { discardWork, readKeptWork, resume } from './state/resume.js';
 import { saySetAside } from './state/set_aside.js';
 import { commit, getState } from './state/store.js';
 import { workChanged } from './state/unsaved.js';
+import { wireArrange } from './view/arrange_panel.js';
 import { wireChat } from './view/chat.js';
 import { $ } from './view/dom.js';
 import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
@@ -81,7 +83,7 @@ window.kelvo = {
 // they look at. No interface: window.kelvo is.
 /** @type {Window & { kelvoPage?: object }} */ (window).kelvoPage = {
   state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultText, resultTextOf, step, readGameFile,
-  pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile,
+  pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile, lockedElements,
   elementBox: (/** @type {number} */ index) => elementBox(getState(), index),
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,
 };
@@ -102,6 +104,7 @@ function startStudio() {
   wireLanguage();
   buildControls();
   buildLayoutTable();
+  wireArrange();
   showElementOptions();
   showMarkupTexts();
   wirePicture();

@@ -1,6 +1,8 @@
 // The chosen elements. Shift-click on the picture or on the layout table
 // adds an element to the selection or takes it out; the chosen element is
-// always one of the selection. With "Bars with their values" on, a bar and
+// always one of the selection. From the keyboard, Shift+arrows move the
+// picture's list off the chosen element (the cursor) and Shift+Space
+// adds the element it is on or takes it out. With "Bars with their values" on, a bar and
 // its value move as a pair.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
@@ -43,26 +45,37 @@ export function movingName(index) {
 // One element alone, or none.
 /** @param {number} index */
 export function select(index) {
-  commit('select', { view: { selection: index >= 0 ? [index] : [], chosen: index } });
+  commit('select', { view: { selection: index >= 0 ? [index] : [], chosen: index, cursor: -1 } });
 }
 
 // Shift-click: the element joins the selection and is the chosen one, or
-// leaves it, and the last one still in it is the chosen one.
+// leaves it, and the last one still in it is the chosen one; the picture's
+// list stays on the element taken out.
 /** @param {number} index */
 export function toggleSelected(index) {
   const { selection } = getState().view;
   if (selection.includes(index)) {
     const rest = selection.filter((i) => i !== index);
-    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1 } });
+    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1, cursor: index } });
   } else {
-    commit('select', { view: { selection: [...selection, index], chosen: index } });
+    commit('select', { view: { selection: [...selection, index], chosen: index, cursor: -1 } });
   }
 }
 
 /** @param {number} index */
 export function chooseWithin(index) {
-  commit('select', { view: { chosen: index } });
+  commit('select', { view: { chosen: index, cursor: -1 } });
 }
+
+// The picture's list on an element, the selection as it is.
+/** @param {number} index */
+export function moveCursor(index) {
+  commit('cursor', { view: { cursor: index === getState().view.chosen ? -1 : index } });
+}
+
+// The element the picture's list is on.
+/** @param {View} view */
+export const listedElement = (view) => (view.cursor >= 0 ? view.cursor : view.chosen);
 
 /** @param {number} index */
 export function hover(index) {

@@ -49,14 +49,13 @@ export function select(index) {
 }
 
 // Shift-click: the element joins the selection and is the chosen one, or
-// leaves it, and the last one still in it is the chosen one; the picture's
-// list stays on the element taken out.
+// leaves it, and the last one still in it is the chosen one.
 /** @param {number} index */
 export function toggleSelected(index) {
   const { selection } = getState().view;
   if (selection.includes(index)) {
     const rest = selection.filter((i) => i !== index);
-    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1, cursor: index } });
+    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1, cursor: -1 } });
   } else {
     commit('select', { view: { selection: [...selection, index], chosen: index, cursor: -1 } });
   }

@@ -103,12 +103,14 @@ function walkTo(index) {
   announce(texts.announceListed(elementName(index), selection.includes(index), positionText(index), selection.length));
 }
 
-// Shift+Space: the element the list is on joins the selection or leaves it.
+// Shift+Space: the element the list is on joins the selection or leaves
+// it, and the list stays on it.
 function toggleListed() {
   const { view, session, work } = getState();
   const index = listedElement(view);
   if (session.moveMode || view.carried || index < 0 || work.layout.length < lists.entries.length) return false;
   toggleSelected(index);
+  moveCursor(index);
   const { selection } = getState().view;
   announce(texts.announceSelection(elementName(index), selection.includes(index), selection.length));
   return true;

@@ -151,7 +151,7 @@ test('from the keyboard alone: three elements selected on the picture, then alig
       while (await page.$eval('#screen', (c) => c.getAttribute('aria-activedescendant')) !== `element-${index}`) {
         await page.keyboard.press('ArrowDown');
       }
-      await page.keyboard.press('Space');
+      await page.keyboard.press(' ');
     });
   }
   assert.equal(await page.$eval('#announce', (region) => region.textContent), 'Ammo added to the selection; 3 selected');

@@ -4,7 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
-const { clickOn, openBrowser, openStudio, pagePoint, selectAllAndType, whole } = require('./studio_page.js');
+const { clickOn, dragOnCanvas, openBrowser, openStudio, selectAllAndType } = require('./studio_page.js');
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -103,12 +103,8 @@ test('a locked element is not dragged, nudged or aligned, shows so, keeps its lo
 
   // A drag from the middle of its box, then the arrow keys on what the press chose.
   const b = await box(page, money);
-  const from = whole(await pagePoint(page, Math.floor(b.x + b.w / 2), Math.floor(b.y + b.h / 2)));
-  const to = whole(await pagePoint(page, Math.floor(b.x + b.w / 2) - 60, Math.floor(b.y + b.h / 2) + 80));
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(to.x, to.y, { steps: 5 });
-  await page.mouse.up();
+  const middle = [Math.floor(b.x + b.w / 2), Math.floor(b.y + b.h / 2)];
+  await dragOnCanvas(page, middle, [middle[0] - 60, middle[1] + 80]);
   assert.deepEqual(await layout(page), start);
   assert.match(await message(page), /Money is locked/);
   await page.keyboard.press('ArrowRight');

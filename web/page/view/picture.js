@@ -98,6 +98,23 @@ function showOutline(state) {
   outline.hidden = false;
 }
 
+// A mark about each of the elements' boxes, of those the plugin drew.
+/** @param {State} state @param {number[]} indices @param {string} className */
+function boxMarks(state, indices, className) {
+  const scale = displayScale();
+  /** @type {HTMLElement[]} */
+  const marks = [];
+  for (const index of indices) {
+    const b = elementBox(state, index);
+    if (!b) continue;
+    const mark = document.createElement('div');
+    mark.className = className;
+    place(mark, b, scale);
+    marks.push(mark);
+  }
+  return marks;
+}
+
 // Every moving element but the one #outline shows gets an outline of its
 // own, when more than one moves or the list is off the chosen one.
 /** @param {State} state */
@@ -107,17 +124,7 @@ function showSelectionOutlines(state) {
   const moving = movingElements(view);
   const hidden = work.layout.length < lists.entries.length || session.moveMode || !session.hudDrawn
     || (moving.length < 2 && view.cursor < 0);
-  const scale = displayScale();
-  const outlines = [];
-  for (const index of hidden ? [] : moving) {
-    const b = elementBox(state, index);
-    if (index === shown || !b) continue;
-    const outline = document.createElement('div');
-    outline.className = 'outline selected';
-    place(outline, b, scale);
-    outlines.push(outline);
-  }
-  $('selection-outlines').replaceChildren(...outlines);
+  $('selection-outlines').replaceChildren(...boxMarks(state, hidden ? [] : moving.filter((i) => i !== shown), 'outline selected'));
   const rows = /** @type {HTMLTableElement} */ ($('layout-table')).tBodies[0].rows;
   lists.elements.forEach((e, index) => rows[index]?.classList.toggle('moving', moving.length > 1 && moving.includes(index)));
 }
@@ -127,18 +134,8 @@ function showSelectionOutlines(state) {
 function showLockMarks(state) {
   const { session, work } = state;
   const shown = work.layout.length >= lists.entries.length && !session.moveMode && session.hudDrawn;
-  const scale = displayScale();
-  /** @type {HTMLElement[]} */
-  const marks = [];
-  lists.elements.forEach((e, index) => {
-    const b = shown && isLocked(state, index) ? elementBox(state, index) : null;
-    if (!b) return;
-    const mark = document.createElement('div');
-    mark.className = 'lock-mark';
-    place(mark, b, scale);
-    marks.push(mark);
-  });
-  $('lock-marks').replaceChildren(...marks);
+  const locked = shown ? lists.elements.map((e, index) => index).filter((index) => isLocked(state, index)) : [];
+  $('lock-marks').replaceChildren(...boxMarks(state, locked, 'lock-mark'));
 }
 
 // The guides a move took, per axis, until the layout changes otherwise (an

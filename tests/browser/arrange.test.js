@@ -119,6 +119,11 @@ test('a locked element is not dragged, nudged or aligned, shows so, keeps its lo
   const [icon, count] = await boxes(page, [weaponIcon, ammo]);
   assert.equal(icon.x, count.x);
   assert.match(await message(page), /Locked, left as they are: Money\./);
+  // With one other alone there is nothing to line up, and the page says why.
+  await chooseRows(page, [money, clock]);
+  await clickOn(page, '[data-align="right"]');
+  assert.equal(await message(page), 'Select at least 2 elements that can move. Locked, left as they are: Money.');
+  assert.deepEqual(await layout(page), now);
 
   // The lock is kept with the work.
   await page.reload();

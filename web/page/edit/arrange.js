@@ -43,11 +43,6 @@ function shiftedLayout(state, indices, shifts) {
   return values;
 }
 
-// The selection is enough for an alignment (two) or equal gaps (three).
-/** @param {State} state @param {number} least */
-export const canArrange = (state, least) => !state.session.moveMode && state.session.hudDrawn
-  && arranged(state).moving.length >= least;
-
 // Gives what to say: what moved and what stayed.
 /** @param {AlignKind} kind */
 export function align(kind) {

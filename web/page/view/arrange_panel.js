@@ -1,7 +1,7 @@
 // The Arrange buttons by the layout table: align and equal gaps for the
 // selection, and Mend all for the live screen. Each says what it moved and
 // what it left, in the message and to screen readers.
-import { align, canArrange, distribute, mendAll } from '../edit/arrange.js';
+import { align, distribute, mendAll } from '../edit/arrange.js';
 import { announce } from '../keys/keyboard.js';
 import { texts } from '../texts/language.js';
 import { attempt, say } from '../state/messages.js';
@@ -31,19 +31,15 @@ export function wireArrange() {
   $('mend-all').addEventListener('click', () => arrange(mendAll));
 }
 
+// While move mode lasts the plugin places every element, and while it
+// draws nothing there are no boxes: the buttons wait. A selection too small
+// is said when a button is pressed, with what it left.
 /** @param {State} state */
-export function drawArrange(state) {
-  const { session, work } = state;
-  const alignable = canArrange(state, 2);
-  const spaced = canArrange(state, 3);
-  for (const button of document.querySelectorAll('#arrange [data-align]')) {
-    /** @type {HTMLButtonElement} */ (button).disabled = !alignable;
-  }
-  for (const button of document.querySelectorAll('#arrange [data-distribute]')) {
-    /** @type {HTMLButtonElement} */ (button).disabled = !spaced;
+export function drawArrange({ session, work }) {
+  for (const button of document.querySelectorAll('#arrange button')) {
+    /** @type {HTMLButtonElement} */ (button).disabled = session.moveMode || !session.hudDrawn;
   }
   const mend = /** @type {HTMLButtonElement} */ ($('mend-all'));
-  mend.disabled = session.moveMode || !session.hudDrawn;
   const text = texts.mendAll(`${work.screen[0]}x${work.screen[1]}`);
   if (mend.textContent !== text) mend.textContent = text;
 }

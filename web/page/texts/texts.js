@@ -396,11 +396,10 @@ export const textsEn = {
   distributeDown: 'Down',
   distributeDownTitle: 'The highest and the lowest stay; the others moved up or down for equal gaps',
   /** @type {(screen: string) => string} */
-  mendAll: (screen) => `Mend all: bring every element inside at ${screen.replace('x', ' × ')}`,
+  mendAll: (screen) => `Mend all at ${screen.replace('x', ' × ')}`,
   mendAllTitle: 'Every element off or partly off the screen shown, moved just inside it, in one step; locked ones stay',
-  arrangeNote: 'Select two or more elements (Shift+click, or Shift+Space on the picture), three or more for equal '
-    + 'gaps. They line up at the screen shown: the HUD\'s text keeps its size while the anchors scale, so at '
-    + 'another screen they may not. Each is one step to undo; locked elements stay.',
+  arrangeNote: 'Select two or more (Shift+click, or Shift+Space on the picture), three for equal gaps. They line up '
+    + 'at this screen: the HUD\'s text keeps its size while the anchors scale, so another screen may differ.',
   /** @type {(least: number, left: string) => string} */
   arrangeTooFew: (least, left) => `Select at least ${least} elements that can move. ${left}`.trim(),
   /** @type {(what: string, names: string) => string} */
@@ -798,13 +797,12 @@ const textsRu = {
   distributeAcrossTitle: 'Самый левый и самый правый остаются; остальные сдвигаются вбок до равных промежутков',
   distributeDown: 'По вертикали',
   distributeDownTitle: 'Самый верхний и самый нижний остаются; остальные сдвигаются до равных промежутков',
-  mendAll: (screen) => `Вернуть всё: все элементы на экран ${screen.replace('x', ' × ')}`,
+  mendAll: (screen) => `Вернуть всё на экран ${screen.replace('x', ' × ')}`,
   mendAllTitle: 'Каждый элемент, целиком или частично за показанным экраном, сдвигается внутрь одним шагом; '
     + 'запертые остаются',
-  arrangeNote: 'Выделите два элемента или больше (Shift+щелчок или Shift+Пробел на картинке), для равных '
-    + 'промежутков — три или больше. Они выравниваются на показанном экране: текст HUD не меняет размер, а якоря '
-    + 'масштабируются, так что на другом экране выравнивание может разойтись. Каждое действие отменяется одним '
-    + 'шагом; запертые элементы остаются на месте.',
+  arrangeNote: 'Выделите два или больше (Shift+щелчок или Shift+Пробел на картинке), для равных промежутков — три. '
+    + 'Выравнивание — на этом экране: текст HUD не меняет размер, а якоря масштабируются, так что на другом экране '
+    + 'оно может разойтись.',
   arrangeTooFew: (least, left) => `Выделите хотя бы ${least} элемента, которые можно двигать. ${left}`.trim(),
   aligned: (what, names) => `Выровнены ${what}: ${names}.`,
   distributed: (axis, names) => `Равные промежутки ${axis ? 'по вертикали' : 'по горизонтали'}: ${names}.`,

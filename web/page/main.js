@@ -83,9 +83,10 @@ window.kelvo = {
 // they look at. No interface: window.kelvo is.
 /** @type {Window & { kelvoPage?: object }} */ (window).kelvoPage = {
   state: getState, lists, textTables, stopKeeping, attempt, withBytes, resultText, resultTextOf, step, readGameFile,
-  pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile, lockedElements,
+  pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile,
   elementBox: (/** @type {number} */ index) => elementBox(getState(), index),
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,
+  lockedElements,
 };
 
 function startStudio() {

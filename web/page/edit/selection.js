@@ -1,9 +1,9 @@
 // The chosen elements. Shift-click on the picture or on the layout table
 // adds an element to the selection or takes it out; the chosen element is
 // always one of the selection. From the keyboard, Shift+arrows move the
-// picture's list off the chosen element (the cursor) and Shift+Space
-// adds the element it is on or takes it out. With "Bars with their values" on, a bar and
-// its value move as a pair.
+// picture's list off the chosen element (the cursor) and Shift+Space adds
+// the element it is on or takes it out. With "Bars with their values" on,
+// a bar and its value move as a pair.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { commit, getState } from '../state/store.js';

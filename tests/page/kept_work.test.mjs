@@ -25,9 +25,9 @@ const rules = {
 
 const png = base64(Uint8Array.of(1, 2, 3));
 const zero = base64(Uint8Array.of(0, 1));
-const step = { layout: [1, 2, 3, 4], showTime: true, game: { money: '5' } };
+const step = { layout: [1, 2, 3, 4], showTime: true, game: { money: '5' }, locked: ['money'] };
 const goodWork = () => ({ version: 2, screen: [1280, 720], settings: base64(Uint8Array.of(65)), game: { money: '5' },
-  showTime: true, layout: [1, 2, 3, 4], saved: [1, 2, 3, 4], history: [step], future: [],
+  showTime: true, layout: [1, 2, 3, 4], saved: [1, 2, 3, 4], locked: ['money'], history: [step], future: [],
   view: { zoom: 'hud', snap: false, pairs: true, selection: [1] } });
 const kept = (edit) => {
   const stored = { work: goodWork(), icons: { 'fist.png': png }, backdrop: { name: 'shot.png', bytes: png } };
@@ -54,6 +54,9 @@ test('each damaged part is set aside in its words, and the rest comes back', () 
     ['a step of a layout alone in a record of version 2', (k) => { k.work.history.push([1, 2, 3, 4]); }, workKey,
       texts.asideHistory(), 'history'],
     ['a saved layout that is none', (k) => { k.work.saved = 'x'; }, workKey, texts.asideSaved(), 'saved'],
+    ['locks that are no list of names', (k) => { k.work.locked = 'money'; }, workKey, texts.asideLocks('"money"'), 'locked'],
+    ['a step whose locks are no list of names', (k) => { k.work.history.push({ ...step, locked: [7] }); }, workKey,
+      texts.asideHistory(), 'history'],
     ['a view of another kind', (k) => { k.work.view.zoom = 'huge'; }, workKey, texts.asideView, 'view'],
     ['a selection past the elements', (k) => { k.work.view.selection = [2]; }, workKey, texts.asideView, 'view'],
     ['work of another version', (k) => { k.work.version = 3; }, workKey, texts.asideWork(texts.notRecord), 'work'],
@@ -79,8 +82,9 @@ test('each damaged part is set aside in its words, and the rest comes back', () 
       settings: read.work?.settings !== undefined, screen: read.work?.screen !== undefined,
       game: read.work?.game !== undefined, layout: read.work?.layout !== undefined,
       history: read.work?.history !== undefined, saved: read.work?.saved !== undefined, view: read.work?.view !== undefined,
+      locked: read.work?.locked !== undefined,
     };
-    const workParts = ['settings', 'screen', 'game', 'layout', 'history', 'saved', 'view'];
+    const workParts = ['settings', 'screen', 'game', 'layout', 'history', 'saved', 'view', 'locked'];
     for (const [part, there] of Object.entries(parts)) {
       const gone = part === lost || (lost === 'work' && workParts.includes(part));
       assert.equal(there, !gone, `${what}: ${part}`);
@@ -99,20 +103,31 @@ test('a record of version 1 reads its undo steps of the layout alone with the ke
   assert.deepEqual(read.work?.future, [{ ...step, layout: [9, 9, 9, 9] }]);
 });
 
+test('a record from before the locks reads with no element locked, now and in every step', () => {
+  const read = kept((k) => {
+    delete k.work.locked;
+    k.work.history = [{ layout: [1, 2, 3, 4], showTime: true, game: {} }];
+  });
+  assert.deepEqual(read.asides, []);
+  assert.deepEqual(read.work?.locked, []);
+  assert.deepEqual(read.work?.history, [{ layout: [1, 2, 3, 4], showTime: true, game: {}, locked: [] }]);
+});
+
 test('what the page writes reads back as it was, the last steps alone', () => {
   const icons = new Map([['fist.png', Uint8Array.of(7, 8)]]);
-  const workStep = (x) => ({ layout: [x, 2, 3, 4], showTime: x % 2 === 0, game: { money: String(x) }, icons, backdrop: null });
+  const workStep = (x) => ({ layout: [x, 2, 3, 4], showTime: x % 2 === 0, game: { money: String(x) }, icons, backdrop: null,
+    locked: x % 3 ? [] : ['money', 'star'] });
   const state = {
     work: { layout: [9, 2, 3, 4], showTime: false, game: { money: '9', playerName: null }, screen: [800, 600], icons,
-      backdrop: null, settings: Uint8Array.of(65, 66), saved: [1, 2, 3, 4] },
+      backdrop: null, settings: Uint8Array.of(65, 66), saved: [1, 2, 3, 4], locked: ['star'] },
     history: { past: [1, 2, 3, 4, 5, 6, 7, 8, 9].map(workStep), future: [workStep(10)] },
     view: { zoom: 'actual', snap: true, pairs: false, selection: [0, 1] },
   };
   const read = readKept({ work: workRecord(state, 5), icons: iconsRecord(icons), backdrop: null }, rules);
   assert.deepEqual(read.asides, []);
-  const kept = (s) => ({ layout: s.layout, showTime: s.showTime, game: s.game });
+  const kept = (s) => ({ layout: s.layout, showTime: s.showTime, game: s.game, locked: s.locked });
   assert.deepEqual(read.work, { screen: [800, 600], settings: Uint8Array.of(65, 66), game: state.work.game, layout: [9, 2, 3, 4],
-    showTime: false, saved: [1, 2, 3, 4], history: state.history.past.slice(-5).map(kept), future: [kept(workStep(10))],
+    showTime: false, saved: [1, 2, 3, 4], locked: ['star'], history: state.history.past.slice(-5).map(kept), future: [kept(workStep(10))],
     view: state.view });
   assert.deepEqual(read.icons, icons);
 });

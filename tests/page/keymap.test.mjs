@@ -45,6 +45,8 @@ const keys = [
   [press('End'), { picture: 'last' }],
   [press('Enter'), { picture: 'pick' }],
   [press(' '), { picture: 'pick' }],
+  [press('Enter', { shiftKey: true }), { picture: 'pick' }],
+  [press(' ', { shiftKey: true }), { picture: 'toggleSelected' }],
   [press('Escape'), { picture: 'putBack' }],
   [press('?', { shiftKey: true }), { picture: 'showKeys', 'a checkbox': 'showKeys', 'a toolbar button': 'showKeys',
     'the page': 'showKeys' }],
@@ -69,7 +71,7 @@ test('typing is an input, a list box, a text area, editable text or an open dial
 test('keys are named with Ctrl for Command too, Shift only where the character does not carry it', () => {
   const cases = [
     [press('z', { metaKey: true }), 'Ctrl+Z'], [press('Z', { ctrlKey: true, shiftKey: true }), 'Ctrl+Shift+Z'],
-    [press('?', { shiftKey: true }), '?'], [press(' '), 'Space'], [press('ArrowDown', { shiftKey: true }), 'Shift+ArrowDown'],
+    [press('?', { shiftKey: true }), '?'], [press(' '), 'Space'], [press(' ', { shiftKey: true }), 'Shift+Space'], [press('ArrowDown', { shiftKey: true }), 'Shift+ArrowDown'],
     [press('ArrowDown', { altKey: true }), 'Alt+ArrowDown'],
   ];
   for (const [event, name] of cases) assert.equal(keyName(event), name);

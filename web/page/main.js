@@ -16,6 +16,7 @@ import { takeBackdrop } from './edit/backdrop.js';
 import { checkLayout, findingsKey, watchFindings } from './game/checker.js';
 import { fitBytes } from './edit/fit.js';
 import { addIcons } from './edit/icons.js';
+import { lockedElements } from './edit/locks.js';
 import { whenViewChanges } from './edit/view_choices.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
 import { openLinked, shareCode, shareLink } from './edit/shared_layout.js';
@@ -28,6 +29,7 @@ import { discardWork, readKeptWork, resume } from './state/resume.js';
 import { saySetAside } from './state/set_aside.js';
 import { commit, getState } from './state/store.js';
 import { workChanged } from './state/unsaved.js';
+import { wireArrange } from './view/arrange_panel.js';
 import { wireChat } from './view/chat.js';
 import { $ } from './view/dom.js';
 import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
@@ -88,6 +90,7 @@ window.kelvo = {
   pictureHeadBytes, takeBackdrop, addIcons, openSettingsFile,
   elementBox: (/** @type {number} */ index) => elementBox(getState(), index),
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,
+  lockedElements,
 };
 
 function startStudio() {
@@ -96,7 +99,8 @@ function startStudio() {
   const view = kept.work?.view;
   commit('kept work', {
     work: { settings: kept.work?.settings ?? shippedSettings(), screen: kept.work?.screen ?? firstScreen,
-      game: kept.work?.game ?? { ...lists.startingGame }, icons: kept.icons, backdrop: kept.backdrop },
+      game: kept.work?.game ?? { ...lists.startingGame }, icons: kept.icons, backdrop: kept.backdrop,
+      locked: kept.work?.locked ?? [] },
     view: { panels: panelsOpen(), ...(view ? { zoom: view.zoom, snap: view.snap, pairs: view.pairs,
       selection: view.selection, chosen: view.selection.length ? view.selection[view.selection.length - 1] : -1 } : {}) },
     session: { setAside: kept.asides },
@@ -105,6 +109,7 @@ function startStudio() {
   wireLanguage();
   buildControls();
   buildLayoutTable();
+  wireArrange();
   showElementOptions();
   showMarkupTexts();
   wirePicture();

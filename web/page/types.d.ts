@@ -164,6 +164,8 @@ interface Work {
   settings: Bytes;
   // The layout of the last kelvo.ini opened or saved.
   saved: number[];
+  // The locked elements, by their settings names without X and Y.
+  locked: string[];
 }
 
 // What one Undo takes back.
@@ -173,6 +175,7 @@ interface WorkStep {
   game: GameRecord;
   icons: Map<string, Bytes>;
   backdrop: Backdrop | null;
+  locked: string[];
 }
 
 interface UndoHistory<T> {
@@ -203,6 +206,9 @@ interface View {
   selection: number[];
   // The chosen element, one of the selection, or -1.
   chosen: number;
+  // The element the picture's list is on when Shift+arrow took it off the
+  // chosen one, or -1.
+  cursor: number;
   hovered: number;
   carried: Carried | null;
   drag: Drag | null;

@@ -6,6 +6,8 @@ import { checkedBox } from '../game/element_boxes.js';
 import { texts } from '../texts/language.js';
 import { say } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
+import { shiftInside } from './arrange_boxes.js';
+import { isLocked } from './locks.js';
 import { elementName, positionText, select } from './selection.js';
 import { setScreen } from './view_choices.js';
 import { edit, moveLayout } from './work_edits.js';
@@ -62,19 +64,6 @@ function boxInEveryState(index, width, height) {
   return union;
 }
 
-// The pixels a box must move by to lie inside the screen: none when it
-// fits, else to the nearest edge (the left and top when it is larger).
-/** @param {CheckBox} b @param {number} width @param {number} height */
-function shiftInside(b, width, height) {
-  /** @param {number} at @param {number} size @param {number} side */
-  const along = (at, size, side) => {
-    if (at < 0 || size > side) return -at;
-    if (at + size > side) return side - size - at;
-    return 0;
-  };
-  return [along(b.x, b.width, width), along(b.y, b.height, height)];
-}
-
 // The mend: the element moved, in one step, just far enough to lie wholly
 // inside the smallest listed screen in every state. The plugin measures
 // each try; only the end is a step. Gives what to announce.
@@ -82,6 +71,10 @@ function shiftInside(b, width, height) {
 export function mendElement(index) {
   const report = getState().session.report;
   if (!report) return '';
+  if (isLocked(getState(), index)) {
+    say(texts.lockedStays(elementName(index)));
+    return '';
+  }
   const smallest = report.screens[0];
   const { width, height } = smallest;
   const values = getState().work.layout.slice();
@@ -90,7 +83,7 @@ export function mendElement(index) {
   for (let tries = 0; tries < 4; ++tries) {
     const b = boxInEveryState(index, width, height);
     if (!b) break;
-    const [dx, dy] = shiftInside(b, width, height);
+    const [dx, dy] = shiftInside({ x: b.x, y: b.y, w: b.width, h: b.height }, width, height);
     if (!dx && !dy) break;
     values[e.x] += Math.sign(dx) * Math.max(1, Math.round((Math.abs(dx) * lists.canvas.width) / width));
     values[e.y] += Math.sign(dy) * Math.max(1, Math.round((Math.abs(dy) * lists.canvas.height) / height));

@@ -1,12 +1,15 @@
 // Moving elements: a nudge of what moves (the arrow keys, the arrow
 // buttons), a drag on the picture, and an element picked up from the
 // keyboard. Each is one step of the history: a nudge at once, a drag when
-// it ends, a carried element when it is dropped.
+// it ends, a carried element when it is dropped. Locked elements stay.
 import { lists } from '../program/lists.js';
 import { elementBoxes } from '../game/element_boxes.js';
+import { texts } from '../texts/language.js';
+import { say } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
+import { movableElements } from './locks.js';
 import { dragMoves, movedLayout, nudgeMoves, snapReach, snapStart } from './snap.js';
-import { movingElements, select, toggleSelected, chooseWithin } from './selection.js';
+import { elementName, select, toggleSelected, chooseWithin } from './selection.js';
 import { moveLayout, recordStep } from './work_edits.js';
 
 const picture = () => /** @type {HTMLCanvasElement} */ (document.getElementById('screen'));
@@ -26,7 +29,7 @@ function reach() {
 /** @param {State} state */
 function startOf(state) {
   return snapStart({ geometry: geometryOf(state), layout: state.work.layout, anchors: lists.elements,
-    boxes: elementBoxes(state), moving: movingElements(state.view) });
+    boxes: elementBoxes(state), moving: movableElements(state) });
 }
 
 /** @param {number[]} layout @param {import('./snap.js').AxisMove[]} moves @param {boolean} step */
@@ -69,7 +72,11 @@ export function pressOnPicture(event, index, px, py) {
 export function dragTo(event, px, py) {
   const { drag, snap } = getState().view;
   if (!drag) return;
-  if (px !== drag.px || py !== drag.py) commit('dragging', { view: { drag: { ...drag, moved: true } } });
+  if ((px !== drag.px || py !== drag.py) && !drag.moved) {
+    // A drag of locked elements alone moves nothing, and says why.
+    if (!drag.start.moving.length) say(texts.lockedStays(elementName(drag.index)));
+    commit('dragging', { view: { drag: { ...drag, moved: true } } });
+  }
   const moves = dragMoves(drag.start, [px - drag.px, py - drag.py], reach(), snap && !event.altKey);
   moveTo(movedLayout(drag.start, moves), moves, false);
 }
@@ -90,6 +97,7 @@ export function pickUp() {
   const state = getState();
   if (state.work.layout.length < lists.entries.length) return;
   if (state.view.chosen < 0) select(0);
+  if (!movableElements(getState()).length) return;
   const index = getState().view.chosen;
   commit('pick up', { view: { carried: { index, layout: state.work.layout.slice() } } });
 }

@@ -1,7 +1,9 @@
 // The chosen elements. Shift-click on the picture or on the layout table
 // adds an element to the selection or takes it out; the chosen element is
-// always one of the selection. With "Bars with their values" on, a bar and
-// its value move as a pair.
+// always one of the selection. From the keyboard, Shift+arrows move the
+// picture's list off the chosen element (the cursor) and Shift+Space adds
+// the element it is on or takes it out. With "Bars with their values" on,
+// a bar and its value move as a pair.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { commit, getState } from '../state/store.js';
@@ -43,7 +45,7 @@ export function movingName(index) {
 // One element alone, or none.
 /** @param {number} index */
 export function select(index) {
-  commit('select', { view: { selection: index >= 0 ? [index] : [], chosen: index } });
+  commit('select', { view: { selection: index >= 0 ? [index] : [], chosen: index, cursor: -1 } });
 }
 
 // Shift-click: the element joins the selection and is the chosen one, or
@@ -53,16 +55,26 @@ export function toggleSelected(index) {
   const { selection } = getState().view;
   if (selection.includes(index)) {
     const rest = selection.filter((i) => i !== index);
-    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1 } });
+    commit('select', { view: { selection: rest, chosen: rest.length ? rest[rest.length - 1] : -1, cursor: -1 } });
   } else {
-    commit('select', { view: { selection: [...selection, index], chosen: index } });
+    commit('select', { view: { selection: [...selection, index], chosen: index, cursor: -1 } });
   }
 }
 
 /** @param {number} index */
 export function chooseWithin(index) {
-  commit('select', { view: { chosen: index } });
+  commit('select', { view: { chosen: index, cursor: -1 } });
 }
+
+// The picture's list on an element, the selection as it is.
+/** @param {number} index */
+export function moveCursor(index) {
+  commit('cursor', { view: { cursor: index === getState().view.chosen ? -1 : index } });
+}
+
+// The element the picture's list is on.
+/** @param {View} view */
+export const listedElement = (view) => (view.cursor >= 0 ? view.cursor : view.chosen);
 
 /** @param {number} index */
 export function hover(index) {

@@ -1,15 +1,18 @@
 // The page's keys: one listener, the table of keys/keymap.js, and the one
 // place that says which element has them. A press on the picture gives
 // the picture the keys (its arrows then nudge what was pressed); Tab gives
-// it them as the list of the elements (its arrows choose). Nothing typed
+// it them as the list of the elements (its arrows choose, Shift+arrows
+// walk it and Shift+Space adds to the selection). Nothing typed
 // in a dialog or a text field reaches the HUD.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
-import { attempt, dismiss } from '../state/messages.js';
+import { attempt, dismiss, say } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
 import { cursorTo, panelPixel, saveMovePosition } from '../edit/move_mode.js';
 import { drop, nudge, pickUp, putBack } from '../edit/moves.js';
-import { elementName, movingName, positionText, select } from '../edit/selection.js';
+import { isLocked, movableElements } from '../edit/locks.js';
+import { chooseWithin, elementName, listedElement, moveCursor, movingName, positionText, select, toggleSelected }
+  from '../edit/selection.js';
 import { redo, undo } from '../edit/work_edits.js';
 import { $ } from '../view/dom.js';
 import { keyAction, keyName, keyPlace, quietKeys } from './keymap.js';
@@ -32,11 +35,22 @@ export function givePictureTheKeys() {
   $('screen').focus({ preventScroll: true });
 }
 
+// Locked elements stay: said in the message and to screen readers.
+/** @param {number} index */
+function sayLocked(index) {
+  say(texts.lockedStays(elementName(index)));
+  announce(texts.lockedStays(elementName(index)));
+}
+
 /** @param {number} dx @param {number} dy */
 function nudgeChosen(dx, dy) {
   const { view, session } = getState();
   if (view.chosen < 0 || session.moveMode) return false;
   const index = view.chosen;
+  if (!movableElements(getState()).length) {
+    sayLocked(index);
+    return true;
+  }
   attempt(() => nudge(dx, dy, true));
   announce(texts.announceMoved(movingName(index), positionText(index)));
   return true;
@@ -58,9 +72,10 @@ export function dropCarried() {
 
 // The arrows on the picture: in move mode the game's cursor goes to the
 // panel's position plus the step; a carried element moves; else they
-// nudge (after a press) or choose (in the list).
-/** @param {number} dx @param {number} dy @param {boolean} list */
-function pictureArrow(dx, dy, list) {
+// nudge (after a press) or choose (in the list); in the list Shift walks
+// it and keeps the selection.
+/** @param {number} dx @param {number} dy @param {boolean} list @param {boolean} walk */
+function pictureArrow(dx, dy, list, walk) {
   const { view, session } = getState();
   if (session.moveMode) {
     attempt(() => cursorTo(...panelPixel(dx, dy)));
@@ -73,8 +88,31 @@ function pictureArrow(dx, dy, list) {
     return nudgeChosen(dx, dy);
   } else {
     const last = lists.elements.length - 1;
-    choose(dx + dy > 0 ? Math.min(view.chosen + 1, last) : Math.max(view.chosen - 1, 0));
+    const from = listedElement(view);
+    const to = dx + dy > 0 ? Math.min(from + 1, last) : Math.max(from - 1, 0);
+    if (walk) walkTo(to);
+    else choose(to);
   }
+  return true;
+}
+
+/** @param {number} index */
+function walkTo(index) {
+  moveCursor(index);
+  const { selection } = getState().view;
+  announce(texts.announceListed(elementName(index), selection.includes(index), positionText(index), selection.length));
+}
+
+// Shift+Space: the element the list is on joins the selection or leaves
+// it, and the list stays on it.
+function toggleListed() {
+  const { view, session, work } = getState();
+  const index = listedElement(view);
+  if (session.moveMode || view.carried || index < 0 || work.layout.length < lists.entries.length) return false;
+  toggleSelected(index);
+  moveCursor(index);
+  const { selection } = getState().view;
+  announce(texts.announceSelection(elementName(index), selection.includes(index), selection.length));
   return true;
 }
 
@@ -88,9 +126,15 @@ function pick(event) {
   } else if (view.carried) {
     dropCarried();
   } else {
+    // What the list is on is picked up: within the selection, or alone.
+    if (view.cursor >= 0) {
+      if (view.selection.includes(view.cursor)) chooseWithin(view.cursor);
+      else select(view.cursor);
+    }
     pickUp();
-    const { carried } = getState().view;
+    const { carried, chosen } = getState().view;
     if (carried) announce(texts.announcePickedUp(movingName(carried.index), positionText(carried.index)));
+    else if (chosen >= 0 && isLocked(getState(), chosen)) sayLocked(chosen);
   }
   return true;
 }
@@ -120,7 +164,8 @@ const actions = {
   redoTyping: (event) => event.target !== typing.text || !typing.undone,
   nudge: (event, size) => nudgeChosen(arrowSteps[event.key][0] * size, arrowSteps[event.key][1] * size),
   arrow: (event, size) => pictureArrow(arrowSteps[event.key][0] * size, arrowSteps[event.key][1] * size,
-    getState().view.pictureKeys === 'list'),
+    getState().view.pictureKeys === 'list', event.shiftKey),
+  toggleSelected: toggleListed,
   first() {
     if (getState().session.moveMode || getState().view.carried) return false;
     choose(0);

@@ -18,13 +18,16 @@ export const keyTable = [
   // Elsewhere they are the typing's, but only the focused text's own.
   { keys: ['Ctrl+Z'], where: ['field', 'dialog'], does: 'undoTyping' },
   { keys: ['Ctrl+Y', 'Ctrl+Shift+Z'], where: ['field', 'dialog'], does: 'redoTyping' },
-  // Off the picture the arrows nudge the chosen element; on it they choose,
-  // or move what is picked up, or the HUD in move mode.
+  // Off the picture the arrows nudge the chosen element; on it they choose
+  // (with Shift walk the list, keeping the selection), or move what is
+  // picked up, or the HUD in move mode.
   { keys: [...arrows, ...shifted(arrows)], where: ['page'], does: 'nudge' },
   { keys: [...arrows, ...shifted(arrows)], where: ['picture'], does: 'arrow' },
   { keys: ['Home'], where: ['picture'], does: 'first' },
   { keys: ['End'], where: ['picture'], does: 'last' },
-  { keys: ['Enter', 'Space', 'Shift+Enter', 'Shift+Space'], where: ['picture'], does: 'pick' },
+  { keys: ['Enter', 'Space', 'Shift+Enter'], where: ['picture'], does: 'pick' },
+  // As Shift+click: the element the list is on joins the selection or leaves it.
+  { keys: ['Shift+Space'], where: ['picture'], does: 'toggleSelected' },
   { keys: ['Escape'], where: ['picture'], does: 'putBack' },
   { keys: ['?'], where: ['picture', 'page'], does: 'showKeys' },
 ];
@@ -33,14 +36,15 @@ export const keyTable = [
 export const quietKeys = new Set(['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'CapsLock']);
 
 // A key as the table names it: Ctrl (or the Mac's Command), Alt, Shift
-// where it is not part of the character itself, then the key.
+// where it is not part of the character itself (a letter's or the space's
+// Shift is not), then the key.
 /** @param {{ key: string, ctrlKey: boolean, metaKey: boolean, altKey: boolean, shiftKey: boolean }} event */
 export function keyName(event) {
   const parts = [];
   if (event.ctrlKey || event.metaKey) parts.push('Ctrl');
   if (event.altKey) parts.push('Alt');
   const character = event.key.length === 1;
-  if (event.shiftKey && (!character || /^[a-z]$/i.test(event.key))) parts.push('Shift');
+  if (event.shiftKey && (!character || /^[a-z ]$/i.test(event.key))) parts.push('Shift');
   parts.push(event.key === ' ' ? 'Space' : character ? event.key.toUpperCase() : event.key);
   return parts.join('+');
 }

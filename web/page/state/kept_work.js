@@ -40,6 +40,10 @@ const isRecord = (value) => value !== null && typeof value === 'object' && !Arra
 export const isLayout = (values, count) => Array.isArray(values) && values.length === count
   && values.every((v) => Number.isInteger(v) && v >= -2147483648 && v <= 2147483647);
 
+// The locked elements' names; a record from before locks has none.
+/** @param {unknown} locked @returns {locked is string[] | undefined} */
+const isLocks = (locked) => locked === undefined || (Array.isArray(locked) && locked.every((name) => typeof name === 'string'));
+
 /** @param {unknown} game @returns {game is GameRecord} */
 const isGame = (game) => isRecord(game) && Object.values(game).every((v) => typeof v === 'string' || v === null);
 
@@ -58,8 +62,8 @@ export function shownValue(value) {
  * @typedef {{ coordinates: number, setParsers: Map<string, string>, screenSide: number, settingsBytes: number,
  *   iconNames: Set<string>, iconRefusal: (name: string, bytes: Uint8Array, icons: Map<string, Bytes>) => string,
  *   backdropRefusal: (bytes: Bytes) => string }} KeptRules
- * @typedef {{ layout: number[], showTime: boolean, game: GameRecord }} KeptStep
- * @typedef {{ screen?: number[], settings?: Bytes, game?: GameRecord, showTime?: boolean, layout?: number[],
+ * @typedef {{ layout: number[], showTime: boolean, game: GameRecord, locked: string[] }} KeptStep
+ * @typedef {{ screen?: number[], settings?: Bytes, game?: GameRecord, showTime?: boolean, layout?: number[], locked?: string[],
  *   saved?: number[], history?: KeptStep[], future?: KeptStep[], view?: KeptView }} KeptWork
  * @typedef {{ zoom: View['zoom'], snap: boolean, pairs: boolean, selection: number[] }} KeptView
  * @typedef {{ work: KeptWork | null, icons: Map<string, Bytes>, backdrop: Backdrop | null, asides: SetAside[] }} Kept
@@ -141,8 +145,9 @@ function readSteps(steps, version, now, count) {
   const read = [];
   for (const s of steps) {
     if (version === 1 && isLayout(s, count)) read.push({ ...now, layout: s });
-    else if (version > 1 && isRecord(s) && isLayout(s.layout, count) && typeof s.showTime === 'boolean' && isGame(s.game)) {
-      read.push({ layout: s.layout, showTime: s.showTime, game: s.game });
+    else if (version > 1 && isRecord(s) && isLayout(s.layout, count) && typeof s.showTime === 'boolean' && isGame(s.game)
+      && isLocks(s.locked)) {
+      read.push({ layout: s.layout, showTime: s.showTime, game: s.game, locked: s.locked ?? [] });
     } else return null;
   }
   return read;
@@ -177,7 +182,9 @@ function readWork(work, rules, asides) {
   } else {
     asides.push({ key: workKey, text: texts.asideLayout() });
   }
-  const now = { layout: kept.layout ?? [], showTime: kept.showTime ?? true, game: kept.game ?? {} };
+  if (isLocks(work.locked)) kept.locked = work.locked ?? [];
+  else asides.push({ key: workKey, text: texts.asideLocks(shownValue(work.locked)) });
+  const now = { layout: kept.layout ?? [], showTime: kept.showTime ?? true, game: kept.game ?? {}, locked: kept.locked ?? [] };
   const history = readSteps(work.history, version, now, count);
   const future = readSteps(work.future, version, now, count);
   if (history && history.length > 0 && future) {
@@ -216,10 +223,10 @@ export function readKept(stored, rules) {
 export function workRecord(state, steps) {
   const { work, history, view } = state;
   /** @param {WorkStep} s */
-  const kept = (s) => ({ layout: s.layout, showTime: s.showTime, game: s.game });
+  const kept = (s) => ({ layout: s.layout, showTime: s.showTime, game: s.game, locked: s.locked });
   return JSON.stringify({
     version: workVersion, screen: work.screen, settings: base64(work.settings), game: work.game,
-    showTime: work.showTime, layout: work.layout, saved: work.saved,
+    showTime: work.showTime, layout: work.layout, saved: work.saved, locked: work.locked,
     history: history.past.slice(-steps).map(kept), future: history.future.slice(-steps).map(kept),
     view: { zoom: view.zoom, snap: view.snap, pairs: view.pairs, selection: view.selection },
   });

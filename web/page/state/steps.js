@@ -1,11 +1,12 @@
 // What one Undo step of the work holds: the layout, the clock's flag, the
-// game state (the fixed clock among it), the designer's icons and the
-// background. The screen, the settings file and the note of what was saved
+// game state (the fixed clock among it), the designer's icons, the
+// background and the locks. The screen, the settings file and the note of what was saved
 // are the work too, but a choice of them is no edit to take back.
 
 /** @param {Work} work @returns {WorkStep} */
 export function stepOf(work) {
-  return { layout: work.layout, showTime: work.showTime, game: work.game, icons: work.icons, backdrop: work.backdrop };
+  return { layout: work.layout, showTime: work.showTime, game: work.game, icons: work.icons, backdrop: work.backdrop,
+    locked: work.locked };
 }
 
 /** @param {readonly number[]} a @param {readonly number[]} b */
@@ -22,5 +23,5 @@ export function sameGame(a, b) {
 /** @param {WorkStep} a @param {WorkStep} b */
 export function sameStep(a, b) {
   return sameLayout(a.layout, b.layout) && a.showTime === b.showTime && sameGame(a.game, b.game)
-    && a.icons === b.icons && a.backdrop === b.backdrop;
+    && a.icons === b.icons && a.backdrop === b.backdrop && a.locked.join() === b.locked.join();
 }

@@ -10,11 +10,11 @@ import { sameStep, stepOf } from './steps.js';
 function emptyState() {
   /** @type {Work} */
   const work = { layout: [], showTime: true, game: {}, screen: [1920, 1080], icons: new Map(), backdrop: null,
-    settings: new Uint8Array(0), saved: [] };
+    settings: new Uint8Array(0), saved: [], locked: [] };
   return {
     work,
     history: startHistory(stepOf(work)),
-    view: { zoom: 'fit', snap: true, pairs: false, selection: [], chosen: -1, hovered: -1, carried: null, drag: null,
+    view: { zoom: 'fit', snap: true, pairs: false, selection: [], chosen: -1, cursor: -1, hovered: -1, carried: null, drag: null,
       guides: [null, null], guidesLayout: [], pictureKeys: 'list', pictureFocused: false, language: 'en', panels: {}, finding: -1,
       announcement: '', fitScope: 'listed' },
     session: { started: false, moveMode: false, hudDrawn: true, shutDown: false, textureLoads: new Map(),

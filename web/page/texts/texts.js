@@ -74,6 +74,9 @@ export const textsEn = {
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'on the picture reached by Tab: choose an element (<kbd>Home</kbd>, <kbd>End</kbd>: the first, the last)'],
     ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'pick the chosen element up'],
+    ['<kbd>Shift</kbd>+<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Shift</kbd>+<kbd>Space</kbd>',
+      'on the picture reached by Tab: go to another element keeping the selection; add the element to the '
+        + 'selection, or take it out. Then Tab to <em>Align</em>, <em>Equal gaps</em> and the locks by the layout'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'while it is picked up: move it by 1 layout unit, with <kbd>Shift</kbd> by 10'],
     ['<kbd>Enter</kbd> or <kbd>Space</kbd>', 'drop it there (one step to undo)'],
@@ -109,7 +112,7 @@ export const textsEn = {
   clockOff: 'clock off',
   hintMouse: 'Drag an element, or click it and use the arrow buttons; arrow keys nudge by 1, Shift+arrow by 10. '
     + '? shows the keys.',
-  hintList: 'Arrow keys choose an element, Enter or Space picks it up. ? shows the keys.',
+  hintList: 'Arrow keys choose an element, Enter or Space picks it up, Shift+Space selects more. ? shows the keys.',
   hintCarried: 'Arrow keys move it (Shift: by 10), Enter drops it, Escape puts it back.',
   hintMove: 'Move mode: move the mouse, or the arrow keys on the picture; a right click or Enter saves.',
   /** @type {(name: string, position: string) => string} */
@@ -125,6 +128,12 @@ export const textsEn = {
   announcePutBack: (name, position) => `${name} put back at ${position}`,
   /** @type {(position: string) => string} */
   announceSaved: (position) => `Saved at ${position}`,
+  /** @type {(name: string, selected: boolean, position: string, count: number) => string} */
+  announceListed: (name, selected, position, count) => `${name}, ${selected ? 'selected' : 'not selected'}, `
+    + `${position}; ${count} selected`,
+  /** @type {(name: string, added: boolean, count: number) => string} */
+  announceSelection: (name, added, count) => `${name} ${added ? 'added to' : 'taken out of'} the selection; `
+    + `${count} selected`,
   // The game-state groups and the values the scenario language sets.
   groupPlayer: 'Player',
   groupWeapon: 'Weapon',
@@ -187,6 +196,8 @@ export const textsEn = {
     + 'history begins here.',
   asideSaved: () => `The kept note of the last saved layout was set aside: it is not a layout of ${lists.entries.length} coordinates; the `
     + 'kelvo.ini\'s layout counts as saved.',
+  /** @type {(value: string) => string} */
+  asideLocks: (value) => `The kept locks were set aside: ${value} is not a list of element names; no element is locked.`,
   asideView: 'The kept view (the zoom, snapping, pairs and selection) was set aside: it is not a view this page '
     + 'writes; the page shows its own.',
   asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
@@ -363,6 +374,56 @@ export const textsEn = {
   mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,
   /** @type {(name: string, screen: string, position: string) => string} */
   mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
+  // Align, equal gaps, Mend all and locks (edit/arrange.js, edit/locks.js).
+  alignGroup: 'Align the selected elements:',
+  alignLeft: 'Left edges',
+  alignLeftTitle: 'Their left edges on the leftmost one\'s, as the picture draws them',
+  alignRight: 'Right edges',
+  alignRightTitle: 'Their right edges on the rightmost one\'s, as the picture draws them',
+  alignTop: 'Top edges',
+  alignTopTitle: 'Their top edges on the highest one\'s, as the picture draws them',
+  alignBottom: 'Bottom edges',
+  alignBottomTitle: 'Their bottom edges on the lowest one\'s, as the picture draws them',
+  alignAcross: 'Horizontal centres',
+  alignAcrossTitle: 'Moved across: their middles on one vertical line, the middle of them all',
+  alignDown: 'Vertical centres',
+  alignDownTitle: 'Moved up or down: their middles on one horizontal line, the middle of them all',
+  alignNames: { left: 'left edges', right: 'right edges', top: 'top edges', bottom: 'bottom edges',
+    across: 'horizontal centres', down: 'vertical centres' },
+  distributeGroup: 'Equal gaps between the selected elements:',
+  distributeAcross: 'Across',
+  distributeAcrossTitle: 'The leftmost and the rightmost stay; the others moved across for equal gaps',
+  distributeDown: 'Down',
+  distributeDownTitle: 'The highest and the lowest stay; the others moved up or down for equal gaps',
+  /** @type {(screen: string) => string} */
+  mendAll: (screen) => `Mend all at ${screen.replace('x', ' × ')}`,
+  mendAllTitle: 'Every element off or partly off the screen shown, moved just inside it, in one step; locked ones stay',
+  arrangeNote: 'Select two or more (Shift+click, or Shift+Space on the picture), three for equal gaps. They line up '
+    + 'at this screen: the HUD\'s text keeps its size while the anchors scale, so another screen may differ.',
+  /** @type {(least: number, left: string) => string} */
+  arrangeTooFew: (least, left) => `Select at least ${least} elements that can move. ${left}`.trim(),
+  /** @type {(what: string, names: string) => string} */
+  aligned: (what, names) => `Aligned the ${what} of ${names}.`,
+  /** @type {(axis: number, names: string) => string} */
+  distributed: (axis, names) => `Equal gaps ${axis ? 'down' : 'across'} between ${names}.`,
+  /** @type {(names: string) => string} */
+  leftLocked: (names) => `Locked, left as they are: ${names}.`,
+  /** @type {(names: string) => string} */
+  leftUndrawn: (names) => `Drawing nothing here, left as they are: ${names}.`,
+  /** @type {(screen: string) => string} */
+  mendAllNothing: (screen) => `Every element is inside the screen at ${screen.replace('x', ' × ')}.`,
+  /** @type {(names: string) => string} */
+  mendAllLocked: (names) => `Locked, left off the screen: ${names}.`,
+  /** @type {(names: string, screen: string) => string} */
+  mendedAll: (names, screen) => `Brought inside at ${screen.replace('x', ' × ')}: ${names}.`,
+  lockColumn: 'Lock',
+  /** @type {(name: string) => string} */
+  lockElement: (name) => `Lock ${name}`,
+  lockTitle: 'A locked element is not dragged, nudged, aligned or mended, and the fit keeps it where it is',
+  /** @type {(name: string) => string} */
+  lockedName: (name) => `${name} (locked)`,
+  /** @type {(name: string) => string} */
+  lockedStays: (name) => `${name} is locked: untick its lock in the layout table to move it.`,
   sheetOpen: 'Sheet',
   sheetOpenTitle: 'The layout at every listed screen, side by side',
   sheetTitle: 'The layout at every listed screen',
@@ -515,6 +576,10 @@ const textsRu = {
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'на картинке, открытой клавишей Tab: выбрать элемент (<kbd>Home</kbd>, <kbd>End</kbd>: первый, последний)'],
     ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'взять выбранный элемент'],
+    ['<kbd>Shift</kbd>+<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>, <kbd>Shift</kbd>+<kbd>Пробел</kbd>',
+      'на картинке, открытой клавишей Tab: перейти к другому элементу, не меняя выделения; добавить элемент к '
+        + 'выделению или убрать из него. Дальше Tab — к кнопкам <em>Выровнять</em>, <em>Равные промежутки</em> и '
+        + 'замкам у раскладки'],
     ['<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd>',
       'пока элемент взят: сдвинуть его на 1 единицу раскладки, с <kbd>Shift</kbd> — на 10'],
     ['<kbd>Enter</kbd> или <kbd>Пробел</kbd>', 'положить его здесь (отменяется одним шагом)'],
@@ -551,7 +616,7 @@ const textsRu = {
   clockOff: 'часы выключены',
   hintMouse: 'Перетащите элемент или выберите его и жмите кнопки со стрелками; стрелки сдвигают на 1, '
     + 'Shift+стрелка — на 10. ? — список клавиш.',
-  hintList: 'Стрелки выбирают элемент, Enter или Пробел берёт его. ? — список клавиш.',
+  hintList: 'Стрелки выбирают элемент, Enter или Пробел берёт его, Shift+Пробел выделяет ещё. ? — список клавиш.',
   hintCarried: 'Стрелки двигают его (Shift: на 10), Enter кладёт, Escape возвращает на место.',
   hintMove: 'Режим перемещения: водите мышью или жмите стрелки на картинке; правый клик или Enter сохраняет.',
   announceChosen: (name, position) => `${name}, ${position}`,
@@ -561,6 +626,10 @@ const textsRu = {
   announceDropped: (name, position) => `${name}: положен, ${position}`,
   announcePutBack: (name, position) => `${name}: возвращён, ${position}`,
   announceSaved: (position) => `Сохранено: ${position}`,
+  announceListed: (name, selected, position, count) => `${name}, ${selected ? 'выделен' : 'не выделен'}, `
+    + `${position}; выделено: ${count}`,
+  announceSelection: (name, added, count) => `${name} ${added ? 'добавлен к выделению' : 'убран из выделения'}; `
+    + `выделено: ${count}`,
   groupPlayer: 'Игрок',
   groupWeapon: 'Оружие',
   groupClock: 'Часы',
@@ -640,6 +709,7 @@ const textsRu = {
     + 'начинается заново.',
   asideSaved: () => `Сохранённая отметка о последней сохранённой раскладке не принята: это не раскладка из ${lists.entries.length} координат; `
     + 'сохранённой считается раскладка из kelvo.ini.',
+  asideLocks: (value) => `Сохранённые замки не приняты: ${value} — не список имён элементов; ни один элемент не заперт.`,
   asideView: 'Сохранённый вид (масштаб, прилипание, пары и выбор) не принят: такой вид эта страница не пишет; '
     + 'страница показывает свой.',
   asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',
@@ -776,6 +846,46 @@ const textsRu = {
   mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
   mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
   mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,
+  alignGroup: 'Выровнять выделенные элементы:',
+  alignLeft: 'Левые края',
+  alignLeftTitle: 'Левые края — по самому левому, как их рисует картинка',
+  alignRight: 'Правые края',
+  alignRightTitle: 'Правые края — по самому правому, как их рисует картинка',
+  alignTop: 'Верхние края',
+  alignTopTitle: 'Верхние края — по самому верхнему, как их рисует картинка',
+  alignBottom: 'Нижние края',
+  alignBottomTitle: 'Нижние края — по самому нижнему, как их рисует картинка',
+  alignAcross: 'Центры по горизонтали',
+  alignAcrossTitle: 'Сдвиг вбок: середины на одной вертикали, посередине всех',
+  alignDown: 'Центры по вертикали',
+  alignDownTitle: 'Сдвиг вверх или вниз: середины на одной горизонтали, посередине всех',
+  alignNames: { left: 'левые края', right: 'правые края', top: 'верхние края', bottom: 'нижние края',
+    across: 'центры по горизонтали', down: 'центры по вертикали' },
+  distributeGroup: 'Равные промежутки между выделенными:',
+  distributeAcross: 'По горизонтали',
+  distributeAcrossTitle: 'Самый левый и самый правый остаются; остальные сдвигаются вбок до равных промежутков',
+  distributeDown: 'По вертикали',
+  distributeDownTitle: 'Самый верхний и самый нижний остаются; остальные сдвигаются до равных промежутков',
+  mendAll: (screen) => `Вернуть всё на экран ${screen.replace('x', ' × ')}`,
+  mendAllTitle: 'Каждый элемент, целиком или частично за показанным экраном, сдвигается внутрь одним шагом; '
+    + 'запертые остаются',
+  arrangeNote: 'Выделите два или больше (Shift+щелчок или Shift+Пробел на картинке), для равных промежутков — три. '
+    + 'Выравнивание — на этом экране: текст HUD не меняет размер, а якоря масштабируются, так что на другом экране '
+    + 'оно может разойтись.',
+  arrangeTooFew: (least, left) => `Выделите хотя бы ${least} элемента, которые можно двигать. ${left}`.trim(),
+  aligned: (what, names) => `Выровнены ${what}: ${names}.`,
+  distributed: (axis, names) => `Равные промежутки ${axis ? 'по вертикали' : 'по горизонтали'}: ${names}.`,
+  leftLocked: (names) => `Заперты и остались на месте: ${names}.`,
+  leftUndrawn: (names) => `Здесь не рисуются и остались на месте: ${names}.`,
+  mendAllNothing: (screen) => `Все элементы и так на экране ${screen.replace('x', ' × ')}.`,
+  mendAllLocked: (names) => `Заперты и остались за экраном: ${names}.`,
+  mendedAll: (names, screen) => `Возвращены на экран ${screen.replace('x', ' × ')}: ${names}.`,
+  lockColumn: 'Замок',
+  lockElement: (name) => `Запереть: ${name}`,
+  lockTitle: 'Запертый элемент не перетаскивается, не сдвигается, не выравнивается и не возвращается на экран, '
+    + 'а подгонка оставляет его на месте',
+  lockedName: (name) => `${name} (заперт)`,
+  lockedStays: (name) => `${name}: элемент заперт; снимите замок в таблице раскладки, чтобы его двигать.`,
   sheetOpen: 'Все экраны',
   sheetOpenTitle: 'Раскладка на всех экранах списка, рядом',
   sheetTitle: 'Раскладка на всех экранах списка',

@@ -3,6 +3,7 @@
 // the game itself was put on the canvas when it was presented
 // (game/frame.js).
 import { getState, subscribe } from '../state/store.js';
+import { drawArrange } from './arrange_panel.js';
 import { drawBackdrop } from './backdrop_panel.js';
 import { drawChat } from './chat.js';
 import { drawControls } from './game_controls.js';
@@ -28,6 +29,7 @@ export function drawAll(state) {
   drawTrace(state);
   drawChat(state);
   drawLayoutTable(state);
+  drawArrange(state);
   drawControls(state);
   drawIcons(state);
   drawBackdrop(state);

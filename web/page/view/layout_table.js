@@ -1,9 +1,10 @@
-// The layout as a table: each element's X and Y, a field each. A field
-// takes a whole number the plugin's entry can hold, or says why not, and
-// then shows the value in use; a row clicked chooses its element.
+// The layout as a table: each element's X and Y, a field each, and its
+// lock. A field takes a whole number the plugin's entry can hold, or says
+// why not, and then shows the value in use; a row clicked chooses its element.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { elementName, hover, select, toggleSelected } from '../edit/selection.js';
+import { isLocked, setLock } from '../edit/locks.js';
 import { edit } from '../edit/work_edits.js';
 import { attempt, say } from '../state/messages.js';
 import { getState } from '../state/store.js';
@@ -57,6 +58,15 @@ export function buildLayoutTable() {
       input.addEventListener('change', () => takeCoordinate(input));
       row.insertCell().append(input);
     }
+    const lock = document.createElement('input');
+    lock.type = 'checkbox';
+    lock.className = 'lock';
+    lock.setAttribute('aria-label', texts.lockElement(elementName(index)));
+    lock.title = texts.lockTitle;
+    lock.addEventListener('change', () => attempt(() => setLock(index, lock.checked)));
+    // A lock taken leaves the selection as it is.
+    lock.addEventListener('click', (event) => event.stopPropagation());
+    row.insertCell().append(lock);
     row.addEventListener('click', (event) => (event.shiftKey ? toggleSelected(index) : select(index)));
     row.addEventListener('mouseenter', () => hover(index));
     row.addEventListener('mouseleave', () => hover(-1));
@@ -68,8 +78,9 @@ let shown = '';
 
 // Only what changed: this runs after every change of the state.
 /** @param {State} state */
-export function drawLayoutTable({ work, view, session }) {
-  const now = `${work.layout.join()} ${view.chosen} ${session.moveMode}`;
+export function drawLayoutTable(state) {
+  const { work, view, session } = state;
+  const now = `${work.layout.join()} ${view.chosen} ${session.moveMode} ${work.locked.join()}`;
   if (now === shown) return;
   shown = now;
   lists.elements.forEach((e, index) => {
@@ -81,5 +92,6 @@ export function drawLayoutTable({ work, view, session }) {
       input.disabled = session.moveMode;
       if (document.activeElement !== input) input.value = String(work.layout[Number(input.dataset.entry)] ?? '');
     }
+    /** @type {HTMLInputElement} */ (row.cells[3].firstChild).checked = isLocked(state, index);
   });
 }

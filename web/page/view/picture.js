@@ -1,11 +1,13 @@
 // The picture as the page draws around it: its size on the page (fitted,
 // 100% or the HUD zoomed), the outlines of the elements under the mouse
-// and selected, the guides a move took, the chosen finding's marks, the
-// hint, and the list of the elements for assistive technology.
+// and selected, the locked ones' marks, the guides a move took, the chosen
+// finding's marks, the hint, and the list of the elements for assistive
+// technology.
 import { lists } from '../program/lists.js';
 import { elementBox, elementBoxes } from '../game/element_boxes.js';
 import { texts } from '../texts/language.js';
-import { movingElements, elementName } from '../edit/selection.js';
+import { isLocked } from '../edit/locks.js';
+import { listedElement, movingElements, elementName } from '../edit/selection.js';
 import { sameLayout } from '../state/steps.js';
 import { $ } from './dom.js';
 
@@ -65,10 +67,18 @@ function place(box, b, scale) {
     width: `${b.w * scale + 2}px`, height: `${b.h * scale + 2}px` });
 }
 
+// The element #outline shows: the one under the mouse, else the one the list is on.
+/** @param {View} view */
+const outlined = (view) => (view.hovered >= 0 ? view.hovered : listedElement(view));
+
+// An element's name, and whether it is locked.
+/** @param {State} state @param {number} index */
+const shownName = (state, index) => (isLocked(state, index) ? texts.lockedName(elementName(index)) : elementName(index));
+
 /** @param {State} state */
 function showOutline(state) {
   const { view, session, work } = state;
-  const index = view.hovered >= 0 ? view.hovered : view.chosen;
+  const index = outlined(view);
   const outline = $('outline');
   // What the plugin did not draw has no outline.
   const b = index >= 0 && session.hudDrawn ? elementBox(state, index) : null;
@@ -81,33 +91,51 @@ function showOutline(state) {
   outline.classList.toggle('selected', index === view.chosen && view.hovered < 0);
   outline.classList.toggle('carried', view.carried !== null && view.carried.index === index);
   const label = $('outline-label');
-  label.textContent = texts.outlineLabel(elementName(index), work.layout[e.x], work.layout[e.y]);
+  label.textContent = texts.outlineLabel(shownName(state, index), work.layout[e.x], work.layout[e.y]);
   // The label stays inside the picture, on the outline's inner side.
   label.classList.toggle('flip', b.x > canvas().width / 2);
   label.classList.toggle('below', b.y * displayScale() < 22);
   outline.hidden = false;
 }
 
-// Every moving element but the one #outline shows gets an outline of its own.
+// A mark about each of the elements' boxes, of those the plugin drew.
+/** @param {State} state @param {number[]} indices @param {string} className */
+function boxMarks(state, indices, className) {
+  const scale = displayScale();
+  /** @type {HTMLElement[]} */
+  const marks = [];
+  for (const index of indices) {
+    const b = elementBox(state, index);
+    if (!b) continue;
+    const mark = document.createElement('div');
+    mark.className = className;
+    place(mark, b, scale);
+    marks.push(mark);
+  }
+  return marks;
+}
+
+// Every moving element but the one #outline shows gets an outline of its
+// own, when more than one moves or the list is off the chosen one.
 /** @param {State} state */
 function showSelectionOutlines(state) {
   const { view, session, work } = state;
-  const shown = view.hovered >= 0 ? view.hovered : view.chosen;
+  const shown = outlined(view);
   const moving = movingElements(view);
-  const hidden = work.layout.length < lists.entries.length || session.moveMode || !session.hudDrawn || moving.length < 2;
-  const scale = displayScale();
-  const outlines = [];
-  for (const index of hidden ? [] : moving) {
-    const b = elementBox(state, index);
-    if (index === shown || !b) continue;
-    const outline = document.createElement('div');
-    outline.className = 'outline selected';
-    place(outline, b, scale);
-    outlines.push(outline);
-  }
-  $('selection-outlines').replaceChildren(...outlines);
+  const hidden = work.layout.length < lists.entries.length || session.moveMode || !session.hudDrawn
+    || (moving.length < 2 && view.cursor < 0);
+  $('selection-outlines').replaceChildren(...boxMarks(state, hidden ? [] : moving.filter((i) => i !== shown), 'outline selected'));
   const rows = /** @type {HTMLTableElement} */ ($('layout-table')).tBodies[0].rows;
   lists.elements.forEach((e, index) => rows[index]?.classList.toggle('moving', moving.length > 1 && moving.includes(index)));
+}
+
+// Each locked element drawn has a mark of its own about its box.
+/** @param {State} state */
+function showLockMarks(state) {
+  const { session, work } = state;
+  const shown = work.layout.length >= lists.entries.length && !session.moveMode && session.hudDrawn;
+  const locked = shown ? lists.elements.map((e, index) => index).filter((index) => isLocked(state, index)) : [];
+  $('lock-marks').replaceChildren(...boxMarks(state, locked, 'lock-mark'));
 }
 
 // The guides a move took, per axis, until the layout changes otherwise (an
@@ -156,12 +184,18 @@ function showFindingMarks({ session, view, work }) {
 // What is chosen as the list and the move buttons show it, and the hint:
 // drawn before the picture is fitted, as the hint may take another line.
 /** @param {State} state */
-export function drawChosen({ view, session }) {
+export function drawChosen(state) {
+  const { view, session } = state;
   const screen = canvas();
-  if (view.chosen >= 0) screen.setAttribute('aria-activedescendant', `element-${view.chosen}`);
+  const listed = listedElement(view);
+  if (listed >= 0) screen.setAttribute('aria-activedescendant', `element-${listed}`);
   else screen.removeAttribute('aria-activedescendant');
   lists.elements.forEach((e, index) => {
-    document.getElementById(`element-${index}`)?.setAttribute('aria-selected', String(index === view.chosen));
+    const option = document.getElementById(`element-${index}`);
+    if (!option) return;
+    option.setAttribute('aria-selected', String(view.selection.includes(index)));
+    const name = shownName(state, index);
+    if (option.textContent !== name) option.textContent = name;
   });
   for (const button of document.querySelectorAll('#nudges button')) {
     /** @type {HTMLButtonElement} */ (button).disabled = view.chosen < 0 || session.moveMode;
@@ -191,6 +225,7 @@ export function showElementOptions() {
 /** @param {State} state */
 export function drawPicture(state) {
   showFindingMarks(state);
+  showLockMarks(state);
   showSelectionOutlines(state);
   showOutline(state);
   showGuides(state);

@@ -92,6 +92,28 @@ test('the page answers while Fit runs, and Take is one Undo step that Redo bring
   await page.close();
 });
 
+test('Fit keeps the locked elements where they are, as kelvo-sim fit --keep does', async (t) => {
+  const work = testFolder(t);
+  const page = await openStudio(session.browser);
+  const settings = await bytesFrom(page, 'window.kelvo.settings()');
+  // At 1366 x 768 alone the money would go down a unit; locked, the bars go up.
+  await page.select('#resolution', '1366x768');
+  await page.select('#fit-scope', 'here');
+  await clickOn(page, '#layout-table input[aria-label="Lock Money"]');
+  const before = await state(page);
+  await clickOn(page, '#fit-start');
+  await page.waitForFunction(() => document.getElementById('fit-result').open);
+  const moved = await page.$$eval('#fit-moves tbody tr', (rows) => rows.map((r) => r.cells[0].textContent));
+  assert.ok(moved.length > 0 && !moved.includes('Money'), JSON.stringify(moved));
+  await clickOn(page, '#fit-take');
+  await page.waitForFunction(() => !document.getElementById('fit-result').open);
+  assert.equal((await state(page)).steps, before.steps + 1);
+  assert.deepEqual(await bytesFrom(page, 'window.kelvo.settings()'),
+    nativeFit(work, settings, ['--screen', '1366x768', '--keep', 'money']));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('Cancel ends the fit and changes nothing; Discard leaves the work as it was', async () => {
   const page = await openStudio(session.browser);
   const before = await state(page);

@@ -7,6 +7,7 @@ import { giveLayout } from '../game/session.js';
 import { texts } from '../texts/language.js';
 import { cancelFit, discardFit, fitMoves, fitRunning, fitStale, refusalWords, startFit, takeFit } from '../edit/fit.js';
 import { elementName } from '../edit/selection.js';
+import { lockedElements } from '../edit/locks.js';
 import { attempt } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
 import { $ } from './dom.js';
@@ -148,7 +149,7 @@ export function wireFit() {
   const scope = /** @type {HTMLSelectElement} */ ($('fit-scope'));
   scope.addEventListener('change', () => commit('fit scope', { view: { fitScope: scope.value === 'here' ? 'here' : 'listed' } }));
   // The locked elements are kept: none yet. Fit again while one runs starts it afresh.
-  $('fit-start').addEventListener('click', () => attempt(() => startFit({ scope: getState().view.fitScope, keep: [] })));
+  $('fit-start').addEventListener('click', () => attempt(() => startFit({ scope: getState().view.fitScope, keep: lockedElements() })));
   $('fit-cancel').addEventListener('click', () => {
     cancelFit();
     $('fit-start').focus();

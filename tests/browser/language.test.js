@@ -128,12 +128,14 @@ test('a browser in English gets the page in English, one in Russian gets it in R
   assert.equal(await page.$eval('label[for="set-money"]', (l) => l.textContent), 'Деньги money');
   assert.ok(shown.includes('Здоровье health'), 'the health control\'s accessible name');
   // The checker's findings in Russian, each kind worded from its fields;
-  // the elements keep their settings names.
-  await page.waitForFunction(() => document.getElementById('findings-list').options.length > 0);
-  const findings = await page.$$eval('#findings-list option', (all) => all.map((o) => o.textContent));
-  assert.ok(findings.some((f) => /^640x448 typical: oxygenBar и healthBar перекрываются: \d+x\d+ в \(/.test(f)), findings[0]);
+  // the elements and states named as the page names them.
+  await page.waitForFunction(() => document.getElementById('findings-list').children.length > 0);
+  const findings = await page.$$eval('#findings-list [role="option"]', (all) => all.map((o) => o.textContent));
+  assert.ok(findings.some((f) => /^640x448, обычное: «Полоса кислорода» и «Полоса здоровья» перекрываются: \d+x\d+ в \(/
+    .test(f)), findings[0]);
+  assert.ok(findings.some((f) => /^640x448, самое широкое: /.test(f)));
   assert.ok(findings.some((f) => / частично за экраном, \d+ px за правым краем: /.test(f)));
-  assert.ok(findings.some((f) => /: замечание: \w+ выходит за shadowPanel, /.test(f)));
+  assert.ok(findings.some((f) => /: замечание: «[^»]+» выходит за «Фоновая панель», /.test(f)));
   await page.keyboard.press('?');
   assert.match(await text(page, '#keys-help'), /вернуть его на прежнее место/);
   await assertNoEnglish(page, 'the keys');

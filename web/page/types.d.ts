@@ -94,7 +94,7 @@ interface StudioElements {
   'paste-text': HTMLTextAreaElement;
   'copy-shared': HTMLDialogElement;
   'copy-text': HTMLTextAreaElement;
-  'findings-list': HTMLSelectElement;
+  'findings-list': HTMLUListElement;
   'mend': HTMLButtonElement;
   'sheet': HTMLDialogElement;
   'open-sheet': HTMLButtonElement;

@@ -8,6 +8,21 @@ import { iconNames, lists } from '../program/lists.js';
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
 const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
 
+// A finding's edges in the order the checker words them.
+const edgeKeys = ['left', 'top', 'right', 'bottom'];
+// The checker's names of elements and states in a table's words; a name
+// the table lacks is the checker's own.
+/** @type {(names: Record<string, string> | undefined, key: string) => string} */
+const named = (names, key) => (names && Object.hasOwn(names, key) ? names[key] : key);
+/** @type {(key: string) => string} */
+const elementNameEn = (key) => named(textsEn.elementNames, key);
+/** @type {(key: string) => string} */
+const elementNameRu = (key) => named(textsRu.elementNames, key);
+/** @type {(state: string) => string} */
+const stateNameEn = (state) => named(textsEn.stateNames, state);
+/** @type {(state: string) => string} */
+const stateNameRu = (state) => named(textsRu.stateNames, state);
+
 export const textsEn = {
   languageName: 'English',
   language: 'Language',
@@ -349,14 +364,27 @@ export const textsEn = {
       : report.cleanFrom.name === report.screens[0].name ? 'clean at every listed screen'
         : `clean from ${report.cleanFrom.name} up`;
     return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
-      + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
+      + `${report.screens.length} screens in the ${report.states.map(stateNameEn).join(', ')} states.`;
   },
   findingsHint: 'Choose a finding to see it on its screen.',
+  // The checker's game states, by the names it gives them.
+  stateNames: { typical: 'typical', widest: 'widest', bare: 'bare' },
   /** @type {(state: string) => string} */
-  findingState: (state) => `in the ${state} state`,
-  // A finding as the checker words it, the same line `kelvo-sim check` prints.
+  findingState: (state) => `in the ${stateNameEn(state)} state`,
+  // A finding from the checker's fields in the words `kelvo-sim check`
+  // prints, the elements named as the layout table names them.
   /** @type {(finding: Finding) => string} */
-  findingText: (finding) => finding.text,
+  findingText: (f) => {
+    const box = (/** @type {CheckBox} */ b) => `${b.width}x${b.height} at (${b.x}, ${b.y})`;
+    const past = (/** @type {Record<string, number>} */ p, /** @type {string} */ whose) => edgeKeys
+      .filter((edge) => p[edge] > 0).map((edge) => `${p[edge]} px past ${whose} ${edge} edge`).join(' and ');
+    const [first, second] = f.elements.map(elementNameEn);
+    const where = `${f.screen.name} ${stateNameEn(f.state)}: `;
+    if (f.kind === 'off-screen') return `${where}${first} is off the screen: ${box(f.boxes[0])}`;
+    if (f.kind === 'partly-off-screen') return `${where}${first} is partly off the screen, ${past(f.past, 'the')}: ${box(f.boxes[0])}`;
+    if (f.kind === 'overlap') return `${where}${first} and ${second} overlap: ${box(/** @type {CheckBox} */ (f.area))}`;
+    return `${where}note: ${first} reaches outside ${second}, ${past(f.past, 'its')}: ${box(f.boxes[0])}`;
+  },
   /** @type {(name: string, screen: string) => string} */
   mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
   /** @type {(name: string, screen: string) => string} */
@@ -687,18 +715,18 @@ const textsRu = {
       : report.cleanFrom.name === report.screens[0].name ? 'чисто на всех экранах списка'
         : `чисто начиная с ${report.cleanFrom.name}`;
     return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
-      + `экранов — ${report.screens.length}, состояния: ${report.states.join(', ')}.`;
+      + `экранов — ${report.screens.length}, состояния: ${report.states.map(stateNameRu).join(', ')}.`;
   },
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
-  findingState: (state) => `в состоянии ${state}`,
-  // A finding from the checker's fields; the elements keep their settings names.
+  stateNames: { typical: 'обычное', widest: 'самое широкое', bare: 'без брони и оружия' },
+  findingState: (state) => `состояние: ${stateNameRu(state)}`,
   findingText: (f) => {
     const box = (/** @type {CheckBox} */ b) => `${b.width}x${b.height} в (${b.x}, ${b.y})`;
-    const edges = { left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' };
-    const past = (/** @type {Record<string, number>} */ p) => Object.entries(edges).filter(([edge]) => p[edge] > 0)
-      .map(([edge, word]) => `${p[edge]} px за ${word} краем`).join(' и ');
-    const where = `${f.screen.name} ${f.state}: `;
-    const [first, second] = f.elements;
+    const edges = /** @type {Record<string, string>} */ ({ left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' });
+    const past = (/** @type {Record<string, number>} */ p) => edgeKeys.filter((edge) => p[edge] > 0)
+      .map((edge) => `${p[edge]} px за ${edges[edge]} краем`).join(' и ');
+    const where = `${f.screen.name}, ${stateNameRu(f.state)}: `;
+    const [first, second] = f.elements.map((key) => `«${elementNameRu(key)}»`);
     if (f.kind === 'off-screen') return `${where}${first} целиком за экраном: ${box(f.boxes[0])}`;
     if (f.kind === 'partly-off-screen') return `${where}${first} частично за экраном, ${past(f.past)}: ${box(f.boxes[0])}`;
     if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(/** @type {CheckBox} */ (f.area))}`;

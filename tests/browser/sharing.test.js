@@ -149,6 +149,27 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   await page.close();
 });
 
+test('Paste code… takes the code out of a pasted link or a post that holds one', async () => {
+  const page = await openStudio(session.browser);
+  await design(page);
+  const code = await page.evaluate(() => window.kelvo.shareCode());
+  const link = await page.evaluate(() => window.kelvo.shareLink());
+  const pasted = [link, `Mine: ${link} (drag it about)`, `The code (${code}), from the forum`,
+    `https://example.com/kelvo-studio.html#view=1&code=${code}`];
+  for (const text of pasted) {
+    const other = await openStudio(session.browser);
+    await clickOn(other, '#paste-code-open');
+    await focusOn(other, '#paste-text');
+    await other.$eval('#paste-text', (f, t) => { f.value = t; }, text);
+    await clickOn(other, '#paste-ok');
+    await other.waitForSelector('#paste-code', { hidden: true });
+    await other.waitForFunction((c) => window.kelvo.shareCode() === c, {}, code);
+    await assertSame(page, other);
+    await other.close();
+  }
+  await page.close();
+});
+
 // Firefox lets no page be granted clipboard reads over WebDriver BiDi (no
 // such permission); the way without the clipboard is tested in both.
 test('Copy link puts the link on the clipboard where the browser allows it, and Paste code… takes a code from it',

@@ -182,7 +182,7 @@ export const textsEn = {
   askStartOverOk: 'Start over',
   askDiscardTitle: 'Discard the kept work?',
   askDiscardText: 'The layout, the game state, your icons and the screen go back to what the page shows on its '
-    + 'first visit, and the undo history is emptied. This cannot be undone.',
+    + 'first visit, the background picture goes, and the undo history is emptied. This cannot be undone.',
   askDiscardOk: 'Discard',
   restored: 'Your work from the last visit is back (Kept work, on the right, discards it).',
   /** @type {(what: string) => string} */
@@ -300,8 +300,8 @@ export const textsEn = {
   hudZoom: 'HUD zoom',
   hudZoomTitle: 'The HUD\'s region enlarged, for fine work',
   workSummary: 'Kept work',
-  workNote: 'This browser keeps the layout with its undo history, the game state, your icons and the screen, and '
-    + 'brings them back when the page is opened again.',
+  workNote: 'This browser keeps the layout with its undo history, the game state, your icons, the background '
+    + 'picture and the screen, and brings them back when the page is opened again.',
   discardWork: 'Discard kept work…',
   /** @type {(width: number, height: number) => string} */
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
@@ -583,7 +583,7 @@ const textsRu = {
   askStartOverOk: 'Начать заново',
   askDiscardTitle: 'Удалить сохранённую работу?',
   askDiscardText: 'Раскладка, состояние игры, ваши иконки и экран станут такими, как при первом открытии '
-    + 'страницы, а история отмен очистится. Это нельзя отменить.',
+    + 'страницы, картинка фона будет убрана, а история отмен очистится. Это нельзя отменить.',
   askDiscardOk: 'Удалить',
   restored: 'Ваша работа с прошлого раза восстановлена (удалить её можно в разделе «Сохранённая работа» справа).',
   storageFull: (what) => `Хранилище браузера заполнено: ${what} в следующий раз не восстановятся.`,
@@ -668,8 +668,8 @@ const textsRu = {
   hudZoom: 'HUD крупно',
   hudZoomTitle: 'Область HUD крупным планом, для точной работы',
   workSummary: 'Сохранённая работа',
-  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки и экран и возвращает их, '
-    + 'когда страница открывается снова.',
+  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки, картинку фона и экран '
+    + 'и возвращает их, когда страница открывается снова.',
   discardWork: 'Удалить сохранённую работу…',
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
   copyLink: 'Копировать ссылку',

@@ -225,3 +225,26 @@ test('in Russian: a drag, a chat command and a pick-up from the keyboard', async
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('at 1280 x 720 every control of the header lies inside the window, in either language', async () => {
+  for (const languages of [['en-US', 'en'], russian]) {
+    const page = await openStudio(session.browser, { width: 1280, height: 720 }, null, languages);
+    // The longest state of the work's note: unsaved.
+    await clickOn(page, 'input[data-entry="14"]');
+    await page.$eval('input[data-entry="14"]', (input) => { input.value = ''; });
+    await page.type('input[data-entry="14"]', '600');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('work-state').classList.contains('unsaved'));
+    const outside = await page.$$eval('header button, header select, header input:not([hidden]), header label, #work-state',
+      // Where each lies on the page, however the window has scrolled.
+      (all) => all.filter((e) => e.getClientRects().length > 0).map((e) => {
+        const r = e.getBoundingClientRect();
+        return [e.id || e.textContent.trim(), r.left + window.scrollX, r.right + window.scrollX, r.top + window.scrollY,
+          r.bottom + window.scrollY];
+      }).filter(([, left, right, top, bottom]) => left < 0 || top < 0 || right > window.innerWidth || bottom > window.innerHeight)
+        .map(([name, left, right]) => `${name}: ${Math.round(left)} to ${Math.round(right)} of ${window.innerWidth}`));
+    assert.deepEqual(outside, [], languages[0]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});

@@ -420,8 +420,8 @@ EMSCRIPTEN_KEEPALIVE int studioShareCode() {
 
 // A share code read: 1 with {"layout": {KEY: VALUE, ...}, "showTime":
 // BOOL, "state": {NAME: WORD, ...}}, the 26 coordinates, the clock flag and
-// the game's values as studioGameValues gives them; 0 with the reason a
-// person who pasted it can read.
+// the game's values as studioGameValues gives them; 0 with the reason as
+// JSON (check/share_code.h), which the page words.
 EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
     try {
         check::SharedLayout shared = check::decodeShareCode(std::string(text, static_cast<size_t>(size)));
@@ -433,7 +433,7 @@ EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
         result += std::string("},\"showTime\":") + (shared.showTime ? "true" : "false") +
                   ",\"state\":" + valuesJson(shared.state.values) + "}";
     } catch (const check::BadShareCode& e) {
-        result = e.what();
+        result = e.json();
         return 0;
     }
     return 1;

@@ -232,6 +232,29 @@ test('a damaged code and a damaged link are refused with the reason, and nothing
   }
 });
 
+// Each reason the C++ gives, in the Russian page's words.
+const russianReasons = [
+  [(good) => good.slice(0, 30) + good.slice(31), /^Код не открыт: код повреждён: часть его пропала или изменилась/],
+  [(good) => `KH2.${good.slice(4)}`, /^Код не открыт: код в формате «2», а эта версия Kelvo HUD читает формат 1 /],
+  [() => 'hello', /^Код не открыт: это не код раскладки Kelvo HUD: код начинается с KH1\.$/],
+  [(good) => `${good.slice(0, 10)}€${good.slice(10)}`, /^Код не открыт: код повреждён: «€» \(U\+20AC\) — не из его знаков /],
+];
+
+test('a refused code is said in the page\'s language, the C++\'s reason included', async () => {
+  const good = nativeCode([]).out;
+  const page = await openStudio(session.browser, undefined, null, ['ru-RU', 'ru']);
+  await clickOn(page, '#paste-code-open');
+  for (const [damage, said] of russianReasons) {
+    await page.$eval('#paste-text', (f, t) => { f.value = t; }, damage(good));
+    await clickOn(page, '#paste-ok');
+    await page.waitForFunction(() => document.getElementById('paste-error').textContent !== '');
+    assert.match(await page.$eval('#paste-error', (e) => e.textContent), said);
+    await page.$eval('#paste-error', (e) => { e.textContent = ''; });
+  }
+  await clickOn(page, '#paste-cancel');
+  await page.close();
+});
+
 test('the page gives the code kelvo-sim code gives for the same settings file and state', async (t) => {
   const work = testFolder(t);
   const settings = path.join(work, 'kelvo.ini');

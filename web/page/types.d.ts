@@ -297,6 +297,16 @@ interface CheckReport {
   notes: number;
 }
 
+// A share code refused, as studioReadShareCode gives it (check/share_code.h).
+interface ShareCodeRefusal {
+  reason: string;
+  prefix?: string;
+  format?: string;
+  reads?: string;
+  codePoint?: number;
+  byte?: number;
+}
+
 // A picture refused, as the picture exports give it (picture/picture_refusal.h).
 interface PictureRefusalJson {
   reason: string;

@@ -54,11 +54,14 @@ export function pastedCode(text) {
 }
 
 // What a code holds, as the C++ reads it: the coordinates, the clock flag
-// and the game state's values; throws the reason it is refused.
+// and the game state's values; throws the reason it is refused, in the
+// page's words.
 /** @param {string} text */
 export function readShareCode(text) {
   const bytes = new TextEncoder().encode(text);
-  if (!withBytes(bytes, (at, size) => Module._studioReadShareCode(at, size))) throw new Error(resultText());
+  if (!withBytes(bytes, (at, size) => Module._studioReadShareCode(at, size))) {
+    throw new Error(texts.shareCodeRefusal(JSON.parse(resultText())));
+  }
   const read = JSON.parse(resultText());
   /** @type {GameRecord} */
   const game = {};

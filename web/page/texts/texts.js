@@ -8,6 +8,9 @@ import { iconNames, lists } from '../program/lists.js';
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
 const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
 
+// A character's code point as Unicode writes it: U+20AC.
+/** @type {(point: number) => string} */
+const codePointName = (point) => `U+${point.toString(16).toUpperCase().padStart(4, '0')}`;
 // A finding's edges in the order the checker words them.
 const edgeKeys = ['left', 'top', 'right', 'bottom'];
 // The checker's names of elements and states in a table's words; a name
@@ -324,6 +327,20 @@ export const textsEn = {
   shareCopied: (what) => (what === 'link' ? 'The link is on the clipboard.' : 'The code is on the clipboard.'),
   /** @type {(what: string, reason: string) => string} */
   shareRefused: (what, reason) => `${what === 'link' ? 'The link' : 'The code'} was not opened: ${reason.replace(/\.?$/, '.')}`,
+  // A share code refused, from the C++'s reason and its values (check/share_code.h).
+  /** @type {(refusal: ShareCodeRefusal) => string} */
+  shareCodeRefusal: (refusal) => {
+    const letter = () => (refusal.byte !== undefined ? `the byte 0x${refusal.byte.toString(16).toUpperCase().padStart(2, '0')}`
+      : `"${String.fromCodePoint(Number(refusal.codePoint))}" (${codePointName(Number(refusal.codePoint))})`);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-code': () => `not a Kelvo HUD layout code: a code starts with ${refusal.prefix}`,
+      'other-format': () => `the code is of format "${refusal.format}"; this version of Kelvo HUD reads format `
+        + `${refusal.reads} (a newer one may read it)`,
+      'strange-letter': () => `the code is damaged: ${letter()} is not one of its letters (A-Z, a-z, 0-9, - and _)`,
+      damaged: () => 'the code is damaged: part of it is missing or changed (copy it again, whole)',
+    });
+    return words[refusal.reason]();
+  },
   /** @type {(what: string) => string} */
   shareOpened: (what) => `The shared layout and game state from the ${what} are open; one Undo brings back the `
     + 'layout before it.',
@@ -687,6 +704,18 @@ const textsRu = {
   copyNote: 'Браузер не даёт странице доступ к буферу обмена: текст выделен, скопируйте его сочетанием Ctrl+C.',
   shareCopied: (what) => (what === 'link' ? 'Ссылка в буфере обмена.' : 'Код в буфере обмена.'),
   shareRefused: (what, reason) => `${what === 'link' ? 'Ссылка не открыта' : 'Код не открыт'}: ${reason.replace(/\.?$/, '.')}`,
+  shareCodeRefusal: (refusal) => {
+    const letter = () => (refusal.byte !== undefined ? `байт 0x${refusal.byte.toString(16).toUpperCase().padStart(2, '0')}`
+      : `«${String.fromCodePoint(Number(refusal.codePoint))}» (${codePointName(Number(refusal.codePoint))})`);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-code': () => `это не код раскладки Kelvo HUD: код начинается с ${refusal.prefix}`,
+      'other-format': () => `код в формате «${refusal.format}», а эта версия Kelvo HUD читает формат ${refusal.reads} `
+        + '(более новая, возможно, прочтёт его)',
+      'strange-letter': () => `код повреждён: ${letter()} — не из его знаков (A–Z, a–z, 0–9, - и _)`,
+      damaged: () => 'код повреждён: часть его пропала или изменилась (скопируйте его ещё раз, целиком)',
+    });
+    return words[refusal.reason]();
+  },
   shareOpened: (what) => `Открыты раскладка и состояние игры из ${what === 'link' ? 'ссылки' : 'кода'}; одна отмена `
     + 'возвращает прежнюю раскладку.',
   askShareTitle: 'Открыть чужую раскладку?',

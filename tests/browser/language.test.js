@@ -5,7 +5,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
-const { openBrowser, openStudio, pagePixel, dragOnCanvas, clickOn } = require('./studio_page.js');
+const { openBrowser, openStudio, pagePixel, dragOnCanvas, clickOn, selectAllAndType } = require('./studio_page.js');
 
 const russian = ['ru-RU', 'ru', 'en-US'];
 
@@ -247,4 +247,24 @@ test('at 1280 x 720 every control of the header lies inside the window, in eithe
     assert.deepEqual(page.errors, []);
     await page.close();
   }
+});
+
+// A game value the game's set step refuses, typed in the Russian page: the
+// reason in Russian, the value by its name in the panel.
+const refusedValues = [
+  ['#set-money', '12.7', /^Деньги: нужно целое число, а не «12\.7»\.$/],
+  ['#set-money', '3000000000', /^Деньги: нужно число от -2147483648 до 2147483647, а не 3000000000\.$/],
+  ['#set-health', 'abc', /^Здоровье: нужно число, а не «abc»\.$/],
+];
+
+test('a game value the game refuses is said in Russian in the Russian page', async () => {
+  const page = await openStudio(session.browser, undefined, null, russian);
+  for (const [field, typed, said] of refusedValues) {
+    await selectAllAndType(page, field, typed);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await text(page, '#message-text'), said, typed);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

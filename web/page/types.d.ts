@@ -297,6 +297,17 @@ interface CheckReport {
   notes: number;
 }
 
+// A scenario step refused, as studioStep gives it (scenario/values.h).
+interface StepRefusal {
+  reason: string;
+  text?: string;
+  what?: string;
+  word?: string;
+  low?: number;
+  high?: number;
+  value?: number;
+}
+
 // A share code refused, as studioReadShareCode gives it (check/share_code.h).
 interface ShareCodeRefusal {
   reason: string;

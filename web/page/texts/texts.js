@@ -8,6 +8,12 @@ import { iconNames, lists } from '../program/lists.js';
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
 const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
 
+// A game value as the set step names it ("money", "cursor x") in a table's words.
+/** @type {(labels: Record<string, string> | undefined, what: string) => string} */
+const valueName = (labels, what) => {
+  const [name, ...axis] = what.split(' ');
+  return [named(labels, name), ...axis].join(' ');
+};
 // A character's code point as Unicode writes it: U+20AC.
 /** @type {(point: number) => string} */
 const codePointName = (point) => `U+${point.toString(16).toUpperCase().padStart(4, '0')}`;
@@ -210,6 +216,20 @@ export const textsEn = {
   asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
   /** @type {(name: string, shown: string, reason: string) => string} */
   asideGameValue: (name, shown, reason) => `The kept game value ${name} ${shown} was set aside: ${reason.replace(/\.?$/, '.')}`,
+  // A game value refused by the game's set step, from its reason and values
+  // (scenario/values.h), as kelvo-sim says it: the value by the name
+  // scenarios give it, a point's two values its x and y.
+  /** @type {(refusal: StepRefusal) => string} */
+  valueRefusal: (refusal) => {
+    const what = String(refusal.what);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-whole': () => `${what} must be a whole number, not "${refusal.word}"`,
+      'out-of-range': () => `${what} must be from ${refusal.low} to ${refusal.high}, not ${refusal.value}`,
+      'not-number': () => `${what} must be a number, not "${refusal.word}"`,
+      'not-flag': () => `${what} must be 0 or 1, not "${refusal.word}"`,
+    });
+    return words[refusal.reason]();
+  },
   noSuchValue: 'the game has no value of that name',
   notWords: 'it is not a value as the game\'s set step takes it',
   /** @type {(reason: string) => string} */
@@ -620,6 +640,16 @@ const textsRu = {
     + 'страница показывает свой.',
   asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',
   asideGameValue: (name, shown, reason) => `Сохранённое значение ${name} ${shown} не принято: ${reason.replace(/\.?$/, '.')}`,
+  valueRefusal: (refusal) => {
+    const what = valueName(textsRu.setLabels, String(refusal.what));
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-whole': () => `${what}: нужно целое число, а не «${refusal.word}»`,
+      'out-of-range': () => `${what}: нужно число от ${refusal.low} до ${refusal.high}, а не ${refusal.value}`,
+      'not-number': () => `${what}: нужно число, а не «${refusal.word}»`,
+      'not-flag': () => `${what}: нужно 0 или 1, а не «${refusal.word}»`,
+    });
+    return words[refusal.reason]();
+  },
   noSuchValue: 'у игры нет значения с таким именем',
   notWords: 'это не значение, какое принимает шаг set игры',
   asideIcons: (reason) => `Сохранённые иконки не приняты: ${reason}.`,

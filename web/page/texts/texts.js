@@ -1,19 +1,14 @@
 // Kelvo Studio: every word the page says, one table per language. A text
 // is one entry in each table; a key the Russian table lacks is said in
-// English. What the plugin and the host say (chat, the trace, refusals)
-// comes from the simulated game as it is; counts and sizes come from the
+// English. What the plugin and the host say (chat, the trace) comes from
+// the simulated game as it is; the C++'s refusals come as a reason's code
+// and its values, which the tables word; counts and sizes come from the
 // C++ (program/lists.js): a text that names one is a function of them.
 import { iconNames, lists } from '../program/lists.js';
 
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
 const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
 
-// A game value as the set step names it ("money", "cursor x") in a table's words.
-/** @type {(labels: Record<string, string> | undefined, what: string) => string} */
-const valueName = (labels, what) => {
-  const [name, ...axis] = what.split(' ');
-  return [named(labels, name), ...axis].join(' ');
-};
 // A character's code point as Unicode writes it: U+20AC.
 /** @type {(point: number) => string} */
 const codePointName = (point) => `U+${point.toString(16).toUpperCase().padStart(4, '0')}`;
@@ -23,6 +18,12 @@ const edgeKeys = ['left', 'top', 'right', 'bottom'];
 // the table lacks is the checker's own.
 /** @type {(names: Record<string, string> | undefined, key: string) => string} */
 const named = (names, key) => (names && Object.hasOwn(names, key) ? names[key] : key);
+// A game value as the set step names it ("money", "cursor x") in a table's words.
+/** @type {(labels: Record<string, string> | undefined, what: string) => string} */
+const valueName = (labels, what) => {
+  const [name, ...axis] = what.split(' ');
+  return [named(labels, name), ...axis].join(' ');
+};
 /** @type {(key: string) => string} */
 const elementNameEn = (key) => named(textsEn.elementNames, key);
 /** @type {(key: string) => string} */

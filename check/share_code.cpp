@@ -7,13 +7,15 @@
 #include <type_traits>
 #include <variant>
 
+#include "check/json_words.h"
 #include "sim/trace.h"
 
 namespace check {
 
 namespace {
 
-const std::string prefix = "KH1.";
+const std::string format = "1";
+const std::string prefix = "KH" + format + ".";
 const char* const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 // The longest name the code carries; the plugin cuts the name at 255 bytes.
 const size_t longestName = 255;
@@ -45,7 +47,10 @@ void putFloat(std::string& out, float v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-const char* const damaged = "the code is damaged: part of it is missing or changed (copy it again, whole)";
+BadShareCode damagedCode() {
+    return BadShareCode("the code is damaged: part of it is missing or changed (copy it again, whole)",
+                        "{\"reason\":\"damaged\"}");
+}
 
 // Reads the record front to back; any read past its end, or a value out of
 // its range, means a damaged code.
@@ -59,19 +64,19 @@ public:
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             uint8_t byte = getByte();
-            if (shift == 63 && byte > 1) throw BadShareCode(damaged);
+            if (shift == 63 && byte > 1) throw damagedCode();
             v |= static_cast<uint64_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) {
-                if (byte == 0 && shift > 0) throw BadShareCode(damaged);
+                if (byte == 0 && shift > 0) throw damagedCode();
                 return v;
             }
         }
-        throw BadShareCode(damaged);
+        throw damagedCode();
     }
     int64_t getSigned(int64_t low, int64_t high) {
         uint64_t z = getUnsigned();
         int64_t v = static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
-        if (v < low || v > high) throw BadShareCode(damaged);
+        if (v < low || v > high) throw damagedCode();
         return v;
     }
     float getFloat() {
@@ -82,12 +87,12 @@ public:
         return v;
     }
     uint8_t getByte() {
-        if (at >= bytes.size()) throw BadShareCode(damaged);
+        if (at >= bytes.size()) throw damagedCode();
         return static_cast<uint8_t>(bytes[at++]);
     }
     std::string getText(size_t longest) {
         uint64_t length = getUnsigned();
-        if (length > longest || length > bytes.size() - at) throw BadShareCode(damaged);
+        if (length > longest || length > bytes.size() - at) throw damagedCode();
         std::string text = bytes.substr(at, length);
         at += length;
         return text;
@@ -104,7 +109,7 @@ void readCoordinate(Reader& in, const LayoutEntry& entry, HudLayout& layout) {
     const int64_t widest = int64_t{1} << 33;
     const int64_t difference = in.getSigned(-widest, widest);
     const int64_t value = difference + entry.builtIn;
-    if (difference == 0 || value < INT32_MIN || value > INT32_MAX) throw BadShareCode(damaged);
+    if (difference == 0 || value < INT32_MIN || value > INT32_MAX) throw damagedCode();
     layout.*entry.field = static_cast<int32_t>(value);
 }
 
@@ -146,13 +151,20 @@ char32_t characterAt(const std::string& text, size_t at, size_t& size) {
 
 // A letter that is none of the code's, named as a person sees it: the
 // character and its code point, or the byte where the text is no UTF-8.
-std::string strangeLetter(const std::string& text, size_t at) {
+BadShareCode strangeLetter(const std::string& text, size_t at) {
     size_t size = 1;
     const char32_t c = characterAt(text, at, size);
-    if (c < 0x80 || size == 1) return sim::quotedBytes(text.substr(at, 1));
+    const std::string words = " is not one of its letters (A-Z, a-z, 0-9, - and _)";
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (c < 0x80 || size == 1) {
+        const std::string values = byte < 0x80 ? ",\"codePoint\":" + std::to_string(byte) : ",\"byte\":" + std::to_string(byte);
+        return BadShareCode("the code is damaged: " + sim::quotedBytes(text.substr(at, 1)) + words,
+                            "{\"reason\":\"strange-letter\"" + values + "}");
+    }
     char point[16];
     std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
-    return "\"" + text.substr(at, size) + "\" (" + point + ")";
+    return BadShareCode("the code is damaged: \"" + text.substr(at, size) + "\" (" + point + ")" + words,
+                        "{\"reason\":\"strange-letter\",\"codePoint\":" + std::to_string(static_cast<uint32_t>(c)) + "}");
 }
 
 std::string unbase64(const std::string& text) {
@@ -163,8 +175,7 @@ std::string unbase64(const std::string& text) {
         const char c = text[at];
         const char* found = c == '\0' ? nullptr : std::strchr(letters, c);
         if (found == nullptr) {
-            throw BadShareCode("the code is damaged: " + strangeLetter(text, at) +
-                               " is not one of its letters (A-Z, a-z, 0-9, - and _)");
+            throw strangeLetter(text, at);
         }
         bits = (bits << 6) | static_cast<uint32_t>(found - letters);
         count += 6;
@@ -175,7 +186,7 @@ std::string unbase64(const std::string& text) {
     }
     // What is left over is the last letter's padding: fewer than a byte's
     // bits, all zero, so that a code has one spelling.
-    if (count >= 6 || (bits & ((1u << count) - 1)) != 0) throw BadShareCode(damaged);
+    if (count >= 6 || (bits & ((1u << count) - 1)) != 0) throw damagedCode();
     return out;
 }
 
@@ -241,7 +252,7 @@ void getValue(Reader& in, const sim::GameValue& value, sim::GameValues& values) 
                 v = in.getByte();
             } else if constexpr (std::is_same_v<Type, uint16_t>) {
                 const uint64_t read = in.getUnsigned();
-                if (read > static_cast<uint64_t>(value.high)) throw BadShareCode(damaged);
+                if (read > static_cast<uint64_t>(value.high)) throw damagedCode();
                 v = static_cast<uint16_t>(read);
             } else {
                 v = static_cast<Type>(in.getSigned(value.low, value.high));
@@ -284,32 +295,35 @@ SharedLayout decodeShareCode(const std::string& code) {
     // them, are no code.
     if (text.rfind("KH", 0) != 0 || dot == std::string::npos || dot == 2 ||
         text.find_first_not_of("0123456789", 2) != dot) {
-        throw BadShareCode("not a Kelvo HUD layout code: a code starts with " + prefix);
+        throw BadShareCode("not a Kelvo HUD layout code: a code starts with " + prefix,
+                           "{\"reason\":\"not-a-code\",\"prefix\":" + jsonString(prefix) + "}");
     }
     std::string version = text.substr(2, dot - 2);
     if (text.rfind(prefix, 0) != 0) {
-        throw BadShareCode("the code is of format " + sim::quotedBytes(version) +
-                           "; this version of Kelvo HUD reads format 1 (a newer one may read it)");
+        throw BadShareCode("the code is of format " + sim::quotedBytes(version) + "; this version of Kelvo HUD reads format " +
+                               format + " (a newer one may read it)",
+                           "{\"reason\":\"other-format\",\"format\":" + jsonString(version) +
+                               ",\"reads\":" + jsonString(format) + "}");
     }
     std::string record = unbase64(text.substr(prefix.size()));
-    if (record.size() < 4) throw BadShareCode(damaged);
+    if (record.size() < 4) throw damagedCode();
     std::string body = record.substr(0, record.size() - 4);
     uint32_t stored = 0;
     for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(static_cast<uint8_t>(record[body.size() + i])) << (8 * i);
-    if (crc32(body) != stored) throw BadShareCode(damaged);
+    if (crc32(body) != stored) throw damagedCode();
     Reader in(body);
     SharedLayout shared;
     uint64_t changed = in.getUnsigned();
-    if ((changed >> layoutEntryCount) != 0) throw BadShareCode(damaged);
+    if ((changed >> layoutEntryCount) != 0) throw damagedCode();
     for (int i = 0; i < layoutEntryCount; ++i) {
         if (((changed >> i) & 1) != 0) readCoordinate(in, layoutEntries[i], shared.layout);
     }
     uint8_t flags = in.getByte();
-    if (flags > 1) throw BadShareCode(damaged);
+    if (flags > 1) throw damagedCode();
     shared.showTime = flags == 1;
     shared.state.name = "shared";
     for (const sim::GameValue& value : sim::gameValueTable()) getValue(in, value, shared.state.values);
-    if (!in.done()) throw BadShareCode(damaged);
+    if (!in.done()) throw damagedCode();
     return shared;
 }
 

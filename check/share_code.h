@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "check/element_boxes.h"
 #include "layout/hud_layout.h"
@@ -23,10 +24,19 @@ std::string encodeShareCode(const SharedLayout& shared);
 // base64. For tests that spell a record by hand.
 std::string codeOfRecord(const std::string& record);
 
-// A code that cannot be read: what() says why, for the person who pasted it.
+// A code that cannot be read: what() says why in English, for the person
+// who pasted it; json() the reason's code and its values, for the page to
+// say in its own words: {"reason": "not-a-code", "prefix"}, {"reason":
+// "other-format", "format", "reads"}, {"reason": "strange-letter",
+// "codePoint"} (or "byte" where the text is no UTF-8), {"reason":
+// "damaged"}.
 class BadShareCode : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    BadShareCode(const std::string& words, std::string json) : std::runtime_error(words), json_(std::move(json)) {}
+    const std::string& json() const { return json_; }
+
+private:
+    std::string json_;
 };
 
 // Blanks around the code (ASCII's and Unicode's, in UTF-8) are ignored.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "sim/trace.h"
@@ -16,10 +17,33 @@ bool wholeWordTaken(const std::string& word, const char* end) {
     return !word.empty() && !std::isspace(static_cast<unsigned char>(word[0])) && end == word.c_str() + word.size();
 }
 
+// A word refused for a value, in English and as the page's JSON.
+[[noreturn]] void refuse(const std::string& reason, const char* code, const std::string& what, const std::string& word) {
+    throw StepError{reason, std::string("{\"reason\":\"") + code + "\",\"what\":" + jsonBytes(what) +
+                                ",\"word\":" + jsonBytes(word) + "}"};
+}
+
 }  // namespace
 
 void fail(const std::string& reason) {
-    throw StepError{reason};
+    throw StepError{reason, ""};
+}
+
+std::string jsonBytes(const std::string& bytes) {
+    std::string json = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            json += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", c);
+            json += escape;
+        }
+    }
+    return json + "\"";
 }
 
 std::string named(const std::string& word) {
@@ -35,11 +59,13 @@ long long parseWhole(const std::string& word, long long low, long long high, con
     char* end = nullptr;
     long long value = std::strtoll(word.c_str(), &end, 10);
     if (!wholeWordTaken(word, end) || errno == ERANGE) {
-        fail(what + " must be a whole number, not " + sim::quotedBytes(word));
+        refuse(what + " must be a whole number, not " + sim::quotedBytes(word), "not-whole", what, word);
     }
     if (value < low || value > high) {
-        fail(what + " must be from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
-             std::to_string(value));
+        throw StepError{what + " must be from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                            std::to_string(value),
+                        "{\"reason\":\"out-of-range\",\"what\":" + jsonBytes(what) + ",\"low\":" + std::to_string(low) +
+                            ",\"high\":" + std::to_string(high) + ",\"value\":" + std::to_string(value) + "}"};
     }
     return value;
 }
@@ -47,14 +73,14 @@ long long parseWhole(const std::string& word, long long low, long long high, con
 float parseReal(const std::string& word, const std::string& what) {
     char* end = nullptr;
     float value = std::strtof(word.c_str(), &end);
-    if (!wholeWordTaken(word, end)) fail(what + " must be a number, not " + sim::quotedBytes(word));
+    if (!wholeWordTaken(word, end)) refuse(what + " must be a number, not " + sim::quotedBytes(word), "not-number", what, word);
     return value;
 }
 
 bool parseFlag(const std::string& word, const std::string& what) {
     if (word == "1" || word == "true") return true;
     if (word == "0" || word == "false") return false;
-    fail(what + " must be 0 or 1, not " + sim::quotedBytes(word));
+    refuse(what + " must be 0 or 1, not " + sim::quotedBytes(word), "not-flag", what, word);
 }
 
 }  // namespace scenario

@@ -156,28 +156,46 @@ TEST(ShareCode, BlanksAroundTheCodeAreDroppedAsABrowserDropsThem) {
     EXPECT_NE(refusalOf(code + "\xA0"), "");
 }
 
-// A refusal names what is wrong as the person sees it.
+// A refusal names what is wrong as the person sees it, and gives the page
+// the same reason and values to word in its own language.
 TEST(ShareCode, RefusalsNameTheCharacterAndTheFormat) {
     const std::string code = check::encodeShareCode(check::SharedLayout{});
     struct Case {
         std::string text;
         std::string reason;
+        std::string json;
     };
     const std::string notACode = "not a Kelvo HUD layout code: a code starts with KH1.";
+    const std::string notACodeJson = "{\"reason\":\"not-a-code\",\"prefix\":\"KH1.\"}";
     const Case cases[] = {
-        {code.substr(0, 8) + "\xC3\xA9" + code.substr(8), "the code is damaged: \"\xC3\xA9\" (U+00E9) is not one of its letters"},
-        {code.substr(0, 8) + "\xE2\x82\xAC" + code.substr(8), "the code is damaged: \"\xE2\x82\xAC\" (U+20AC) is not one"},
-        {code.substr(0, 8) + "\xF0\x9F\x99\x82" + code.substr(8), "the code is damaged: \"\xF0\x9F\x99\x82\" (U+1F642)"},
-        {code.substr(0, 8) + "\xC3" + code.substr(8), "the code is damaged: \"\\xC3\" is not one of its letters"},
-        {code.substr(0, 8) + "\xC0\xAF" + code.substr(8), "the code is damaged: \"\\xC0\" is not one of its letters"},
-        {"KH.x", notACode},
-        {"KH..x", notACode},
-        {"KHAN.abc", notACode},
-        {"KH1x.abc", notACode},
-        {"KH12." + code.substr(4), "the code is of format \"12\"; this version of Kelvo HUD reads format 1"},
+        {code.substr(0, 8) + "\xC3\xA9" + code.substr(8), "the code is damaged: \"\xC3\xA9\" (U+00E9) is not one of its letters",
+         "{\"reason\":\"strange-letter\",\"codePoint\":233}"},
+        {code.substr(0, 8) + "\xE2\x82\xAC" + code.substr(8), "the code is damaged: \"\xE2\x82\xAC\" (U+20AC) is not one",
+         "{\"reason\":\"strange-letter\",\"codePoint\":8364}"},
+        {code.substr(0, 8) + "\xF0\x9F\x99\x82" + code.substr(8), "the code is damaged: \"\xF0\x9F\x99\x82\" (U+1F642)",
+         "{\"reason\":\"strange-letter\",\"codePoint\":128578}"},
+        {code.substr(0, 8) + "\xC3" + code.substr(8), "the code is damaged: \"\\xC3\" is not one of its letters",
+         "{\"reason\":\"strange-letter\",\"byte\":195}"},
+        {code.substr(0, 8) + "\xC0\xAF" + code.substr(8), "the code is damaged: \"\\xC0\" is not one of its letters",
+         "{\"reason\":\"strange-letter\",\"byte\":192}"},
+        {code.substr(0, 8) + "*" + code.substr(8), "the code is damaged: \"*\" is not one of its letters",
+         "{\"reason\":\"strange-letter\",\"codePoint\":42}"},
+        {"KH.x", notACode, notACodeJson},
+        {"KH..x", notACode, notACodeJson},
+        {"KHAN.abc", notACode, notACodeJson},
+        {"KH1x.abc", notACode, notACodeJson},
+        {"KH12." + code.substr(4), "the code is of format \"12\"; this version of Kelvo HUD reads format 1",
+         "{\"reason\":\"other-format\",\"format\":\"12\",\"reads\":\"1\"}"},
+        {code.substr(0, code.size() - 1), "the code is damaged: part of it is missing or changed", "{\"reason\":\"damaged\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
-        EXPECT_EQ(refusalOf(c.text).rfind(c.reason, 0), 0u) << refusalOf(c.text);
+        try {
+            check::decodeShareCode(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const check::BadShareCode& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.reason, 0), 0u) << e.what();
+            EXPECT_EQ(e.json(), c.json);
+        }
     }
 }

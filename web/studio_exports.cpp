@@ -84,30 +84,12 @@ check::GameState liveState() {
     return state;
 }
 
-// A JSON string of the bytes, each byte the character of its number (a
-// text's Windows-1251 bytes reach the page as they are).
-std::string jsonBytes(const std::string& bytes) {
-    std::string json = "\"";
-    for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            json += static_cast<char>(c);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", c);
-            json += escape;
-        }
-    }
-    return json + "\"";
-}
 
 // The game's values by name, each as the word a scenario writes for it.
 std::string valuesJson(const sim::GameValues& values) {
     std::string json = "{";
     for (const sim::GameValue& value : sim::gameValueTable()) {
-        json += (json.size() > 1 ? "," : "") + jsonBytes(value.name) + ":" + jsonBytes(sim::valueWord(value, values));
+        json += (json.size() > 1 ? "," : "") + scenario::jsonBytes(value.name) + ":" + scenario::jsonBytes(sim::valueWord(value, values));
     }
     return json + "}";
 }
@@ -204,8 +186,9 @@ EMSCRIPTEN_KEEPALIVE int studioBegin() {
 // 1 when the step ran; 0 with the reason as the result.
 EMSCRIPTEN_KEEPALIVE int studioStep(const uint8_t* data, int size) {
     std::string error;
-    if (web::runLiveStep(wordsFrom(data, size), error)) return 1;
-    result = error;
+    std::string refusal;
+    if (web::runLiveStep(wordsFrom(data, size), error, &refusal)) return 1;
+    result = refusal.empty() ? "{\"reason\":\"failed\",\"text\":" + scenario::jsonBytes(error) + "}" : refusal;
     return 0;
 }
 
@@ -333,14 +316,14 @@ EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
     };
     result = "{\"elements\":[";
     for (int e = 0; e < check::elementCount; ++e) {
-        result += std::string(e ? "," : "") + "{\"name\":" + jsonBytes(check::elementName(e)) +
+        result += std::string(e ? "," : "") + "{\"name\":" + scenario::jsonBytes(check::elementName(e)) +
                   ",\"x\":" + std::to_string(2 * e) + ",\"y\":" + std::to_string(2 * e + 1) + "}";
     }
     result += "],\"canvas\":{\"width\":" + std::to_string(layoutWidth) + ",\"height\":" +
               std::to_string(layoutHeight) + "},\"scale\":{\"x\":" + number(scaleFactorX) + ",\"y\":" +
-              number(scaleFactorY) + "},\"settingsPath\":" + jsonBytes(settingsPath) +
-              ",\"iconFolder\":" + jsonBytes(iconFolder) + ",\"starIcon\":" + jsonBytes(starIconName) +
-              ",\"clock\":{\"section\":" + jsonBytes(clockSection) + ",\"key\":" + jsonBytes(clockKey) +
+              number(scaleFactorY) + "},\"settingsPath\":" + scenario::jsonBytes(settingsPath) +
+              ",\"iconFolder\":" + scenario::jsonBytes(iconFolder) + ",\"starIcon\":" + scenario::jsonBytes(starIconName) +
+              ",\"clock\":{\"section\":" + scenario::jsonBytes(clockSection) + ",\"key\":" + scenario::jsonBytes(clockKey) +
               ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "},\"screens\":[";
     for (const check::Screen& screen : check::listedScreens()) {
         result += std::string(&screen == &check::listedScreens().front() ? "" : ",") + "{\"width\":" +
@@ -422,20 +405,20 @@ EMSCRIPTEN_KEEPALIVE int studioShareCode() {
 
 // A share code read: 1 with {"layout": {KEY: VALUE, ...}, "showTime":
 // BOOL, "state": {NAME: WORD, ...}}, the 26 coordinates, the clock flag and
-// the game's values as studioGameValues gives them; 0 with the reason a
-// person who pasted it can read.
+// the game's values as studioGameValues gives them; 0 with the reason as
+// JSON (check/share_code.h), which the page words.
 EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
     try {
         check::SharedLayout shared = check::decodeShareCode(std::string(text, static_cast<size_t>(size)));
         result = "{\"layout\":{";
         for (const LayoutEntry& entry : layoutEntries) {
-            result += std::string(&entry == layoutEntries ? "" : ",") + jsonBytes(entry.key) + ":" +
+            result += std::string(&entry == layoutEntries ? "" : ",") + scenario::jsonBytes(entry.key) + ":" +
                       std::to_string(shared.layout.*entry.field);
         }
         result += std::string("},\"showTime\":") + (shared.showTime ? "true" : "false") +
                   ",\"state\":" + valuesJson(shared.state.values) + "}";
     } catch (const check::BadShareCode& e) {
-        result = e.what();
+        result = e.json();
         return 0;
     }
     return 1;
@@ -452,13 +435,13 @@ EMSCRIPTEN_KEEPALIVE void studioGameValues() {
                            : std::holds_alternative<float sim::GameValues::*>(value.field) ? "real"
                                                                                              : "whole";
         result += std::string(&value == &sim::gameValueTable().front() ? "" : ",") + "{\"name\":" +
-                  jsonBytes(value.name) + ",\"kind\":\"" + kind + "\",\"low\":" + std::to_string(value.low) +
-                  ",\"high\":" + std::to_string(value.high) + ",\"builtIn\":" + jsonBytes(value.builtIn) +
-                  ",\"meaning\":" + jsonBytes(value.meaning) + "}";
+                  scenario::jsonBytes(value.name) + ",\"kind\":\"" + kind + "\",\"low\":" + std::to_string(value.low) +
+                  ",\"high\":" + std::to_string(value.high) + ",\"builtIn\":" + scenario::jsonBytes(value.builtIn) +
+                  ",\"meaning\":" + scenario::jsonBytes(value.meaning) + "}";
     }
     result += "],\"states\":{";
     for (const check::GameState& state : check::checkedStates()) {
-        result += std::string(&state == &check::checkedStates().front() ? "" : ",") + jsonBytes(state.name) + ":" +
+        result += std::string(&state == &check::checkedStates().front() ? "" : ",") + scenario::jsonBytes(state.name) + ":" +
                   valuesJson(state.values);
     }
     result += "}}";
@@ -517,7 +500,7 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
         return 0;
     }
     if (!keptFrom(keepText != nullptr ? keepText : "", request.kept, unknown)) {
-        result = "{\"reason\": \"unknown-element\", \"name\": " + jsonBytes(unknown) + "}";
+        result = "{\"reason\": \"unknown-element\", \"name\": " + scenario::jsonBytes(unknown) + "}";
         return 0;
     }
     if (size > 0 && static_cast<size_t>(size) > sim::largestSettingsBytes) {
@@ -539,10 +522,10 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
         result = *fit.bytes;
         lastFitted = fit.fitted;
     } catch (const scenario::StepError& e) {
-        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.reason) + "}";
+        result = "{\"reason\": \"failed\", \"text\": " + scenario::jsonBytes(e.reason) + "}";
         return 0;
     } catch (const std::exception& e) {
-        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.what()) + "}";
+        result = "{\"reason\": \"failed\", \"text\": " + scenario::jsonBytes(e.what()) + "}";
         return 0;
     }
     return 1;

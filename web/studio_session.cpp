@@ -99,7 +99,7 @@ bool layPlaceholderIcons(std::string& error) {
     return !failed;
 }
 
-bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error) {
+bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error, std::string* refusal) {
     if (!live || words.empty()) {
         error = live ? "an empty step" : noSession;
         return false;
@@ -112,6 +112,7 @@ bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error) {
         scenario::runStep(*live, scenario::Step{words, rest});
     } catch (const scenario::StepError& e) {
         error = e.reason;
+        if (refusal != nullptr) *refusal = e.json;
         return false;
     } catch (const std::bad_alloc&) {
         // A screen of many millions of pixels, in the page's memory.

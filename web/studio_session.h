@@ -18,8 +18,9 @@ namespace web {
 // Starts over: a fresh game folder and game, no plugin loaded. False with
 // the reason when the game cannot be made.
 bool beginSession(std::string& error);
-// Carries out one scenario step; false with the reason when it fails.
-bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error);
+// Carries out one scenario step; false with the reason when it fails,
+// and, for a value refused, its JSON in refusal where one is given.
+bool runLiveStep(const std::vector<scenario::Word>& words, std::string& error, std::string* refusal = nullptr);
 // The `icons` step, as fast as a copy after the first time.
 bool layPlaceholderIcons(std::string& error);
 // The trace lines since the last call, each ended by a newline.

@@ -47,9 +47,17 @@ async function settledFindings(page) {
   await page.waitForFunction(() => {
     const list = document.getElementById('findings-list');
     const { report } = window.kelvoPage.state().session;
-    return !window.kelvoPage.checkPending() && report !== null && list.options.length === report.findings.length;
+    return !window.kelvoPage.checkPending() && report !== null && list.children.length === report.findings.length;
   });
-  return page.$$eval('#findings-list option', (options) => options.map((o) => o.textContent));
+  return page.$$eval('#findings-list [role="option"]', (options) => options.map((o) => o.textContent));
+}
+
+// The checker's line of a finding with each element's settings name
+// replaced by the name the page's layout table gives it.
+async function namedAsInTable(page, findings) {
+  const names = await page.evaluate(() => Object.fromEntries(window.kelvoPage.lists.elements.map((e, row) =>
+    [e.key, document.querySelector(`#layout-table tbody tr:nth-child(${row + 1}) td`).textContent])));
+  return findings.map((f) => f.text.replace(/\b[a-zA-Z]+\b/g, (word) => names[word] || word));
 }
 
 // A finding chosen from the keyboard: the list focused, then the arrow keys.
@@ -75,7 +83,7 @@ test('the page\'s findings are the native checker\'s, for the built-in layout an
     const native = nativeCheck(settings);
     const inPage = await page.evaluate(() => window.kelvo.check());
     assert.deepEqual(inPage, native, layout);
-    assert.deepEqual(shown, native.findings.map((f) => f.text), layout);
+    assert.deepEqual(shown, await namedAsInTable(page, native.findings), layout);
     assert.match(await page.$eval('#findings-summary', (p) => p.textContent), new RegExp(`${native.faults} faults`));
     if (layout === 'broken') {
       const kinds = (kind, element) => native.findings.some((f) => f.kind === kind && f.elements[0] === element);
@@ -84,6 +92,30 @@ test('the page\'s findings are the native checker\'s, for the built-in layout an
       assert.ok(native.findings.some((f) => f.kind === 'overlap' && f.elements.includes('playername')
         && f.screen.name === '1920x1080'));
     }
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('each finding wraps to the panel: read whole, in both languages, with no sideways scrolling', async () => {
+  const page = await openStudio(session.browser);
+  await breakLayout(page);
+  for (const language of ['en', 'ru']) {
+    await page.select('#language', language);
+    const shown = await settledFindings(page);
+    assert.ok(shown.length > 0, language);
+    const cut = await page.$$eval('#findings-list [role="option"]', (options) => options.filter((o) => {
+      const style = getComputedStyle(o);
+      return o.scrollWidth > o.clientWidth || style.textOverflow !== 'clip' || style.whiteSpace === 'nowrap';
+    }).map((o) => o.textContent));
+    assert.deepEqual(cut, [], language);
+    assert.ok(await page.$eval('#findings-list', (list) => list.scrollWidth <= list.clientWidth), language);
+    // The longest finding takes more than one line of its box.
+    const lines = await page.$$eval('#findings-list [role="option"]', (options) => {
+      const longest = options.reduce((a, b) => (b.textContent.length > a.textContent.length ? b : a));
+      return longest.getBoundingClientRect().height / parseFloat(getComputedStyle(longest).lineHeight);
+    });
+    assert.ok(lines >= 2, `${language}: ${lines}`);
   }
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -100,7 +132,9 @@ test('a chosen finding is outlined at its screen, from the keyboard', async () =
     assert.ok(index >= 0);
     const f = findings[index];
     await chooseFinding(page, index);
-    assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), index);
+    assert.deepEqual(await page.$$eval('#findings-list [aria-selected="true"]', (all) => all.map((o) => o.id)),
+      [`finding-${index}`]);
+    assert.equal(await page.$eval('#findings-list', (list) => list.getAttribute('aria-activedescendant')), `finding-${index}`);
     assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [f.screen.width, f.screen.height]);
     assert.equal(await page.$$eval('#finding-marks .finding-mark', (d) => d.length), f.boxes.length + (f.area ? 1 : 0), f.text);
     // The mark of the finding's own box (or the part two share) comes to lie
@@ -130,7 +164,7 @@ test('the mend brings an element off the screen inside at 640 x 448 in one step'
   await setCoordinate(page, 'Money X', 2000);
   await setCoordinate(page, 'Money Y', -300);
   const shown = await settledFindings(page);
-  const off = shown.findIndex((line) => /money is off the screen/.test(line));
+  const off = shown.findIndex((line) => /Money is off the screen/.test(line));
   assert.ok(off >= 0, shown.join('\n'));
   await chooseFinding(page, off);
   await clickOn(page, '#mend');

@@ -5,7 +5,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
-const { openBrowser, openStudio, pagePixel, dragOnCanvas, clickOn } = require('./studio_page.js');
+const { openBrowser, openStudio, pagePixel, dragOnCanvas, clickOn, selectAllAndType } = require('./studio_page.js');
 
 const russian = ['ru-RU', 'ru', 'en-US'];
 
@@ -128,12 +128,14 @@ test('a browser in English gets the page in English, one in Russian gets it in R
   assert.equal(await page.$eval('label[for="set-money"]', (l) => l.textContent), 'Деньги money');
   assert.ok(shown.includes('Здоровье health'), 'the health control\'s accessible name');
   // The checker's findings in Russian, each kind worded from its fields;
-  // the elements keep their settings names.
-  await page.waitForFunction(() => document.getElementById('findings-list').options.length > 0);
-  const findings = await page.$$eval('#findings-list option', (all) => all.map((o) => o.textContent));
-  assert.ok(findings.some((f) => /^640x448 typical: oxygenBar и healthBar перекрываются: \d+x\d+ в \(/.test(f)), findings[0]);
+  // the elements and states named as the page names them.
+  await page.waitForFunction(() => document.getElementById('findings-list').children.length > 0);
+  const findings = await page.$$eval('#findings-list [role="option"]', (all) => all.map((o) => o.textContent));
+  assert.ok(findings.some((f) => /^640x448, обычное: «Полоса кислорода» и «Полоса здоровья» перекрываются: \d+x\d+ в \(/
+    .test(f)), findings[0]);
+  assert.ok(findings.some((f) => /^640x448, самое широкое: /.test(f)));
   assert.ok(findings.some((f) => / частично за экраном, \d+ px за правым краем: /.test(f)));
-  assert.ok(findings.some((f) => /: замечание: \w+ выходит за shadowPanel, /.test(f)));
+  assert.ok(findings.some((f) => /: замечание: «[^»]+» выходит за «Фоновая панель», /.test(f)));
   await page.keyboard.press('?');
   assert.match(await text(page, '#keys-help'), /вернуть его на прежнее место/);
   await assertNoEnglish(page, 'the keys');
@@ -220,6 +222,49 @@ test('in Russian: a drag, a chat command and a pick-up from the keyboard', async
   await typeInChat(page, '/hudmove');
   assert.doesNotMatch(await text(page, '#status'), /Режим перемещения/);
   await assertNoEnglish(page, 'after the flows');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('at 1280 x 720 every control of the header lies inside the window, in either language', async () => {
+  for (const languages of [['en-US', 'en'], russian]) {
+    const page = await openStudio(session.browser, { width: 1280, height: 720 }, null, languages);
+    // The longest state of the work's note: unsaved.
+    await clickOn(page, 'input[data-entry="14"]');
+    await page.$eval('input[data-entry="14"]', (input) => { input.value = ''; });
+    await page.type('input[data-entry="14"]', '600');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('work-state').classList.contains('unsaved'));
+    const outside = await page.$$eval('header button, header select, header input:not([hidden]), header label, #work-state',
+      // Where each lies on the page, however the window has scrolled.
+      (all) => all.filter((e) => e.getClientRects().length > 0).map((e) => {
+        const r = e.getBoundingClientRect();
+        return [e.id || e.textContent.trim(), r.left + window.scrollX, r.right + window.scrollX, r.top + window.scrollY,
+          r.bottom + window.scrollY];
+      }).filter(([, left, right, top, bottom]) => left < 0 || top < 0 || right > window.innerWidth || bottom > window.innerHeight)
+        .map(([name, left, right]) => `${name}: ${Math.round(left)} to ${Math.round(right)} of ${window.innerWidth}`));
+    assert.deepEqual(outside, [], languages[0]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// A game value the game's set step refuses, typed in the Russian page: the
+// reason in Russian, the value by its name in the panel.
+const refusedValues = [
+  ['#set-money', '12.7', /^Деньги: нужно целое число, а не «12\.7»\.$/],
+  ['#set-money', '3000000000', /^Деньги: нужно число от -2147483648 до 2147483647, а не 3000000000\.$/],
+  ['#set-health', 'abc', /^Здоровье: нужно число, а не «abc»\.$/],
+];
+
+test('a game value the game refuses is said in Russian in the Russian page', async () => {
+  const page = await openStudio(session.browser, undefined, null, russian);
+  for (const [field, typed, said] of refusedValues) {
+    await selectAllAndType(page, field, typed);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await text(page, '#message-text'), said, typed);
+  }
   assert.deepEqual(page.errors, []);
   await page.close();
 });

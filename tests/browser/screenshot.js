@@ -22,7 +22,7 @@ async function main() {
     const money = await pagePoint(page, 1120, 74);
     await page.mouse.move(money.x, money.y);
     // The findings once the checker has run on the layout.
-    await page.waitForFunction(() => document.getElementById('findings-list').options.length > 0);
+    await page.waitForFunction(() => document.getElementById('findings-list').children.length > 0);
     await page.screenshot({ path: output });
     console.log(output);
   } finally {

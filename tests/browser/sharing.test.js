@@ -149,6 +149,27 @@ test('Copy code and Paste code carry the layout and state as a short text, witho
   await page.close();
 });
 
+test('Paste code… takes the code out of a pasted link or a post that holds one', async () => {
+  const page = await openStudio(session.browser);
+  await design(page);
+  const code = await page.evaluate(() => window.kelvo.shareCode());
+  const link = await page.evaluate(() => window.kelvo.shareLink());
+  const pasted = [link, `Mine: ${link} (drag it about)`, `The code (${code}), from the forum`,
+    `https://example.com/kelvo-studio.html#view=1&code=${code}`];
+  for (const text of pasted) {
+    const other = await openStudio(session.browser);
+    await clickOn(other, '#paste-code-open');
+    await focusOn(other, '#paste-text');
+    await other.$eval('#paste-text', (f, t) => { f.value = t; }, text);
+    await clickOn(other, '#paste-ok');
+    await other.waitForSelector('#paste-code', { hidden: true });
+    await other.waitForFunction((c) => window.kelvo.shareCode() === c, {}, code);
+    await assertSame(page, other);
+    await other.close();
+  }
+  await page.close();
+});
+
 // Firefox lets no page be granted clipboard reads over WebDriver BiDi (no
 // such permission); the way without the clipboard is tested in both.
 test('Copy link puts the link on the clipboard where the browser allows it, and Paste code… takes a code from it',
@@ -209,6 +230,29 @@ test('a damaged code and a damaged link are refused with the reason, and nothing
     assert.deepEqual(await layout(linked), before);
     await linked.close();
   }
+});
+
+// Each reason the C++ gives, in the Russian page's words.
+const russianReasons = [
+  [(good) => good.slice(0, 30) + good.slice(31), /^Код не открыт: код повреждён: часть его пропала или изменилась/],
+  [(good) => `KH2.${good.slice(4)}`, /^Код не открыт: код в формате «2», а эта версия Kelvo HUD читает формат 1 /],
+  [() => 'hello', /^Код не открыт: это не код раскладки Kelvo HUD: код начинается с KH1\.$/],
+  [(good) => `${good.slice(0, 10)}€${good.slice(10)}`, /^Код не открыт: код повреждён: «€» \(U\+20AC\) — не из его знаков /],
+];
+
+test('a refused code is said in the page\'s language, the C++\'s reason included', async () => {
+  const good = nativeCode([]).out;
+  const page = await openStudio(session.browser, undefined, null, ['ru-RU', 'ru']);
+  await clickOn(page, '#paste-code-open');
+  for (const [damage, said] of russianReasons) {
+    await page.$eval('#paste-text', (f, t) => { f.value = t; }, damage(good));
+    await clickOn(page, '#paste-ok');
+    await page.waitForFunction(() => document.getElementById('paste-error').textContent !== '');
+    assert.match(await page.$eval('#paste-error', (e) => e.textContent), said);
+    await page.$eval('#paste-error', (e) => { e.textContent = ''; });
+  }
+  await clickOn(page, '#paste-cancel');
+  await page.close();
 });
 
 test('the page gives the code kelvo-sim code gives for the same settings file and state', async (t) => {

@@ -189,3 +189,24 @@ test('the browser draws the native picture to the byte and traces the same calls
   assert.ok(same);
   await page.close();
 });
+
+test('a whole-number game value shows whole at either end of its range, the money\'s too', async () => {
+  const page = await studio();
+  await page.$eval('#set-money', (control) => { control.closest('details').open = true; });
+  const { checked, cut } = await page.evaluate(() => {
+    const seen = { checked: [], cut: [] };
+    for (const entry of window.kelvoPage.lists.set.values()) {
+      const field = document.getElementById(`set-${entry.name}`);
+      if (entry.parser !== 'whole' || !(field instanceof HTMLInputElement) || field.type !== 'number') continue;
+      seen.checked.push(entry.name);
+      for (const value of [entry.low, entry.high]) {
+        field.value = String(value);
+        if (field.scrollWidth > field.clientWidth) seen.cut.push(`${entry.name} ${value}: ${field.scrollWidth} > ${field.clientWidth}`);
+      }
+    }
+    return seen;
+  });
+  assert.deepEqual(cut, []);
+  assert.ok(checked.includes('money'), checked.join(', '));
+  await page.close();
+});

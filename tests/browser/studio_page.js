@@ -89,7 +89,8 @@ async function openBrowser(keptProfile, name = browserName) {
     browser,
     async close() {
       await browser.close();
-      if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true });
+      // Firefox may still be writing its profile a moment after it closes.
+      if (!keptProfile) fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
     },
   };
 }

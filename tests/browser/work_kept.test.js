@@ -200,6 +200,29 @@ test('discarding the kept work asks, then the page opens as on a first visit', a
   await page.close();
 });
 
+// What the discard question says of the background, in each language.
+const backgroundGoes = [['en', /the background picture goes/], ['ru', /картинка фона будет убрана/]];
+
+test('the discard question says the background picture goes too, and it goes', async () => {
+  const page = await openStudio(session.browser);
+  await dropFiles(page, [{ name: 'shot.png', bytes: solidPng(40, 30, 0x00FF00FF) }]);
+  await page.waitForFunction(() => document.getElementById('backdrop-state').textContent.includes('shot.png'));
+  assert.equal(await canvasPixel(page, 100, 100), 0x00FF00);
+  await openDetails(page, '#discard-work');
+  for (const [language, said] of backgroundGoes) {
+    await page.select('#language', language);
+    await clickOn(page, '#discard-work');
+    assert.match(await text(page, '#ask-text'), said, language);
+    await clickOn(page, '#ask-cancel');
+    await page.waitForFunction(() => !document.getElementById('ask').open);
+  }
+  await clickOn(page, '#discard-work');
+  await Promise.all([page.waitForNavigation(), clickOn(page, '#ask-ok')]);
+  await page.evaluate(() => window.kelvo.ready);
+  assert.notEqual(await canvasPixel(page, 100, 100), 0x00FF00);
+  await page.close();
+});
+
 test('a coordinate field takes a 32-bit whole number or says why not, and shows the value in use', async () => {
   const page = await openStudio(session.browser);
   const field = 'input[aria-label="Money X"]';

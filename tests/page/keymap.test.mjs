@@ -12,6 +12,7 @@ const places = {
   picture: { target: picture, dialogOpen: false },
   'a coordinate field': { target: element('INPUT'), dialogOpen: false },
   'the Screen choice': { target: element('SELECT'), dialogOpen: false },
+  'the Findings list': { target: element('UL', { role: 'listbox' }), dialogOpen: false },
   'a checkbox': { target: element('INPUT', { type: 'checkbox' }), dialogOpen: false },
   'the chat line': { target: element('INPUT'), dialogOpen: false },
   'the Paste code text area': { target: element('TEXTAREA'), dialogOpen: true },
@@ -22,7 +23,7 @@ const places = {
 };
 
 // Where the designer types: there Ctrl+Z and Ctrl+Y are the typing's.
-const typingPlaces = (does) => Object.fromEntries(['a coordinate field', 'the Screen choice', 'the chat line',
+const typingPlaces = (does) => Object.fromEntries(['a coordinate field', 'the Screen choice', 'the Findings list', 'the chat line',
   'the Paste code text area', 'a button in a dialog', 'editable text'].map((name) => [name, does]));
 
 const press = (key, mods = {}) => ({ key, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...mods });
@@ -64,7 +65,7 @@ test('every key in every place does what the table says, and nothing typed in a 
 
 test('typing is an input, a list box, a text area, editable text or an open dialog', () => {
   const typing = Object.entries(places).filter(([, p]) => isTyping(p.target, p.dialogOpen)).map(([name]) => name);
-  assert.deepEqual(typing, ['a coordinate field', 'the Screen choice', 'the chat line',
+  assert.deepEqual(typing, ['a coordinate field', 'the Screen choice', 'the Findings list', 'the chat line',
     'the Paste code text area', 'a button in a dialog', 'editable text']);
 });
 

@@ -97,7 +97,7 @@ interface StudioElements {
   'paste-text': HTMLTextAreaElement;
   'copy-shared': HTMLDialogElement;
   'copy-text': HTMLTextAreaElement;
-  'findings-list': HTMLSelectElement;
+  'findings-list': HTMLUListElement;
   'mend': HTMLButtonElement;
   'sheet': HTMLDialogElement;
   'open-sheet': HTMLButtonElement;
@@ -344,6 +344,27 @@ interface FitRun {
   progress: { done: number, total: number } | null;
   layout: number[] | null;
   refusal: FitRefusal | null;
+}
+
+// A scenario step refused, as studioStep gives it (scenario/values.h).
+interface StepRefusal {
+  reason: string;
+  text?: string;
+  what?: string;
+  word?: string;
+  low?: number;
+  high?: number;
+  value?: number;
+}
+
+// A share code refused, as studioReadShareCode gives it (check/share_code.h).
+interface ShareCodeRefusal {
+  reason: string;
+  prefix?: string;
+  format?: string;
+  reads?: string;
+  codePoint?: number;
+  byte?: number;
 }
 
 // A picture refused, as the picture exports give it (picture/picture_refusal.h).

@@ -39,12 +39,29 @@ export function linkedCode(hash) {
   }
 }
 
+// The code in what was pasted: a code as it is (the C++ drops its blanks
+// and says what is wrong with it), else the one a link's fragment carries,
+// else the first code within the text (a link, a forum post), else the
+// text, for the C++ to refuse.
+/** @param {string} text */
+export function pastedCode(text) {
+  if (/^\s*KH/.test(text)) return text;
+  const hash = text.indexOf('#');
+  const linked = hash < 0 ? null : linkedCode(text.slice(hash).split(/\s/)[0]);
+  if (linked !== null) return linked;
+  const within = /KH\d+\.[A-Za-z0-9_-]*/.exec(text);
+  return within ? within[0] : text;
+}
+
 // What a code holds, as the C++ reads it: the coordinates, the clock flag
-// and the game state's values; throws the reason it is refused.
+// and the game state's values; throws the reason it is refused, in the
+// page's words.
 /** @param {string} text */
 export function readShareCode(text) {
   const bytes = new TextEncoder().encode(text);
-  if (!withBytes(bytes, (at, size) => Module._studioReadShareCode(at, size))) throw new Error(resultText());
+  if (!withBytes(bytes, (at, size) => Module._studioReadShareCode(at, size))) {
+    throw new Error(texts.shareCodeRefusal(JSON.parse(resultText())));
+  }
   const read = JSON.parse(resultText());
   /** @type {GameRecord} */
   const game = {};

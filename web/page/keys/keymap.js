@@ -58,10 +58,10 @@ const pressedInputs = new Set(['checkbox', 'button', 'submit', 'reset', 'image',
 /** @param {EventTarget | null} target @param {boolean} dialogOpen */
 export function isTyping(target, dialogOpen) {
   if (dialogOpen) return true;
-  const element = /** @type {{ tagName?: string, type?: string, isContentEditable?: boolean } | null} */ (target);
+  const element = /** @type {{ tagName?: string, type?: string, role?: string | null, isContentEditable?: boolean } | null} */ (target);
   const tag = String(element?.tagName ?? '').toUpperCase();
   if (tag === 'INPUT') return !pressedInputs.has(String(element?.type ?? 'text').toLowerCase());
-  return tag === 'SELECT' || tag === 'TEXTAREA' || element?.isContentEditable === true;
+  return tag === 'SELECT' || element?.role === 'listbox' || tag === 'TEXTAREA' || element?.isContentEditable === true;
 }
 
 // Where a key lands: the picture is the element that has the keys.

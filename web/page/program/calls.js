@@ -45,6 +45,16 @@ export class NoMemory extends Error {
   }
 }
 
+// A step the program refused: its reason's code and values (a value's
+// refusal, scenario/values.h), or "failed" with the program's own text.
+export class StepRefused extends Error {
+  /** @param {StepRefusal} refusal */
+  constructor(refusal) {
+    super(refusal.text ?? refusal.reason);
+    this.refusal = refusal;
+  }
+}
+
 // The bytes copied into the program's memory for one call. A heap that can
 // grow no more gives no block, and address 0 is the simulated game's own
 // memory: nothing is written then.
@@ -75,7 +85,15 @@ export function step(...words) {
     at += 5 + p.bytes.length;
   }
   const ran = withBytes(data, (ptr, length) => Module._studioStep(ptr, length));
-  if (!ran) throw new Error(cp1251.decode(resultBytes()));
+  if (ran) return;
+  // The JSON's strings hold the game's bytes, a character each.
+  /** @type {StepRefusal} */
+  const refusal = JSON.parse(latin1.decode(resultBytes()));
+  for (const key of /** @type {const} */ (['text', 'word'])) {
+    const text = refusal[key];
+    if (text !== undefined) refusal[key] = cp1251.decode(Uint8Array.from(text, (c) => c.charCodeAt(0)));
+  }
+  throw new StepRefused(refusal);
 }
 
 /** @param {string} path */

@@ -1,6 +1,6 @@
 // What the page says to the designer: one message at a time, kept until
 // they act, and why something failed, in words.
-import { NoMemory } from '../program/calls.js';
+import { NoMemory, StepRefused } from '../program/calls.js';
 import { texts } from '../texts/language.js';
 import { commit, getState } from './store.js';
 
@@ -18,6 +18,7 @@ export function sentence(text) {
 export function reasonOf(e) {
   if (typeof e === 'number' || e instanceof WebAssembly.RuntimeError) return texts.programFailed;
   if (e instanceof NoMemory) return texts.noMemory(e.size);
+  if (e instanceof StepRefused && e.refusal.reason !== 'failed') return texts.valueRefusal(e.refusal);
   return e instanceof Error ? e.message : String(e);
 }
 

@@ -1,12 +1,37 @@
 // Kelvo Studio: every word the page says, one table per language. A text
 // is one entry in each table; a key the Russian table lacks is said in
-// English. What the plugin and the host say (chat, the trace, refusals)
-// comes from the simulated game as it is; counts and sizes come from the
+// English. What the plugin and the host say (chat, the trace) comes from
+// the simulated game as it is; the C++'s refusals come as a reason's code
+// and its values, which the tables word; counts and sizes come from the
 // C++ (program/lists.js): a text that names one is a function of them.
 import { iconNames, lists } from '../program/lists.js';
 
 const coordinateRange = 'a coordinate is a whole number from −2147483648 to 2147483647';
 const coordinateRangeRu = 'координата — целое число от −2147483648 до 2147483647';
+
+// A character's code point as Unicode writes it: U+20AC.
+/** @type {(point: number) => string} */
+const codePointName = (point) => `U+${point.toString(16).toUpperCase().padStart(4, '0')}`;
+// A finding's edges in the order the checker words them.
+const edgeKeys = ['left', 'top', 'right', 'bottom'];
+// The checker's names of elements and states in a table's words; a name
+// the table lacks is the checker's own.
+/** @type {(names: Record<string, string> | undefined, key: string) => string} */
+const named = (names, key) => (names && Object.hasOwn(names, key) ? names[key] : key);
+// A game value as the set step names it ("money", "cursor x") in a table's words.
+/** @type {(labels: Record<string, string> | undefined, what: string) => string} */
+const valueName = (labels, what) => {
+  const [name, ...axis] = what.split(' ');
+  return [named(labels, name), ...axis].join(' ');
+};
+/** @type {(key: string) => string} */
+const elementNameEn = (key) => named(textsEn.elementNames, key);
+/** @type {(key: string) => string} */
+const elementNameRu = (key) => named(textsRu.elementNames, key);
+/** @type {(state: string) => string} */
+const stateNameEn = (state) => named(textsEn.stateNames, state);
+/** @type {(state: string) => string} */
+const stateNameRu = (state) => named(textsRu.stateNames, state);
 
 export const textsEn = {
   languageName: 'English',
@@ -176,7 +201,7 @@ export const textsEn = {
   askStartOverOk: 'Start over',
   askDiscardTitle: 'Discard the kept work?',
   askDiscardText: 'The layout, the game state, your icons and the screen go back to what the page shows on its '
-    + 'first visit, and the undo history is emptied. This cannot be undone.',
+    + 'first visit, the background picture goes, and the undo history is emptied. This cannot be undone.',
   askDiscardOk: 'Discard',
   restored: 'Your work from the last visit is back (Kept work, on the right, discards it).',
   /** @type {(what: string) => string} */
@@ -203,6 +228,20 @@ export const textsEn = {
   asideGame: 'The kept game state was set aside: it is not a list of values; the game starts from the page\'s own.',
   /** @type {(name: string, shown: string, reason: string) => string} */
   asideGameValue: (name, shown, reason) => `The kept game value ${name} ${shown} was set aside: ${reason.replace(/\.?$/, '.')}`,
+  // A game value refused by the game's set step, from its reason and values
+  // (scenario/values.h), as kelvo-sim says it: the value by the name
+  // scenarios give it, a point's two values its x and y.
+  /** @type {(refusal: StepRefusal) => string} */
+  valueRefusal: (refusal) => {
+    const what = String(refusal.what);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-whole': () => `${what} must be a whole number, not "${refusal.word}"`,
+      'out-of-range': () => `${what} must be from ${refusal.low} to ${refusal.high}, not ${refusal.value}`,
+      'not-number': () => `${what} must be a number, not "${refusal.word}"`,
+      'not-flag': () => `${what} must be 0 or 1, not "${refusal.word}"`,
+    });
+    return words[refusal.reason]();
+  },
   noSuchValue: 'the game has no value of that name',
   notWords: 'it is not a value as the game\'s set step takes it',
   /** @type {(reason: string) => string} */
@@ -296,8 +335,8 @@ export const textsEn = {
   hudZoom: 'HUD zoom',
   hudZoomTitle: 'The HUD\'s region enlarged, for fine work',
   workSummary: 'Kept work',
-  workNote: 'This browser keeps the layout with its undo history, the game state, your icons and the screen, and '
-    + 'brings them back when the page is opened again.',
+  workNote: 'This browser keeps the layout with its undo history, the game state, your icons, the background '
+    + 'picture and the screen, and brings them back when the page is opened again.',
   discardWork: 'Discard kept work…',
   /** @type {(width: number, height: number) => string} */
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
@@ -320,6 +359,20 @@ export const textsEn = {
   shareCopied: (what) => (what === 'link' ? 'The link is on the clipboard.' : 'The code is on the clipboard.'),
   /** @type {(what: string, reason: string) => string} */
   shareRefused: (what, reason) => `${what === 'link' ? 'The link' : 'The code'} was not opened: ${reason.replace(/\.?$/, '.')}`,
+  // A share code refused, from the C++'s reason and its values (check/share_code.h).
+  /** @type {(refusal: ShareCodeRefusal) => string} */
+  shareCodeRefusal: (refusal) => {
+    const letter = () => (refusal.byte !== undefined ? `the byte 0x${refusal.byte.toString(16).toUpperCase().padStart(2, '0')}`
+      : `"${String.fromCodePoint(Number(refusal.codePoint))}" (${codePointName(Number(refusal.codePoint))})`);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-code': () => `not a Kelvo HUD layout code: a code starts with ${refusal.prefix}`,
+      'other-format': () => `the code is of format "${refusal.format}"; this version of Kelvo HUD reads format `
+        + `${refusal.reads} (a newer one may read it)`,
+      'strange-letter': () => `the code is damaged: ${letter()} is not one of its letters (A-Z, a-z, 0-9, - and _)`,
+      damaged: () => 'the code is damaged: part of it is missing or changed (copy it again, whole)',
+    });
+    return words[refusal.reason]();
+  },
   /** @type {(what: string) => string} */
   shareOpened: (what) => `The shared layout and game state from the ${what} are open; one Undo brings back the `
     + 'layout before it.',
@@ -360,14 +413,27 @@ export const textsEn = {
       : report.cleanFrom.name === report.screens[0].name ? 'clean at every listed screen'
         : `clean from ${report.cleanFrom.name} up`;
     return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
-      + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
+      + `${report.screens.length} screens in the ${report.states.map(stateNameEn).join(', ')} states.`;
   },
   findingsHint: 'Choose a finding to see it on its screen.',
+  // The checker's game states, by the names it gives them.
+  stateNames: { typical: 'typical', widest: 'widest', bare: 'bare' },
   /** @type {(state: string) => string} */
-  findingState: (state) => `in the ${state} state`,
-  // A finding as the checker words it, the same line `kelvo-sim check` prints.
+  findingState: (state) => `in the ${stateNameEn(state)} state`,
+  // A finding from the checker's fields in the words `kelvo-sim check`
+  // prints, the elements named as the layout table names them.
   /** @type {(finding: Finding) => string} */
-  findingText: (finding) => finding.text,
+  findingText: (f) => {
+    const box = (/** @type {CheckBox} */ b) => `${b.width}x${b.height} at (${b.x}, ${b.y})`;
+    const past = (/** @type {Record<string, number>} */ p, /** @type {string} */ whose) => edgeKeys
+      .filter((edge) => p[edge] > 0).map((edge) => `${p[edge]} px past ${whose} ${edge} edge`).join(' and ');
+    const [first, second] = f.elements.map(elementNameEn);
+    const where = `${f.screen.name} ${stateNameEn(f.state)}: `;
+    if (f.kind === 'off-screen') return `${where}${first} is off the screen: ${box(f.boxes[0])}`;
+    if (f.kind === 'partly-off-screen') return `${where}${first} is partly off the screen, ${past(f.past, 'the')}: ${box(f.boxes[0])}`;
+    if (f.kind === 'overlap') return `${where}${first} and ${second} overlap: ${box(/** @type {CheckBox} */ (f.area))}`;
+    return `${where}note: ${first} reaches outside ${second}, ${past(f.past, 'its')}: ${box(f.boxes[0])}`;
+  },
   /** @type {(name: string, screen: string) => string} */
   mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
   /** @type {(name: string, screen: string) => string} */
@@ -693,7 +759,7 @@ const textsRu = {
   askStartOverOk: 'Начать заново',
   askDiscardTitle: 'Удалить сохранённую работу?',
   askDiscardText: 'Раскладка, состояние игры, ваши иконки и экран станут такими, как при первом открытии '
-    + 'страницы, а история отмен очистится. Это нельзя отменить.',
+    + 'страницы, картинка фона будет убрана, а история отмен очистится. Это нельзя отменить.',
   askDiscardOk: 'Удалить',
   restored: 'Ваша работа с прошлого раза восстановлена (удалить её можно в разделе «Сохранённая работа» справа).',
   storageFull: (what) => `Хранилище браузера заполнено: ${what} в следующий раз не восстановятся.`,
@@ -714,6 +780,16 @@ const textsRu = {
     + 'страница показывает свой.',
   asideGame: 'Сохранённое состояние игры не принято: это не список значений; игра начинается с состояния страницы.',
   asideGameValue: (name, shown, reason) => `Сохранённое значение ${name} ${shown} не принято: ${reason.replace(/\.?$/, '.')}`,
+  valueRefusal: (refusal) => {
+    const what = valueName(textsRu.setLabels, String(refusal.what));
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-whole': () => `${what}: нужно целое число, а не «${refusal.word}»`,
+      'out-of-range': () => `${what}: нужно число от ${refusal.low} до ${refusal.high}, а не ${refusal.value}`,
+      'not-number': () => `${what}: нужно число, а не «${refusal.word}»`,
+      'not-flag': () => `${what}: нужно 0 или 1, а не «${refusal.word}»`,
+    });
+    return words[refusal.reason]();
+  },
   noSuchValue: 'у игры нет значения с таким именем',
   notWords: 'это не значение, какое принимает шаг set игры',
   asideIcons: (reason) => `Сохранённые иконки не приняты: ${reason}.`,
@@ -779,8 +855,8 @@ const textsRu = {
   hudZoom: 'HUD крупно',
   hudZoomTitle: 'Область HUD крупным планом, для точной работы',
   workSummary: 'Сохранённая работа',
-  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки и экран и возвращает их, '
-    + 'когда страница открывается снова.',
+  workNote: 'Этот браузер хранит раскладку с историей отмен, состояние игры, ваши иконки, картинку фона и экран '
+    + 'и возвращает их, когда страница открывается снова.',
   discardWork: 'Удалить сохранённую работу…',
   frameFile: (width, height) => `kelvo-${width}x${height}.png`,
   copyLink: 'Копировать ссылку',
@@ -798,6 +874,18 @@ const textsRu = {
   copyNote: 'Браузер не даёт странице доступ к буферу обмена: текст выделен, скопируйте его сочетанием Ctrl+C.',
   shareCopied: (what) => (what === 'link' ? 'Ссылка в буфере обмена.' : 'Код в буфере обмена.'),
   shareRefused: (what, reason) => `${what === 'link' ? 'Ссылка не открыта' : 'Код не открыт'}: ${reason.replace(/\.?$/, '.')}`,
+  shareCodeRefusal: (refusal) => {
+    const letter = () => (refusal.byte !== undefined ? `байт 0x${refusal.byte.toString(16).toUpperCase().padStart(2, '0')}`
+      : `«${String.fromCodePoint(Number(refusal.codePoint))}» (${codePointName(Number(refusal.codePoint))})`);
+    const words = /** @type {Record<string, () => string>} */ ({
+      'not-a-code': () => `это не код раскладки Kelvo HUD: код начинается с ${refusal.prefix}`,
+      'other-format': () => `код в формате «${refusal.format}», а эта версия Kelvo HUD читает формат ${refusal.reads} `
+        + '(более новая, возможно, прочтёт его)',
+      'strange-letter': () => `код повреждён: ${letter()} — не из его знаков (A–Z, a–z, 0–9, - и _)`,
+      damaged: () => 'код повреждён: часть его пропала или изменилась (скопируйте его ещё раз, целиком)',
+    });
+    return words[refusal.reason]();
+  },
   shareOpened: (what) => `Открыты раскладка и состояние игры из ${what === 'link' ? 'ссылки' : 'кода'}; одна отмена `
     + 'возвращает прежнюю раскладку.',
   askShareTitle: 'Открыть чужую раскладку?',
@@ -826,18 +914,18 @@ const textsRu = {
       : report.cleanFrom.name === report.screens[0].name ? 'чисто на всех экранах списка'
         : `чисто начиная с ${report.cleanFrom.name}`;
     return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
-      + `экранов — ${report.screens.length}, состояния: ${report.states.join(', ')}.`;
+      + `экранов — ${report.screens.length}, состояния: ${report.states.map(stateNameRu).join(', ')}.`;
   },
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
-  findingState: (state) => `в состоянии ${state}`,
-  // A finding from the checker's fields; the elements keep their settings names.
+  stateNames: { typical: 'обычное', widest: 'самое широкое', bare: 'без брони и оружия' },
+  findingState: (state) => `состояние: ${stateNameRu(state)}`,
   findingText: (f) => {
     const box = (/** @type {CheckBox} */ b) => `${b.width}x${b.height} в (${b.x}, ${b.y})`;
-    const edges = { left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' };
-    const past = (/** @type {Record<string, number>} */ p) => Object.entries(edges).filter(([edge]) => p[edge] > 0)
-      .map(([edge, word]) => `${p[edge]} px за ${word} краем`).join(' и ');
-    const where = `${f.screen.name} ${f.state}: `;
-    const [first, second] = f.elements;
+    const edges = /** @type {Record<string, string>} */ ({ left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' });
+    const past = (/** @type {Record<string, number>} */ p) => edgeKeys.filter((edge) => p[edge] > 0)
+      .map((edge) => `${p[edge]} px за ${edges[edge]} краем`).join(' и ');
+    const where = `${f.screen.name}, ${stateNameRu(f.state)}: `;
+    const [first, second] = f.elements.map((key) => `«${elementNameRu(key)}»`);
     if (f.kind === 'off-screen') return `${where}${first} целиком за экраном: ${box(f.boxes[0])}`;
     if (f.kind === 'partly-off-screen') return `${where}${first} частично за экраном, ${past(f.past)}: ${box(f.boxes[0])}`;
     if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(/** @type {CheckBox} */ (f.area))}`;

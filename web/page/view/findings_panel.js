@@ -1,5 +1,6 @@
-// The Findings panel: every finding as `kelvo-sim check` prints it, notes
-// greyed, with the summary, and the mend of the chosen one when it can be mended.
+// The Findings panel: every finding in the page's words, each wrapped to
+// the panel's width, notes greyed, with the summary, and the mend of the
+// chosen one when it can be mended.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
@@ -22,10 +23,15 @@ export function drawFindings(state) {
     shownReport = report;
     shownFailed = session.reportFailed;
     shownFinding = -2;
-    const list = /** @type {HTMLSelectElement} */ ($('findings-list'));
-    const options = report ? report.findings.map((f) => {
-      const option = new Option(texts.findingText(f));
-      option.title = option.text;
+    const list = $('findings-list');
+    // The elements' settings names follow in the title.
+    const options = report ? report.findings.map((f, index) => {
+      const option = document.createElement('li');
+      option.id = `finding-${index}`;
+      option.setAttribute('role', 'option');
+      option.setAttribute('aria-selected', 'false');
+      option.textContent = texts.findingText(f);
+      option.title = f.elements.join(', ');
       option.classList.toggle('note', !f.fault);
       return option;
     }) : [];
@@ -41,7 +47,7 @@ export function drawFindings(state) {
   }
   if (view.finding === shownFinding) return;
   shownFinding = view.finding;
-  /** @type {HTMLSelectElement} */ ($('findings-list')).selectedIndex = view.finding;
+  showChosen(view.finding);
   const button = /** @type {HTMLButtonElement} */ ($('mend'));
   const index = mendableElement(state);
   const smallest = report ? report.screens[0] : null;
@@ -49,14 +55,54 @@ export function drawFindings(state) {
   if (!button.hidden && smallest) button.textContent = texts.mend(elementName(index), smallest.name);
 }
 
+// The chosen finding marked in the list and scrolled to, the list's
+// focus on it for a screen reader.
+/** @param {number} index */
+function showChosen(index) {
+  const list = $('findings-list');
+  for (const [at, option] of [...list.children].entries()) option.setAttribute('aria-selected', String(at === index));
+  const chosen = index >= 0 ? list.children[index] : undefined;
+  if (chosen) {
+    list.setAttribute('aria-activedescendant', chosen.id);
+    chosen.scrollIntoView({ block: 'nearest' });
+  } else {
+    list.removeAttribute('aria-activedescendant');
+  }
+}
+
+/** @param {number} index */
+function choose(index) {
+  attempt(() => {
+    const said = chooseFinding(index);
+    if (said) announce(said);
+  });
+}
+
+// The list's keys, as a list box's: from the chosen finding, or from none.
+/** @type {Record<string, (at: number, last: number) => number>} */
+const listKeys = {
+  ArrowDown: (at, last) => Math.min(at + 1, last),
+  ArrowUp: (at) => Math.max(at - 1, 0),
+  Home: () => 0,
+  End: (at, last) => last,
+  PageDown: (at, last) => Math.min(at + 8, last),
+  PageUp: (at) => Math.max(at - 8, 0),
+};
+
 // Choosing a finding goes to it; the mend, when it can be mended.
 /** @param {() => void} drawAgain */
 export function wireFindings(drawAgain) {
-  const list = /** @type {HTMLSelectElement} */ ($('findings-list'));
-  list.addEventListener('change', () => attempt(() => {
-    const said = chooseFinding(list.selectedIndex);
-    if (said) announce(said);
-  }));
+  const list = $('findings-list');
+  list.addEventListener('click', (event) => {
+    const option = /** @type {Element} */ (event.target).closest('[role="option"]');
+    if (option) choose([...list.children].indexOf(option));
+  });
+  list.addEventListener('keydown', (event) => {
+    const key = listKeys[event.key];
+    if (!key || event.altKey || event.ctrlKey || event.metaKey || !list.children.length) return;
+    event.preventDefault();
+    choose(key(getState().view.finding, list.children.length - 1));
+  });
   $('mend').addEventListener('click', () => attempt(() => {
     const index = mendableElement(getState());
     const said = index >= 0 ? mendElement(index) : '';

@@ -197,6 +197,8 @@ function controlFor(entry, container) {
     const input = document.createElement('input');
     if (entry.parser === 'whole') {
       Object.assign(input, { type: 'number', min: entry.low, max: entry.high, step: 1 });
+      // Wide enough for either end of the value's range, its sign included.
+      input.style.setProperty('--digits', String(Math.max(String(entry.low).length, String(entry.high).length)));
     } else {
       input.type = 'text';
       input.inputMode = 'decimal';

@@ -3,7 +3,7 @@
 // (a field, which a code on the clipboard fills where the browser lets the
 // page read it; a refused code stays in it with the reason).
 import { texts } from '../texts/language.js';
-import { openLinked, openShared, readShareCode, shareCode, shareLink } from '../edit/shared_layout.js';
+import { openLinked, openShared, pastedCode, readShareCode, shareCode, shareLink } from '../edit/shared_layout.js';
 import { attempt, reasonOf, say } from '../state/messages.js';
 import { $ } from './dom.js';
 
@@ -32,7 +32,7 @@ function pasteCode() {
   /** @type {HTMLDialogElement} */ ($('paste-code')).showModal();
   field.focus();
   navigator.clipboard?.readText().then((text) => {
-    if (!field.value && /^\s*KH/.test(text)) field.value = text;
+    if (!field.value && /KH\d+\./.test(text)) field.value = text;
   }, () => {});
 }
 
@@ -43,7 +43,7 @@ export function wireShare() {
   $('paste-form').addEventListener('submit', async (event) => {
     if (/** @type {SubmitEvent} */ (event).submitter !== $('paste-ok')) return;
     event.preventDefault();
-    const text = /** @type {HTMLTextAreaElement} */ ($('paste-text')).value;
+    const text = pastedCode(/** @type {HTMLTextAreaElement} */ ($('paste-text')).value);
     try {
       // The C++ drops the blanks around a code, as kelvo-sim does.
       readShareCode(text);

@@ -153,7 +153,7 @@ test('a refusal is worded from its reason and values in English and Russian', as
     { options: { screens: ['280x448'] }, reason: 'no-room',
       en: 'No layout was fitted: Name and id and Clock need 296 px side by side at 280 × 448 in the widest state, '
         + 'and the screen is 280 px wide.',
-      ru: 'Раскладка не подогнана: «Ник и ID» и «Часы» рядом нужно 296 px на 280 × 448 в состоянии widest, '
+      ru: 'Раскладка не подогнана: «Ник и ID» и «Часы» рядом нужно 296 px на 280 × 448, состояние: самое широкое, '
         + 'а экран шириной 280 px.' },
     { options: { screens: ['640x480', '1920x1080'], keep: ['money'] }, reason: 'no-room-together',
       en: 'No layout was fitted: Oxygen bar, Health bar, Armour bar and Money (kept) cannot be one above another '
@@ -162,8 +162,8 @@ test('a refusal is worded from its reason and values in English and Russian', as
         + 'не помещаются друг над другом на 1920 × 1080 и 640 × 480 сразу.' },
     { options: { screens: ['640x480', '1920x1080'], keep: ['time'] }, reason: 'kept-off-screen',
       en: 'No layout was fitted: Clock is kept where it reaches 24 px past the right edge at 640 × 480 in the typical state.',
-      ru: 'Раскладка не подогнана: элемент «Часы» закреплён там, где заходит на 24 px за правый край на 640 × 480 '
-        + 'в состоянии typical.' },
+      ru: 'Раскладка не подогнана: элемент «Часы» закреплён там, где заходит на 24 px за правый край на 640 × 480, '
+        + 'состояние: обычное.' },
     { options: { keep: ['nothing'] }, reason: 'unknown-element',
       en: 'No layout was fitted: no element is named nothing.', ru: 'Раскладка не подогнана: элемента nothing нет.' },
     { options: { screens: ['big'] }, reason: 'bad-screens',

@@ -533,13 +533,13 @@ export const textsEn = {
   // A refusal from its reason and values (edit/fit.js puts them together).
   /** @type {(name: string, kept: boolean, state: string | null) => string} */
   fitMember: (name, kept, state) => {
-    const notes = [...(kept ? ['kept'] : []), ...(state ? [state] : [])];
+    const notes = [...(kept ? ['kept'] : []), ...(state ? [stateNameEn(state)] : [])];
     return notes.length ? `${name} (${notes.join(', ')})` : name;
   },
   /** @type {(words: string[]) => string} */
   fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} and ${words[words.length - 1]}`),
   /** @type {(screen: string, state: string | null) => string} */
-  fitWhere: (screen, state) => `at ${screen.replace('x', ' × ')}${state ? ` in the ${state} state` : ''}`,
+  fitWhere: (screen, state) => `at ${screen.replace('x', ' × ')}${state ? ` in the ${stateNameEn(state)} state` : ''}`,
   /** @type {(members: string, count: number, x: boolean, needed: number, where: string) => string} */
   fitNeeds: (members, count, x, needed, where) => (count === 1 ? `${members} is ${needed} px ${x ? 'wide' : 'high'} ${where}`
     : `${members} need ${needed} px ${x ? 'side by side' : 'one above another'} ${where}`),
@@ -1008,11 +1008,11 @@ const textsRu = {
   fitPictureNow: (screen) => `Раскладка сейчас на ${screen.replace('x', ' × ')}`,
   fitPictureFitted: (screen) => `Подогнанная раскладка на ${screen.replace('x', ' × ')}`,
   fitMember: (name, kept, state) => {
-    const notes = [...(kept ? ['закреплён'] : []), ...(state ? [state] : [])];
+    const notes = [...(kept ? ['закреплён'] : []), ...(state ? [stateNameRu(state)] : [])];
     return notes.length ? `«${name}» (${notes.join(', ')})` : `«${name}»`;
   },
   fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} и ${words[words.length - 1]}`),
-  fitWhere: (screen, state) => `на ${screen.replace('x', ' × ')}${state ? ` в состоянии ${state}` : ''}`,
+  fitWhere: (screen, state) => `на ${screen.replace('x', ' × ')}${state ? `, состояние: ${stateNameRu(state)}` : ''}`,
   fitNeeds: (members, count, x, needed, where) => (count === 1
     ? `элемент ${members} ${x ? 'шириной' : 'высотой'} ${needed} px ${where}`
     : `${members} ${x ? 'рядом' : 'друг над другом'} нужно ${needed} px ${where}`),

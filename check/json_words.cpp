@@ -1,5 +1,7 @@
 #include "check/json_words.h"
 
+#include <cstdio>
+
 namespace check {
 
 std::string jsonString(const std::string& text) {
@@ -9,6 +11,23 @@ std::string jsonString(const std::string& text) {
         out += c;
     }
     return out + "\"";
+}
+
+std::string jsonBytes(const std::string& bytes) {
+    std::string json = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            json += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", c);
+            json += escape;
+        }
+    }
+    return json + "\"";
 }
 
 std::string jsonBox(const Box& box) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check/element_boxes.h"
+#include "check/json_words.h"
 #include "check/layout_check.h"
 #include "check/settings_fit.h"
 #include "check/share_code.h"
@@ -82,30 +83,12 @@ check::GameState liveState() {
     return state;
 }
 
-// A JSON string of the bytes, each byte the character of its number (a
-// text's Windows-1251 bytes reach the page as they are).
-std::string jsonBytes(const std::string& bytes) {
-    std::string json = "\"";
-    for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            json += static_cast<char>(c);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", c);
-            json += escape;
-        }
-    }
-    return json + "\"";
-}
-
 // The game's values by name, each as the word a scenario writes for it.
 std::string valuesJson(const sim::GameValues& values) {
     std::string json = "{";
     for (const sim::GameValue& value : sim::gameValueTable()) {
-        json += (json.size() > 1 ? "," : "") + jsonBytes(value.name) + ":" + jsonBytes(sim::valueWord(value, values));
+        json += (json.size() > 1 ? "," : "") + check::jsonBytes(value.name) + ":" +
+                check::jsonBytes(sim::valueWord(value, values));
     }
     return json + "}";
 }
@@ -331,14 +314,14 @@ EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
     };
     result = "{\"elements\":[";
     for (int e = 0; e < check::elementCount; ++e) {
-        result += std::string(e ? "," : "") + "{\"name\":" + jsonBytes(check::elementName(e)) +
+        result += std::string(e ? "," : "") + "{\"name\":" + check::jsonBytes(check::elementName(e)) +
                   ",\"x\":" + std::to_string(2 * e) + ",\"y\":" + std::to_string(2 * e + 1) + "}";
     }
     result += "],\"canvas\":{\"width\":" + std::to_string(layoutWidth) + ",\"height\":" +
               std::to_string(layoutHeight) + "},\"scale\":{\"x\":" + number(scaleFactorX) + ",\"y\":" +
-              number(scaleFactorY) + "},\"settingsPath\":" + jsonBytes(settingsPath) +
-              ",\"iconFolder\":" + jsonBytes(iconFolder) + ",\"starIcon\":" + jsonBytes(starIconName) +
-              ",\"clock\":{\"section\":" + jsonBytes(clockSection) + ",\"key\":" + jsonBytes(clockKey) +
+              number(scaleFactorY) + "},\"settingsPath\":" + check::jsonBytes(settingsPath) +
+              ",\"iconFolder\":" + check::jsonBytes(iconFolder) + ",\"starIcon\":" + check::jsonBytes(starIconName) +
+              ",\"clock\":{\"section\":" + check::jsonBytes(clockSection) + ",\"key\":" + check::jsonBytes(clockKey) +
               ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "},\"screens\":[";
     for (const check::Screen& screen : check::listedScreens()) {
         result += std::string(&screen == &check::listedScreens().front() ? "" : ",") + "{\"width\":" +
@@ -427,7 +410,7 @@ EMSCRIPTEN_KEEPALIVE int studioReadShareCode(const char* text, int size) {
         check::SharedLayout shared = check::decodeShareCode(std::string(text, static_cast<size_t>(size)));
         result = "{\"layout\":{";
         for (const LayoutEntry& entry : layoutEntries) {
-            result += std::string(&entry == layoutEntries ? "" : ",") + jsonBytes(entry.key) + ":" +
+            result += std::string(&entry == layoutEntries ? "" : ",") + check::jsonBytes(entry.key) + ":" +
                       std::to_string(shared.layout.*entry.field);
         }
         result += std::string("},\"showTime\":") + (shared.showTime ? "true" : "false") +
@@ -450,13 +433,13 @@ EMSCRIPTEN_KEEPALIVE void studioGameValues() {
                            : std::holds_alternative<float sim::GameValues::*>(value.field) ? "real"
                                                                                              : "whole";
         result += std::string(&value == &sim::gameValueTable().front() ? "" : ",") + "{\"name\":" +
-                  jsonBytes(value.name) + ",\"kind\":\"" + kind + "\",\"low\":" + std::to_string(value.low) +
-                  ",\"high\":" + std::to_string(value.high) + ",\"builtIn\":" + jsonBytes(value.builtIn) +
-                  ",\"meaning\":" + jsonBytes(value.meaning) + "}";
+                  check::jsonBytes(value.name) + ",\"kind\":\"" + kind + "\",\"low\":" + std::to_string(value.low) +
+                  ",\"high\":" + std::to_string(value.high) + ",\"builtIn\":" + check::jsonBytes(value.builtIn) +
+                  ",\"meaning\":" + check::jsonBytes(value.meaning) + "}";
     }
     result += "],\"states\":{";
     for (const check::GameState& state : check::checkedStates()) {
-        result += std::string(&state == &check::checkedStates().front() ? "" : ",") + jsonBytes(state.name) + ":" +
+        result += std::string(&state == &check::checkedStates().front() ? "" : ",") + check::jsonBytes(state.name) + ":" +
                   valuesJson(state.values);
     }
     result += "}}";
@@ -515,7 +498,7 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
         return 0;
     }
     if (!keptFrom(keepText != nullptr ? keepText : "", request.kept, unknown)) {
-        result = "{\"reason\": \"unknown-element\", \"name\": " + jsonBytes(unknown) + "}";
+        result = "{\"reason\": \"unknown-element\", \"name\": " + check::jsonBytes(unknown) + "}";
         return 0;
     }
     if (size > 0 && static_cast<size_t>(size) > sim::largestSettingsBytes) {
@@ -536,10 +519,10 @@ EMSCRIPTEN_KEEPALIVE int studioFit(const uint8_t* data, int size, const char* sc
         }
         result = *fit.bytes;
     } catch (const scenario::StepError& e) {
-        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.reason) + "}";
+        result = "{\"reason\": \"failed\", \"text\": " + check::jsonBytes(e.reason) + "}";
         return 0;
     } catch (const std::exception& e) {
-        result = "{\"reason\": \"failed\", \"text\": " + jsonBytes(e.what()) + "}";
+        result = "{\"reason\": \"failed\", \"text\": " + check::jsonBytes(e.what()) + "}";
         return 0;
     }
     return 1;

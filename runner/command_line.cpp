@@ -10,7 +10,8 @@ namespace runner {
 
 const char* const usageText =
     "usage: kelvo-sim [--dir DIR] [--plugin PATH] SCENARIO\n"
-    "       kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png] [--plugin PATH]\n"
+    "       kelvo-sim preview [--settings FILE] [--icons DIR | --pack NAME.zip] [--screen WxH] [--background FILE]\n"
+    "                         [-o FILE.png] [--plugin PATH]\n"
     "       kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
     "       kelvo-sim code [--settings FILE] [--state NAME] | code --decode CODE [--fit WxH] -o FILE\n"
     "       kelvo-sim fit [--settings FILE] [--screen WxH]... [--keep NAME]... -o FILE [--plugin PATH]\n"

@@ -174,7 +174,9 @@ std::string packNote(const std::string& layoutName, const HudLayout& layout, boo
         const bool fault = std::any_of(report.findings.begin(), report.findings.end(), [&](const check::Finding& f) {
             return f.fault() && f.screen.width == screen.width && f.screen.height == screen.height;
         });
-        (fault ? faulty : clean) += " " + check::screenName(screen);
+        std::string& list = fault ? faulty : clean;
+        list += ' ';
+        list += check::screenName(screen);
     }
     return "Kelvo HUD layout: " + layoutName + "\r\n" +
            "Share code (with a typical game state): " + check::encodeShareCode(shared) + "\r\n" +

@@ -24,15 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& bytes) {
+void writePackFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string shippedSettings() {
+std::string shippedIni() {
     return fileBytes(fs::path(sourceDir) / "kelvo.ini");
 }
 
-std::string placeholder(const std::string& name) {
+std::string placeholderPng(const std::string& name) {
     for (const auto& [file, bytes] : picture::placeholderIconPngs()) {
         if (file == name) return bytes;
     }
@@ -40,7 +40,7 @@ std::string placeholder(const std::string& name) {
 }
 
 // Bytes that deflate does not shrink, so that no ratio is a bomb's.
-std::string noise(size_t size) {
+std::string packNoise(size_t size) {
     std::string bytes(size, '\0');
     uint32_t x = 12345;
     for (char& c : bytes) {
@@ -51,17 +51,17 @@ std::string noise(size_t size) {
 }
 
 // One entry of a zip made for a test, as a zip tool might write it.
-struct Item {
+struct ZipItem {
     std::string name;
     std::string bytes;
     uLong unixMode = 0100644;
     int method = Z_DEFLATED;
 };
 
-void makeZip(const std::string& path, const std::vector<Item>& items) {
+void makeTestZip(const std::string& path, const std::vector<ZipItem>& items) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
-    for (const Item& item : items) {
+    for (const ZipItem& item : items) {
         zip_fileinfo info{};
         info.external_fa = item.unixMode << 16;
         ASSERT_EQ(zipOpenNewFileInZip4_64(zip, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, item.method,
@@ -75,7 +75,7 @@ void makeZip(const std::string& path, const std::vector<Item>& items) {
 }
 
 // The entries' names in the zip's order, as minizip lists them.
-std::vector<std::string> entryNames(const std::string& path) {
+std::vector<std::string> zipEntryNames(const std::string& path) {
     std::vector<std::string> names;
     unzFile zip = unzOpen64(path.c_str());
     if (zip == nullptr) return names;
@@ -92,24 +92,24 @@ std::vector<std::string> entryNames(const std::string& path) {
 // A field of the zip's one entry set to `value` (`size` bytes,
 // little-endian) at `local` in its local header and at `central` in the
 // central directory, as a hostile zip lies.
-void patchEntry(const std::string& path, size_t local, size_t central, uint32_t value, int size) {
+void patchZipEntry(const std::string& path, size_t local, size_t central, uint32_t value, int size) {
     std::string bytes = fileBytes(path);
     auto put = [&](size_t at) {
         for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     };
     put(local);
     put(bytes.find(std::string("PK\x01\x02", 4)) + central);
-    writeFile(path, bytes);
+    writePackFile(path, bytes);
 }
 
 TEST(PackCommand, SameBytesForTheSameFilesWithTheDesignersIconsAndTheNote) {
     TemporaryFolder folder;
-    writeFile(folder / "my.ini", shippedSettings());
+    writePackFile(folder / "my.ini", shippedIni());
     fs::create_directories(folder / "mine");
-    writeFile(folder / "mine/m4icon.png", placeholder("m4icon.png"));
-    writeFile(folder / "mine/star.png", placeholder("star.png"));
+    writePackFile(folder / "mine/m4icon.png", placeholderPng("m4icon.png"));
+    writePackFile(folder / "mine/star.png", placeholderPng("star.png"));
     // Not an icon file: no pack holds it.
-    writeFile(folder / "mine/notes.txt", "mine");
+    writePackFile(folder / "mine/notes.txt", "mine");
     fs::create_directories(folder / "again");
     const SimOutcome first =
         startSim(folder, {"pack", "--settings", folder / "my.ini", "--icons", folder / "mine", "-o", folder / "neon.zip"});
@@ -118,7 +118,7 @@ TEST(PackCommand, SameBytesForTheSameFilesWithTheDesignersIconsAndTheNote) {
         folder, {"pack", "--settings", folder / "my.ini", "--icons", folder / "mine", "-o", folder / "again/neon.zip"});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(fileBytes(folder / "neon.zip"), fileBytes(folder / "again/neon.zip"));
-    EXPECT_EQ(entryNames(folder / "neon.zip"),
+    EXPECT_EQ(zipEntryNames(folder / "neon.zip"),
               (std::vector<std::string>{"SAMPFUNCS/kelvo.ini", "SAMPFUNCS/kelvo-pack.txt",
                                         "SAMPFUNCS/weapons_icons/m4icon.png", "SAMPFUNCS/weapons_icons/star.png"}));
 
@@ -138,10 +138,10 @@ TEST(PackCommand, SameBytesForTheSameFilesWithTheDesignersIconsAndTheNote) {
     pack::PackContents contents;
     const pack::PackRefusal refusal = pack::readZip(folder / "neon.zip", contents);
     ASSERT_FALSE(refusal.refused()) << pack::refusalWords(refusal);
-    EXPECT_EQ(contents.settings, shippedSettings());
+    EXPECT_EQ(contents.settings, shippedIni());
     ASSERT_EQ(contents.icons.size(), 2u);
     EXPECT_EQ(contents.icons[0].first, "m4icon.png");
-    EXPECT_EQ(contents.icons[0].second, placeholder("m4icon.png"));
+    EXPECT_EQ(contents.icons[0].second, placeholderPng("m4icon.png"));
     EXPECT_EQ(contents.icons[1].first, "star.png");
 
     const SimOutcome preview = startSim(folder, {"preview", "--pack", folder / "neon.zip", "-o", folder / "p.png"});
@@ -150,27 +150,27 @@ TEST(PackCommand, SameBytesForTheSameFilesWithTheDesignersIconsAndTheNote) {
 
 TEST(PackCommand, WithoutIconsHoldsNoPlaceholder) {
     TemporaryFolder folder;
-    writeFile(folder / "my.ini", shippedSettings());
+    writePackFile(folder / "my.ini", shippedIni());
     const SimOutcome made = startSim(folder, {"pack", "--settings", folder / "my.ini", "-o", folder / "plain.zip"});
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(entryNames(folder / "plain.zip"),
+    EXPECT_EQ(zipEntryNames(folder / "plain.zip"),
               (std::vector<std::string>{"SAMPFUNCS/kelvo.ini", "SAMPFUNCS/kelvo-pack.txt"}));
 }
 
-struct HostileCase {
+struct HostilePack {
     const char* what;
-    std::vector<Item> items;
+    std::vector<ZipItem> items;
     pack::PackReason reason;
     std::string entry;
     std::string words;  // a part of the runner's words
 };
 
 TEST(PackReading, EveryHostileZipIsRefusedWithItsReasonAndEntry) {
-    const std::string settings = shippedSettings();
-    const Item ini{"SAMPFUNCS/kelvo.ini", settings};
-    std::vector<Item> many{ini};
+    const std::string settings = shippedIni();
+    const ZipItem ini{"SAMPFUNCS/kelvo.ini", settings};
+    std::vector<ZipItem> many{ini};
     for (size_t i = 0; i < sim::largestPackEntries; ++i) many.push_back({"x" + std::to_string(i), "x"});
-    const std::vector<HostileCase> cases = {
+    const std::vector<HostilePack> cases = {
         {"a way up", {ini, {"SAMPFUNCS/../kelvo.ini", settings}}, pack::PackReason::outside, "SAMPFUNCS/../kelvo.ini",
          "a pack holds only"},
         {"up from the icons", {ini, {"SAMPFUNCS/weapons_icons/../../gta_sa.exe", "MZ"}}, pack::PackReason::outside,
@@ -179,25 +179,25 @@ TEST(PackReading, EveryHostileZipIsRefusedWithItsReasonAndEntry) {
         {"backslashes", {{"SAMPFUNCS\\kelvo.ini", settings}}, pack::PackReason::outside, "SAMPFUNCS\\kelvo.ini",
          "SAMPFUNCS\\x5Ckelvo.ini: not taken"},
         {"another case", {ini, {"sampfuncs/../x", "x"}}, pack::PackReason::outside, "sampfuncs/../x", ""},
-        {"another icon name", {ini, {"SAMPFUNCS/weapons_icons/M4ICON.png", placeholder("m4icon.png")}},
+        {"another icon name", {ini, {"SAMPFUNCS/weapons_icons/M4ICON.png", placeholderPng("m4icon.png")}},
          pack::PackReason::outside, "SAMPFUNCS/weapons_icons/M4ICON.png", ""},
         {"a link", {{"SAMPFUNCS/kelvo.ini", "/etc/passwd", 0120777}}, pack::PackReason::link, "SAMPFUNCS/kelvo.ini",
          "it is a link"},
         {"twice", {ini, ini}, pack::PackReason::duplicate, "SAMPFUNCS/kelvo.ini", "holds it twice"},
-        {"too large", {{"SAMPFUNCS/kelvo.ini", noise(sim::largestSettingsBytes + 1), 0100644, 0}},
+        {"too large", {{"SAMPFUNCS/kelvo.ini", packNoise(sim::largestSettingsBytes + 1), 0100644, 0}},
          pack::PackReason::entryTooLarge, "SAMPFUNCS/kelvo.ini",
          "says it is 1048577 bytes, more than the 1048576 it may have"},
         {"a bomb", {ini, {"SAMPFUNCS/weapons_icons/star.png", std::string(2 * 1024 * 1024, '\0')}},
          pack::PackReason::bomb, "SAMPFUNCS/weapons_icons/star.png", "a zip bomb's"},
         {"not a picture", {ini, {"SAMPFUNCS/weapons_icons/fist.png", "not a picture"}}, pack::PackReason::iconRefused,
          "SAMPFUNCS/weapons_icons/fist.png", "not taken: it is not a PNG"},
-        {"no settings", {{"SAMPFUNCS/weapons_icons/fist.png", placeholder("fist.png")}}, pack::PackReason::noSettings,
+        {"no settings", {{"SAMPFUNCS/weapons_icons/fist.png", placeholderPng("fist.png")}}, pack::PackReason::noSettings,
          "", "holds no SAMPFUNCS/kelvo.ini"},
         {"too many entries", many, pack::PackReason::tooManyEntries, "", "65 entries, more than the 64"},
     };
-    for (const HostileCase& c : cases) {
+    for (const HostilePack& c : cases) {
         TemporaryFolder folder;
-        makeZip(folder / "hostile.zip", c.items);
+        makeTestZip(folder / "hostile.zip", c.items);
         pack::PackContents contents;
         const pack::PackRefusal refusal = pack::readZip(folder / "hostile.zip", contents);
         EXPECT_EQ(refusal.reason, c.reason) << c.what;
@@ -216,32 +216,32 @@ TEST(PackReading, EveryHostileZipIsRefusedWithItsReasonAndEntry) {
 TEST(PackReading, LyingAndDamagedBytesAreRefused) {
     TemporaryFolder folder;
     const std::string zip = folder / "pack.zip";
-    makeZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedSettings()}});
+    makeTestZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedIni()}});
     // The uncompressed size, smaller than the data.
-    patchEntry(zip, 22, 24, 10, 4);
+    patchZipEntry(zip, 22, 24, 10, 4);
     pack::PackContents contents;
     pack::PackRefusal refusal = pack::readZip(zip, contents);
     EXPECT_EQ(refusal.reason, pack::PackReason::damaged);
     EXPECT_EQ(refusal.entry, "SAMPFUNCS/kelvo.ini");
 
     // The method: LZMA's number, which no pack uses.
-    makeZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedSettings()}});
-    patchEntry(zip, 8, 10, 14, 2);
+    makeTestZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedIni()}});
+    patchZipEntry(zip, 8, 10, 14, 2);
     refusal = pack::readZip(zip, contents);
     EXPECT_EQ(refusal.reason, pack::PackReason::unreadable);
     EXPECT_EQ(pack::refusalWords(refusal),
               "SAMPFUNCS/kelvo.ini: not taken: it is encrypted or not compressed with deflate");
 
-    makeZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedSettings(), 0100644, 0}});
+    makeTestZip(zip, {{"SAMPFUNCS/kelvo.ini", shippedIni(), 0100644, 0}});
     std::string bytes = fileBytes(zip);
     bytes[bytes.find("[Panels]")] = '{';
-    writeFile(zip, bytes);
+    writePackFile(zip, bytes);
     EXPECT_EQ(pack::readZip(zip, contents).reason, pack::PackReason::damaged);
 
-    writeFile(zip, "PK not a zip at all");
+    writePackFile(zip, "PK not a zip at all");
     EXPECT_EQ(pack::readZip(zip, contents).reason, pack::PackReason::notAZip);
 
-    writeFile(zip, "");
+    writePackFile(zip, "");
     fs::resize_file(zip, sim::largestPackBytes + 1);
     refusal = pack::readZip(zip, contents);
     EXPECT_EQ(refusal.reason, pack::PackReason::tooManyBytes);

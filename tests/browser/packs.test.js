@@ -68,6 +68,7 @@ test('Export for players downloads the pack kelvo-sim makes of the same work, th
   await clickOn(page, '#export-pack');
   const pack = await nextDownload(page);
   assert.equal(pack.name, 'neon.zip');
+  assert.equal(await messageText(page), 'neon.zip: kelvo.ini, the note and m4icon.png, to extract into the game folder.');
   const entries = await entriesOf(pack.bytes);
   assert.deepEqual(entries.map((e) => e.name),
     ['SAMPFUNCS/kelvo.ini', 'SAMPFUNCS/kelvo-pack.txt', 'SAMPFUNCS/weapons_icons/m4icon.png']);
@@ -100,7 +101,7 @@ test('a pack dropped or opened brings its layout and icons as one step, after th
 
   const page = await openStudio(session.browser);
   const layoutBefore = await moneyX(page);
-  assert.equal(await dropAndRead(page, 'pink.zip', pack), 'pink.zip was opened: its layout and 1 icons.');
+  assert.equal(await dropAndRead(page, 'pink.zip', pack), 'pink.zip was opened: its layout and star.png.');
   assert.equal(await moneyX(page), 100);
   assert.deepEqual(await ownIcons(page), ['star.png']);
   await clickOn(page, '#undo');

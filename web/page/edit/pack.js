@@ -69,7 +69,7 @@ export async function exportPack(name) {
   for (const file of files) await writer.add(file.entry, new Uint8ArrayReader(file.bytes));
   const zip = await writer.close();
   download(zip, `${trimmed}.zip`, 'application/zip');
-  say(texts.packExported(`${trimmed}.zip`, own.length));
+  say(texts.packExported(`${trimmed}.zip`, own));
 }
 
 /** @typedef {{ reason: string, entry: string, bytes: number, limit: number, compressed: number, picture?: PictureRefusalJson }} PackRefusalJson */
@@ -212,7 +212,7 @@ export async function openPackFile(file) {
   if (!(await openSettings(settings, { icons }, texts.askOpenPackTitle))) return;
   // The icons go to the storage at once, as icons added do.
   keepNow();
-  say(texts.packOpened(file.name, icons.size));
+  say(texts.packOpened(file.name, [...icons.keys()]));
 }
 
 /** @param {string} name */

@@ -224,11 +224,11 @@ export const textsEn = {
     + 'starts nor ends with a dot.',
   /** @type {(reason: string) => string} */
   packNotExported: (reason) => `The pack was not made: ${reason.replace(/\.?$/, '.')}`,
-  /** @type {(file: string, icons: number) => string} */
-  packExported: (file, icons) => `${file}: kelvo.ini, the note and ${icons} of your icons, to extract into the `
-    + 'game folder.',
-  /** @type {(file: string, icons: number) => string} */
-  packOpened: (file, icons) => `${file} was opened: its layout and ${icons} icons.`,
+  /** @type {(file: string, icons: string[]) => string} */
+  packExported: (file, icons) => `${file}: kelvo.ini, the note${icons.length ? ` and ${icons.join(', ')}` : ''}, to `
+    + 'extract into the game folder.',
+  /** @type {(file: string, icons: string[]) => string} */
+  packOpened: (file, icons) => `${file} was opened: its layout${icons.length ? ` and ${icons.join(', ')}` : ''}.`,
   /** @type {(file: string, entry: string, reason: string) => string} */
   packNotOpened: (file, entry, reason) => `${file}: ${entry ? `${entry}: ` : ''}not taken: ${reason.replace(/\.?$/, '.')}`,
   /** @type {(refusal: { reason: string, bytes: number, limit: number, compressed: number }, pack: PackEntries) => string} */
@@ -635,8 +635,9 @@ const textsRu = {
   packNameBad: 'Пакет не создан: в имени от 1 до 64 знаков, ни одного из \\ / : * ? " < > |, и оно не начинается '
     + 'и не кончается точкой.',
   packNotExported: (reason) => `Пакет не создан: ${reason.replace(/\.?$/, '.')}`,
-  packExported: (file, icons) => `${file}: kelvo.ini, заметка и ваши иконки (${icons}) — распакуйте в папку игры.`,
-  packOpened: (file, icons) => `${file} открыт: его раскладка и иконки (${icons}).`,
+  packExported: (file, icons) => `${file}: kelvo.ini, заметка${icons.length ? ` и ${icons.join(', ')}` : ''} — `
+    + 'распакуйте в папку игры.',
+  packOpened: (file, icons) => `${file} открыт: его раскладка${icons.length ? ` и ${icons.join(', ')}` : ''}.`,
   packNotOpened: (file, entry, reason) => `${file}: ${entry ? `${entry}: ` : ''}не взят: ${reason.replace(/\.?$/, '.')}`,
   packRefusal: ({ reason, bytes, limit, compressed }, pack) => /** @type {Record<string, () => string>} */ ({
     'too-many-bytes': () => `размер — ${bytes} байт, больше ${limit}, предела для пакета`,

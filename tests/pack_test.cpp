@@ -169,7 +169,7 @@ TEST(PackReading, EveryHostileZipIsRefusedWithItsReasonAndEntry) {
     const std::string settings = shippedIni();
     const ZipItem ini{"SAMPFUNCS/kelvo.ini", settings};
     std::vector<ZipItem> many{ini};
-    for (size_t i = 0; i < sim::largestPackEntries; ++i) many.push_back({"x" + std::to_string(i), "x"});
+    for (size_t i = 0; i < sim::largestPackEntries; ++i) many.push_back({std::string("x") + std::to_string(i), "x"});
     const std::vector<HostilePack> cases = {
         {"a way up", {ini, {"SAMPFUNCS/../kelvo.ini", settings}}, pack::PackReason::outside, "SAMPFUNCS/../kelvo.ini",
          "a pack holds only"},
@@ -204,7 +204,8 @@ TEST(PackReading, EveryHostileZipIsRefusedWithItsReasonAndEntry) {
         EXPECT_EQ(refusal.entry, c.entry) << c.what;
         const SimOutcome preview = startSim(folder, {"preview", "--pack", folder / "hostile.zip", "-o", folder / "p.png"});
         EXPECT_EQ(preview.status, 2) << c.what;
-        EXPECT_EQ(preview.err.rfind("kelvo-sim: --pack: " + folder / "hostile.zip" + ": ", 0), 0u) << preview.err;
+        const std::string start = std::string("kelvo-sim: --pack: ") + (folder / "hostile.zip") + ": ";
+        EXPECT_EQ(preview.err.rfind(start, 0), 0u) << preview.err;
         EXPECT_NE(preview.err.find(c.words), std::string::npos) << c.what << ": " << preview.err;
         EXPECT_FALSE(fs::exists(folder / "p.png")) << c.what;
     }
@@ -246,7 +247,7 @@ TEST(PackReading, LyingAndDamagedBytesAreRefused) {
     refusal = pack::readZip(zip, contents);
     EXPECT_EQ(refusal.reason, pack::PackReason::tooManyBytes);
     EXPECT_EQ(pack::refusalWords(refusal),
-              "not taken: it is " + std::to_string(sim::largestPackBytes + 1) + " bytes, more than the " +
+              std::string("not taken: it is ") + std::to_string(sim::largestPackBytes + 1) + " bytes, more than the " +
                   std::to_string(sim::largestPackBytes) + " a pack may have");
 }
 

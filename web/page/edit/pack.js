@@ -44,7 +44,7 @@ function packFiles(bytes) {
 
 // A file name of its own on every system, which the note names too.
 /** @param {string} name */
-export const goodPackName = (name) => /^[^\\/:*?"<>|\u0000-\u001f]{1,64}$/.test(name) && !/^\.|\.$/.test(name);
+const goodPackName = (name) => /^[^\\/:*?"<>|\u0000-\u001f]{1,64}$/.test(name) && !/^\.|\.$/.test(name);
 
 /** @param {string} name */
 export async function exportPack(name) {

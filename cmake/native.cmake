@@ -32,9 +32,14 @@ target_compile_options(kelvo PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_link_libraries(kelvo PRIVATE kelvo-sim-host)
 target_link_options(kelvo PRIVATE -Wl,--no-undefined -Wl,--version-script=${KELVO_PLUGIN_EXPORTS})
 
-add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} ${KELVO_COMMAND_LINE_SOURCES})
+# Packs are zip files through Debian's minizip, which the Windows and the
+# WebAssembly builds lack: their kelvo-sim says so (docs/packs.md).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+add_library(kelvo-runner STATIC ${KELVO_SCENARIO_SOURCES} ${KELVO_COMMAND_LINE_SOURCES} pack/zip_archive.cpp)
 kelvo_target_options(kelvo-runner)
-target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host)
+target_compile_definitions(kelvo-runner PUBLIC KELVO_ZIP_PACKS)
+target_link_libraries(kelvo-runner PUBLIC kelvo-sim-host PkgConfig::MINIZIP)
 add_dependencies(kelvo-runner kelvo)
 
 add_executable(kelvo-sim runner/main.cpp)

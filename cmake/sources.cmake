@@ -89,10 +89,12 @@ set(KELVO_COMMAND_LINE_SOURCES
   runner/command_words.cpp
   runner/check_command.cpp
   runner/fit_command.cpp
+  runner/pack_command.cpp
 )
 
 # The layout checker over the simulated host: where each element is, what
-# is off the screen or overlaps, and the share codes. The runner and the
+# is off the screen or overlaps, and the share codes; and what a pack may
+# hold (pack/pack_rules.cpp, its note made with the checker). The runner and the
 # page use it; it needs the scenario language's run.
 set(KELVO_CHECK_SOURCES
   check/element_boxes.cpp
@@ -107,6 +109,7 @@ set(KELVO_CHECK_SOURCES
   check/started_plugin.cpp
   check/min_cut.cpp
   check/ladder_program.cpp
+  pack/pack_rules.cpp
 )
 list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 

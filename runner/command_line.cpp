@@ -10,11 +10,13 @@ namespace runner {
 
 const char* const usageText =
     "usage: kelvo-sim [--dir DIR] [--plugin PATH] SCENARIO\n"
-    "       kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png] [--plugin PATH]\n"
+    "       kelvo-sim preview [--settings FILE] [--icons DIR | --pack NAME.zip] [--screen WxH] [--background FILE]\n"
+    "                         [-o FILE.png] [--plugin PATH]\n"
     "       kelvo-sim check [--settings FILE] [--screen WxH]... [--json] [--plugin PATH]\n"
     "       kelvo-sim code [--settings FILE] [--state NAME] | code --decode CODE [--fit WxH] -o FILE\n"
     "       kelvo-sim fit [--settings FILE] [--screen WxH]... [--keep NAME]... -o FILE [--plugin PATH]\n"
-    "       kelvo-sim --help | preview --help | check --help | code --help | fit --help | --version\n";
+    "       kelvo-sim pack --settings FILE [--icons DIR] -o NAME.zip [--plugin PATH]\n"
+    "       kelvo-sim --help | preview --help | check --help | code --help | fit --help | pack --help | --version\n";
 
 const char* const helpText =
     "Runs the Kelvo HUD plugin in a simulated game, one step of SCENARIO at a\n"
@@ -32,8 +34,8 @@ const char* const helpText =
     "2 for a bad command line. The steps are in docs/scenarios.md.\n";
 
 const char* const previewHelpText =
-    "usage: kelvo-sim preview [--settings FILE] [--icons DIR] [--screen WxH] [--background FILE] [-o FILE.png]\n"
-    "                         [--plugin PATH]\n"
+    "usage: kelvo-sim preview [--settings FILE] [--icons DIR | --pack NAME.zip] [--screen WxH]\n"
+    "                         [--background FILE] [-o FILE.png] [--plugin PATH]\n"
     "\n"
     "Draws one frame of a settings file with a typical game state and writes it\n"
     "as a PNG, then prints what the plugin said in chat about the file.\n"
@@ -42,6 +44,8 @@ const char* const previewHelpText =
     "                   (default: none, so the built-in layout)\n"
     "  --icons DIR      a folder of icons named as the plugin loads them (fist.png...)\n"
     "                   (default: the placeholder icons)\n"
+    "  --pack NAME.zip  a pack's settings file and icons (kelvo-sim pack), instead\n"
+    "                   of --settings and --icons\n"
     "  --screen WxH     the resolution, each side from 1 to 8192 (default: 1920x1080)\n"
     "  --background FILE  a PNG or JPEG picture behind the HUD, scaled to cover the\n"
     "                   screen (default: the sky and ground)\n"
@@ -94,6 +98,7 @@ void readPreview(Arguments& args, Invocation& invocation) {
         const std::string& a = args.take();
         if (a == "--settings") preview.settings = args.valueOf(a, "a settings file");
         else if (a == "--icons") preview.icons = args.valueOf(a, "a folder of icons");
+        else if (a == "--pack") preview.pack = args.valueOf(a, "a pack, NAME.zip");
         else if (a == "--background") preview.background = args.valueOf(a, "a PNG or JPEG picture");
         else if (a == "-o") preview.output = args.valueOf(a, "a file name for the picture");
         else if (a == "--screen") readScreen(args.valueOf(a, "WIDTHxHEIGHT, such as 1920x1080"), preview);
@@ -122,8 +127,11 @@ Invocation readCommandLine(const std::vector<std::string>& list) {
         readPreview(args, invocation);
         return invocation;
     }
-    if (args.more() && (list[0] == "check" || list[0] == "code" || list[0] == "fit")) {
-        invocation.action = list[0] == "check" ? Action::check : list[0] == "code" ? Action::code : Action::fit;
+    const std::pair<const char*, Action> commands[] = {
+        {"check", Action::check}, {"code", Action::code}, {"fit", Action::fit}, {"pack", Action::pack}};
+    for (const auto& [word, action] : commands) {
+        if (!args.more() || list[0] != word) continue;
+        invocation.action = action;
         invocation.commandWords.assign(list.begin() + 1, list.end());
         return invocation;
     }

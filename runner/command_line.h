@@ -17,21 +17,22 @@ struct UsageError {
 struct PreviewRequest {
     std::string settings;  // none: the built-in layout
     std::string icons;     // none: the placeholder icons
+    std::string pack;      // none: --settings and --icons
     std::string output = "kelvo-preview.png";
     int width = 1920;
     int height = 1080;
     std::string background;  // none: the sky and ground
 };
 
-enum class Action { run, preview, help, previewHelp, version, check, code, fit };
+enum class Action { run, preview, help, previewHelp, version, check, code, fit, pack };
 
 struct Invocation {
     Action action = Action::run;
     std::string scenario;
     scenario::RunOptions options;
     PreviewRequest preview;
-    // The words after `check`, `code` or `fit`, which runner/check_command.cpp
-    // and runner/fit_command.cpp read.
+    // The words after `check`, `code`, `fit` or `pack`, which their
+    // runner/*_command.cpp read.
     std::vector<std::string> commandWords;
 };
 

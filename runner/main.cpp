@@ -20,6 +20,7 @@
 #include "runner/command_line.h"
 #include "runner/fit_command.h"
 #include "runner/output.h"
+#include "runner/pack_command.h"
 #include "runner/preview.h"
 #include "runner/user_files.h"
 #include "scenario/scenario.h"
@@ -118,6 +119,7 @@ int carryOut(const runner::Invocation& invocation) {
         case runner::Action::check: return runner::checkCommand(invocation.commandWords, invocation.options);
         case runner::Action::code: return runner::codeCommand(invocation.commandWords, invocation.options);
         case runner::Action::fit: return runner::fitCommand(invocation.commandWords, invocation.options);
+        case runner::Action::pack: return runner::packCommand(invocation.commandWords, invocation.options);
         case runner::Action::run: break;
     }
     return runFile(invocation);

@@ -10,6 +10,8 @@
 #include "picture/picture_reader.h"
 #include "picture/placeholder_icons.h"
 #include "picture/png_file.h"
+#include "render/icon_files.h"
+#include "runner/pack_command.h"
 #include "runner/user_files.h"
 #include "sim/game_values.h"
 #include "sim/host_state.h"
@@ -53,10 +55,12 @@ std::string readPictureFile(const std::string& path, const std::string& option, 
     return readUserFile(path, what, picture::largestPictureBytes(use));
 }
 
+}  // namespace
+
 // Each icon the plugin loads, from the user's folder where it has one,
 // checked as the game's host will load it. Their sizes together are
 // checked first, so that one folder's icons are held within a bound.
-void addIcons(Steps& steps, const std::string& folder) {
+std::vector<std::pair<std::string, std::string>> readIconFolder(const std::string& folder) {
     needUserFolder(folder, "--icons");
     std::vector<fs::path> files;
     uintmax_t total = 0;
@@ -73,24 +77,40 @@ void addIcons(Steps& steps, const std::string& folder) {
                          " bytes together, more than the " + std::to_string(sim::largestIconFolderBytes) +
                          " the icons of one folder may have"};
     }
+    std::vector<std::pair<std::string, std::string>> icons;
     for (const fs::path& file : files) {
         std::string icon = readPictureFile(file.string(), "--icons", "icon", picture::PictureUse::icon);
         const picture::PictureRefusal refusal = picture::checkPicture(icon, picture::PictureUse::icon);
         if (refusal.refused()) throw refusedPicture("--icons", file.string(), refusal);
-        add(steps, {bare("write"), exact("SAMPFUNCS\\weapons_icons\\" + file.filename().string()), exact(icon)});
+        icons.emplace_back(file.filename().string(), std::move(icon));
     }
+    return icons;
+}
+
+namespace {
+
+void addIcons(Steps& steps, const std::vector<std::pair<std::string, std::string>>& icons) {
+    for (const auto& [name, bytes] : icons) add(steps, {bare("write"), exact(iconFolder + name), exact(bytes)});
 }
 
 // The checker's typical game state: health 76, armour 42, an M4 with 38
 // of 288, two stars, 21:27:45 on the clock.
 Steps previewSteps(const PreviewRequest& request) {
     Steps steps;
-    if (!request.settings.empty()) {
-        std::string settings = readUserFile(request.settings, "settings file", sim::largestSettingsBytes);
-        add(steps, {bare("write"), exact(settingsPath), exact(settings)});
+    if (!request.pack.empty()) {
+        // The player's game holds the game's own icons beside the pack's.
+        const pack::PackContents contents = readPackFile(request.pack);
+        add(steps, {bare("write"), exact(settingsPath), exact(contents.settings)});
+        add(steps, {bare("icons")});
+        addIcons(steps, contents.icons);
+    } else {
+        if (!request.settings.empty()) {
+            std::string settings = readUserFile(request.settings, "settings file", sim::largestSettingsBytes);
+            add(steps, {bare("write"), exact(settingsPath), exact(settings)});
+        }
+        if (request.icons.empty()) add(steps, {bare("icons")});
+        else addIcons(steps, readIconFolder(request.icons));
     }
-    if (request.icons.empty()) add(steps, {bare("icons")});
-    else addIcons(steps, request.icons);
     add(steps, {bare("screen"), bare(std::to_string(request.width)), bare(std::to_string(request.height))});
     const sim::GameValues& typical = check::stateNamed("typical")->values;
     for (const sim::GameValue& value : sim::gameValueTable()) {
@@ -105,6 +125,9 @@ Steps previewSteps(const PreviewRequest& request) {
 // The picture goes exactly where -o names it, whatever bytes the name
 // holds: the user's own command line, not a scenario's path.
 int preview(const PreviewRequest& request, const scenario::RunOptions& options) {
+    if (!request.pack.empty() && (!request.settings.empty() || !request.icons.empty())) {
+        throw UsageError{"preview: --pack holds the settings file and the icons: not with --settings or --icons"};
+    }
     needNoFolder(request.output, "-o");
     std::error_code error;
     std::string shown = fs::absolute(request.output, error).string();

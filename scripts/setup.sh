@@ -4,7 +4,7 @@
 # apt-get when everything is there already.
 source "$(dirname "$0")/lib.sh"
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev libminizip-dev
   fonts-dejavu-core fonttools zip)
 # The WebAssembly build and the browser tests in both browsers (--web, and
 # --all). A node that came with its own npm keeps it: Debian's npm would

@@ -171,5 +171,19 @@ for size in "$largest" $((largest + 1)); do
     echo "  FAIL  kelvo-sim on a scenario of $size bytes: $problem"
   fi
 done
+# The runner for node has no zip library: asked for a pack, it says where
+# packs are made and writes none.
+echo "== packs under node"
+count=$((count + 1))
+packStatus=0
+(cd "$work/limit" && node "$root/build-web/kelvo-sim.js" pack --settings "$root/kelvo.ini" -o pack.zip >/dev/null \
+  2>pack.err) || packStatus=$?
+if [ "$packStatus" = 1 ] && grep -q 'packs are made and read by the native kelvo-sim' "$work/limit/pack.err" &&
+  [ ! -e "$work/limit/pack.zip" ]; then
+  echo "  ok    kelvo-sim pack under node says where packs are made, and writes none"
+else
+  failed=$((failed + 1))
+  echo "  FAIL  kelvo-sim pack under node: exit status $packStatus, $(head -1 "$work/limit/pack.err")"
+fi
 echo "wasm-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -316,5 +316,14 @@ check "2000 /hudreload exit with" "$reload" 1
 check "and say" "$(tr -d '\r' <"$limits/errors" | sed -E 's/:[0-9]+:/:LINE:/')" "kelvo-sim: reload.scn:LINE: out of memory"
 check "and leave no temporary game folder" "$(find "$temp" -maxdepth 4 -name 'kelvo-game-*' | wc -l)" "$before"
 
+# The Windows runner has no zip library: asked for a pack, it says where
+# packs are made and writes none.
+packed=0
+(cd "$limits" && runWine wine "$work/bin/kelvo-sim.exe" pack --settings "$root/kelvo.ini" -o pack.zip >/dev/null \
+  2>errors) || packed=$?
+check "pack exits with" "$packed" 1
+check "and says where packs are made" "$(tr -d '\r' <"$limits/errors" | grep -c 'packs are made and read by the native kelvo-sim')" 1
+check "and writes none" "$([ -e "$limits/pack.zip" ] && echo a pack || echo none)" none
+
 echo "wine-leg: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -24,6 +24,18 @@ constexpr size_t largestIconBytes = 16 * 1024 * 1024;
 constexpr size_t largestIconFolderBytes = 64 * 1024 * 1024;
 constexpr size_t largestBackgroundBytes = 64 * 1024 * 1024;
 
+// A pack (kelvo-sim pack, Export for players): one zip of a settings
+// file, the icons of one folder and a short note, read whole. Each entry's
+// stated size is checked against its own limit before it is inflated, and
+// what it inflates to against its stated size; an entry stating more than
+// largestPackRatio times its stored bytes is a zip bomb's, beyond the few
+// kilobytes any entry may state freely.
+constexpr size_t largestPackNoteBytes = 64 * 1024;
+constexpr size_t largestPackBytes = largestSettingsBytes + largestIconFolderBytes + 1024 * 1024;
+constexpr size_t largestPackEntries = 64;
+constexpr uint64_t largestPackRatio = 100;
+constexpr uint64_t packRatioFreeBytes = 64 * 1024;
+
 // A picture's size as its header declares it, checked before anything is
 // decoded. An icon is drawn at most about 550 pixels wide (the weapon's,
 // on a screen 8192 wide), each side at most this; a background, of any

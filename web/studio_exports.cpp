@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "check/element_boxes.h"
+#include "check/json_words.h"
 #include "check/layout_check.h"
 #include "check/settings_fit.h"
 #include "check/share_code.h"
 #include "layout/hud_layout.h"
+#include "pack/pack_rules.h"
 #include "picture/picture_reader.h"
 #include "picture/placeholder_icons.h"
 #include "render/icon_files.h"
@@ -161,6 +163,42 @@ const char* parserName(scenario::SetParser parser) {
         case scenario::SetParser::pointOrNone: return "pointOrNone";
     }
     return "";
+}
+
+// A pack's entries as the page's zip library lists them, each as four
+// bytes of its name's length, little-endian, its name's bytes, its stored
+// and stated sizes as two little-endian doubles, a byte of flags (1 a
+// link, 2 encrypted) and a byte of its method.
+std::vector<pack::ZipEntry> packEntriesFrom(const uint8_t* data, int size) {
+    std::vector<pack::ZipEntry> entries;
+    int at = 0;
+    while (at + 4 <= size) {
+        uint32_t length = 0;
+        std::memcpy(&length, data + at, 4);
+        at += 4;
+        if (length > static_cast<uint32_t>(size - at) || size - at - static_cast<int>(length) < 18) break;
+        pack::ZipEntry entry;
+        entry.name.assign(reinterpret_cast<const char*>(data + at), length);
+        at += static_cast<int>(length);
+        double compressed = 0;
+        double bytes = 0;
+        std::memcpy(&compressed, data + at, 8);
+        std::memcpy(&bytes, data + at + 8, 8);
+        entry.compressedBytes = static_cast<uint64_t>(compressed);
+        entry.bytes = static_cast<uint64_t>(bytes);
+        entry.link = (data[at + 16] & 1) != 0;
+        entry.encrypted = (data[at + 16] & 2) != 0;
+        entry.method = data[at + 17];
+        at += 18;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+int packRefused(const pack::PackRefusal& refusal) {
+    if (!refusal.refused()) return 1;
+    result = pack::refusalJson(refusal);
+    return 0;
 }
 
 }  // namespace
@@ -323,6 +361,8 @@ EMSCRIPTEN_KEEPALIVE void studioLayoutModel() {
               std::to_string(layoutHeight) + "},\"scale\":{\"x\":" + number(scaleFactorX) + ",\"y\":" +
               number(scaleFactorY) + "},\"settingsPath\":" + scenario::jsonBytes(settingsPath) +
               ",\"iconFolder\":" + scenario::jsonBytes(iconFolder) + ",\"starIcon\":" + scenario::jsonBytes(starIconName) +
+              ",\"pack\":{\"settings\":" + scenario::jsonBytes(pack::settingsEntry()) + ",\"note\":" +
+              scenario::jsonBytes(pack::noteEntry()) + ",\"icons\":" + scenario::jsonBytes(pack::iconEntry("")) + "}" +
               ",\"clock\":{\"section\":" + scenario::jsonBytes(clockSection) + ",\"key\":" + scenario::jsonBytes(clockKey) +
               ",\"builtIn\":" + (clockBuiltIn ? "true" : "false") + "},\"screens\":[";
     for (const check::Screen& screen : check::listedScreens()) {
@@ -341,7 +381,9 @@ EMSCRIPTEN_KEEPALIVE void studioLimits() {
              "," + entry("iconFolderBytes", sim::largestIconFolderBytes) + "," +
              entry("backgroundBytes", sim::largestBackgroundBytes) + "," + entry("iconSide", sim::largestIconSide) +
              "," + entry("backgroundPixels", sim::largestBackgroundPixels) + "," +
-             entry("checkScreens", sim::largestCheckScreens) + "," + entry("fitScreens", sim::largestFitScreens) + "}";
+             entry("checkScreens", sim::largestCheckScreens) + "," + entry("fitScreens", sim::largestFitScreens) +
+             "," + entry("packBytes", sim::largestPackBytes) + "," + entry("packEntries", sim::largestPackEntries) +
+             "," + entry("packNoteBytes", sim::largestPackNoteBytes) + "}";
 }
 
 // The live plugin's element boxes on a screen, in one of the checker's
@@ -478,6 +520,70 @@ EMSCRIPTEN_KEEPALIVE int studioCheckPicture(const uint8_t* data, int size, int u
 EMSCRIPTEN_KEEPALIVE int studioCheckPictureHead(const uint8_t* data, int size, int use) {
     const picture::PictureRefusal refusal = picture::checkPictureHead(bytesOf(data, size), pictureUse(use));
     return refusal.refused() ? refusedPicture(refusal) : 1;
+}
+
+
+// The listed entries of a pack, checked as kelvo-sim checks them: 1 when
+// they are a pack's, 0 with the refusal as JSON (pack/pack_rules.h).
+EMSCRIPTEN_KEEPALIVE int studioCheckPackEntries(const uint8_t* data, int size) {
+    return packRefused(pack::checkEntries(packEntriesFrom(data, size)));
+}
+
+// One listed entry and what it inflated to (at most a byte past its
+// stated size): 1 when taken, 0 with the refusal as JSON.
+EMSCRIPTEN_KEEPALIVE int studioCheckPackContent(const uint8_t* entryData, int entrySize, const uint8_t* data,
+                                                int size) {
+    const std::vector<pack::ZipEntry> entries = packEntriesFrom(entryData, entrySize);
+    if (entries.size() != 1) {
+        result = "one entry, as studioCheckPackEntries takes them";
+        return 0;
+    }
+    return packRefused(pack::checkContent(entries[0], std::string(bytesOf(data, size))));
+}
+
+// The files of a pack of the live layout named `name`, as kelvo-sim pack
+// writes them, in their order: the settings file as Save writes it, the
+// note, and the designer's icons (their names one a line) as the game
+// folder holds them. Each file is four bytes of its entry's length,
+// little-endian, the entry, four bytes of its size and its bytes. 0 with
+// the reason.
+EMSCRIPTEN_KEEPALIVE int studioPackFiles(const char* name, const char* iconNames) {
+    HudLayout layout{};
+    bool showTime = false;
+    if (!liveLayout(layout, showTime)) {
+        result = "no plugin running";
+        return 0;
+    }
+    std::vector<std::pair<std::string, std::string>> icons;
+    std::istringstream names(iconNames != nullptr ? iconNames : "");
+    for (std::string icon; std::getline(names, icon);) {
+        std::string bytes;
+        if (pack::iconNameOf(pack::iconEntry(icon)).empty() ||
+            !web::readGameFile(std::string(iconFolder) + icon, bytes)) {
+            result = "no icon " + icon + " in the game folder";
+            return 0;
+        }
+        icons.emplace_back(icon, std::move(bytes));
+    }
+    std::string note;
+    try {
+        check::ElementFinder finder(check::runningPlugin());
+        note = pack::packNote(name != nullptr ? name : "", layout, showTime, finder);
+    } catch (const std::runtime_error& e) {
+        result = e.what();
+        return 0;
+    }
+    result.clear();
+    auto put = [](const std::string& bytes) {
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        result.append(reinterpret_cast<const char*>(&size), 4);
+        result += bytes;
+    };
+    for (const pack::PackFile& file : pack::packFiles(web::saveSettings(), note, std::move(icons))) {
+        put(file.entry);
+        put(file.bytes);
+    }
+    return 1;
 }
 
 // The fit of a settings file's bytes (a null pointer: the built-in layout)

@@ -54,6 +54,11 @@ interface StudioModule {
   _studioCheck(screens: number): number;
   _studioFit(bytes: number, size: number, screens: number, keep: number): number;
   _studioFittedLayout(): void;
+  // 1 with the pack's files as the result; 0 with the reason.
+  _studioPackFiles(name: number, icons: number): number;
+  // 1 when taken; 0 with the refusal as JSON.
+  _studioCheckPackEntries(entries: number, size: number): number;
+  _studioCheckPackContent(entry: number, entrySize: number, bytes: number, size: number): number;
 }
 
 // What every build takes at most (sim/limits.h): sides in pixels, files in
@@ -69,6 +74,17 @@ interface StudioLimits {
   backgroundPixels: number;
   checkScreens: number;
   fitScreens: number;
+  packBytes: number;
+  packEntries: number;
+  packNoteBytes: number;
+}
+
+// A pack's entries (pack/pack_rules.h): the settings file's, the note's,
+// and the icons' folder that each icon's name follows.
+interface PackEntries {
+  settings: string;
+  note: string;
+  icons: string;
 }
 
 // The elements of studio.html that the script uses as more than an
@@ -80,6 +96,7 @@ interface StudioElements {
   'custom-height': HTMLInputElement;
   'actual-size': HTMLInputElement;
   'settings-file': HTMLInputElement;
+  'pack-name': HTMLInputElement;
   'icon-files': HTMLInputElement;
   'undo': HTMLButtonElement;
   'redo': HTMLButtonElement;

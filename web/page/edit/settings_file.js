@@ -18,21 +18,27 @@ export function settingsBytes() {
   return resultBytesOf(() => Module._studioSaveSettings());
 }
 
-// A new game from these settings, whose layout and clock flag are then one step.
-/** @param {Bytes} settings */
-function startFrom(settings) {
-  commit('settings', { work: { settings } });
+// A new game from these settings (and the rest of the work given: a
+// pack's icons), whose layout and clock flag are then one step.
+/** @param {Bytes} settings @param {Partial<Work>} [rest] */
+function startFrom(settings, rest = {}) {
+  commit('settings', { work: { ...rest, settings } });
   startGame(getState().work);
   commit('started over', {}, { step: true });
 }
 
-/** @param {Bytes} bytes */
-export async function openSettings(bytes) {
-  if (hasUnsavedChanges(getState().work) && !(await ask(texts.askOpenTitle, texts.askOpenText, texts.askOpenOk))) return;
+// True when opened: the question over unsaved changes may keep the work,
+// and a game that cannot start says why.
+/** @param {Bytes} bytes @param {Partial<Work>} [rest] @param {string} [title] */
+export async function openSettings(bytes, rest = {}, title = texts.askOpenTitle) {
+  if (hasUnsavedChanges(getState().work) && !(await ask(title, texts.askOpenText, texts.askOpenOk))) return false;
+  let opened = false;
   attempt(() => {
-    startFrom(bytes);
+    startFrom(bytes, rest);
     commit('saved', (now) => ({ work: { saved: now.work.layout.slice() } }));
+    opened = true;
   });
+  return opened;
 }
 
 // A file's bytes, or a slice's; a file the browser can no longer read

@@ -20,6 +20,8 @@ export const lists = {
   settingsPath: '',
   iconFolder: '',
   starIcon: '',
+  /** @type {PackEntries} */
+  pack: { settings: '', note: '', icons: '' },
   clock: { section: '', key: '', builtIn: true },
   /** @type {{ width: number, height: number }[]} the checker's listed screens, smallest first */
   screens: [],

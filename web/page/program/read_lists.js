@@ -28,6 +28,7 @@ export function readLists() {
   lists.settingsPath = model.settingsPath;
   lists.iconFolder = model.iconFolder;
   lists.starIcon = model.starIcon;
+  lists.pack = model.pack;
   lists.clock = model.clock;
   lists.screens = model.screens;
   const values = JSON.parse(resultTextOf(() => Module._studioGameValues()));

@@ -47,6 +47,11 @@ export const textsEn = {
   openSettingsTitle: 'Open a kelvo.ini: the plugin reads it at start-up',
   saveSettings: 'Save kelvo.ini',
   saveSettingsTitle: 'The settings file as the plugin\'s own save writes it',
+  packName: 'Pack',
+  packNameTitle: 'The pack\'s name: its file is NAME.zip, and its note names the layout so',
+  exportPack: 'Export for players',
+  exportPackTitle: 'A zip to extract into the game folder: this kelvo.ini, your own icons (no placeholders) and '
+    + 'a note with the share code and the screens where the layout is clean',
   downloadPng: 'Download PNG',
   downloadPngTitle: 'The current frame as a PNG file',
   undo: 'Undo',
@@ -262,6 +267,39 @@ export const textsEn = {
   settingsKind: 'a settings file',
   /** @type {(name: string, reason: string) => string} */
   settingsNotOpened: (name, reason) => `${name} was not opened: ${reason}.`,
+  // Packs (pack/pack_rules.cpp): a refusal in the words kelvo-sim prints
+  // after the pack's name, the entry first where there is one.
+  askOpenPackTitle: 'Open this pack?',
+  packNameBad: 'The pack was not made: its name is 1 to 64 characters, none of \\ / : * ? " < > |, and it neither '
+    + 'starts nor ends with a dot.',
+  /** @type {(reason: string) => string} */
+  packNotExported: (reason) => `The pack was not made: ${reason.replace(/\.?$/, '.')}`,
+  /** @type {(file: string, icons: string[]) => string} */
+  packExported: (file, icons) => `${file}: kelvo.ini, the note${icons.length ? ` and ${icons.join(', ')}` : ''}, to `
+    + 'extract into the game folder.',
+  /** @type {(file: string, icons: string[]) => string} */
+  packOpened: (file, icons) => `${file} was opened: its layout${icons.length ? ` and ${icons.join(', ')}` : ''}.`,
+  /** @type {(file: string, entry: string, reason: string) => string} */
+  packNotOpened: (file, entry, reason) => `${file}: ${entry ? `${entry}: ` : ''}not taken: ${reason.replace(/\.?$/, '.')}`,
+  /** @type {(refusal: { reason: string, bytes: number, limit: number, compressed: number }, pack: PackEntries) => string} */
+  packRefusal: ({ reason, bytes, limit, compressed }, pack) => /** @type {Record<string, () => string>} */ ({
+    'too-many-bytes': () => `it is ${bytes} bytes, more than the ${limit} a pack may have`,
+    'not-a-zip': () => 'it is not a zip file, or a damaged one',
+    'too-many-entries': () => `it holds ${bytes} entries, more than the ${limit} a pack may have`,
+    outside: () => `a pack holds only ${pack.settings}, ${pack.note} and the icon files in ${pack.icons}`,
+    link: () => 'it is a link, and a pack holds files alone',
+    duplicate: () => 'the pack holds it twice',
+    unreadable: () => 'it is encrypted or not compressed with deflate',
+    'entry-too-large': () => `it says it is ${bytes} bytes, more than the ${limit} it may have`,
+    'icons-past-folder': () => `the icons would be ${bytes} bytes together, more than the ${limit} the icons of one `
+      + 'folder may have',
+    bomb: () => `it says it inflates from ${compressed} to ${bytes} bytes, more than ${limit} times over: a zip bomb's`,
+    'inflates-past': () => `its data inflates past the ${limit} bytes it says it has`,
+    damaged: () => 'it is damaged: cut short or changed since it was packed',
+    'no-settings': () => `it holds no ${pack.settings}`,
+  })[reason](),
+  /** @type {(names: string[]) => string} */
+  onePack: (names) => `${names.join(', ')}: a pack comes alone; the pack was opened and these were not.`,
   // A picture refused for its use ('icon' or 'background'), from the JSON of
   // the picture exports: the words kelvo-sim prints after the file's name
   // (picture/picture_refusal.cpp), said of "it".
@@ -590,6 +628,11 @@ const textsRu = {
   openSettingsTitle: 'Открыть kelvo.ini: плагин читает его при запуске',
   saveSettings: 'Сохранить kelvo.ini',
   saveSettingsTitle: 'Файл настроек в том виде, в каком его сохраняет сам плагин',
+  packName: 'Пакет',
+  packNameTitle: 'Имя пакета: его файл — ИМЯ.zip, и так раскладка названа в его заметке',
+  exportPack: 'Экспорт для игроков',
+  exportPackTitle: 'Zip-архив, который распаковывают в папку игры: этот kelvo.ini, ваши собственные иконки (без '
+    + 'заглушек) и заметка с кодом раскладки и экранами, на которых она чиста',
   downloadPng: 'Скачать PNG',
   downloadPngTitle: 'Текущий кадр в файле PNG',
   undo: 'Отменить',
@@ -803,6 +846,32 @@ const textsRu = {
   tooLarge: (size, limit, kind) => `размер файла — ${size} байт, больше ${limit} байт, предела для ${kind}`,
   settingsKind: 'файла настроек',
   settingsNotOpened: (name, reason) => `${name} не открыт: ${reason}.`,
+  askOpenPackTitle: 'Открыть этот пакет?',
+  packNameBad: 'Пакет не создан: в имени от 1 до 64 знаков, ни одного из \\ / : * ? " < > |, и оно не начинается '
+    + 'и не кончается точкой.',
+  packNotExported: (reason) => `Пакет не создан: ${reason.replace(/\.?$/, '.')}`,
+  packExported: (file, icons) => `${file}: kelvo.ini, заметка${icons.length ? ` и ${icons.join(', ')}` : ''} — `
+    + 'распакуйте в папку игры.',
+  packOpened: (file, icons) => `${file} открыт: его раскладка${icons.length ? ` и ${icons.join(', ')}` : ''}.`,
+  packNotOpened: (file, entry, reason) => `${file}: ${entry ? `${entry}: ` : ''}не взят: ${reason.replace(/\.?$/, '.')}`,
+  packRefusal: ({ reason, bytes, limit, compressed }, pack) => /** @type {Record<string, () => string>} */ ({
+    'too-many-bytes': () => `размер — ${bytes} байт, больше ${limit}, предела для пакета`,
+    'not-a-zip': () => 'это не zip-архив или повреждённый архив',
+    'too-many-entries': () => `в нём ${bytes} записей, больше ${limit}, предела для пакета`,
+    outside: () => `в пакете бывают только ${pack.settings}, ${pack.note} и файлы иконок в ${pack.icons}`,
+    link: () => 'это ссылка, а в пакете бывают только файлы',
+    duplicate: () => 'в пакете он дважды',
+    unreadable: () => 'он зашифрован или сжат не методом deflate',
+    'entry-too-large': () => `по его словам, в нём ${bytes} байт, больше ${limit}, его предела`,
+    'icons-past-folder': () => `вместе иконки заняли бы ${bytes} байт, больше ${limit} байт, предела для иконок `
+      + 'одной папки',
+    bomb: () => `по его словам, он разжимается из ${compressed} в ${bytes} байт, больше чем в ${limit} раз: это `
+      + 'zip-бомба',
+    'inflates-past': () => `его данные разжимаются больше чем в ${limit} байт, заявленных им`,
+    damaged: () => 'он повреждён: обрезан или изменён после упаковки',
+    'no-settings': () => `в нём нет ${pack.settings}`,
+  })[reason](),
+  onePack: (names) => `${names.join(', ')}: пакет открывается отдельно; открыт пакет, а эти файлы нет.`,
   pictureRefusal: (refusal, use) => {
     const { limits } = lists;
     const icon = use === 'icon';

@@ -1,6 +1,7 @@
 // Files in and out of the page: kelvo.ini opened (or dropped) and saved,
-// icons added, a background chosen, the frame as PNG, the whole trace;
-// files dropped anywhere on the page go where their names say.
+// packs exported and opened, icons added, a background chosen, the frame
+// as PNG, the whole trace; files dropped anywhere on the page go where
+// their names say.
 import { Module } from '../program/module.js';
 import { resultBytesOf } from '../program/calls.js';
 import { iconNames } from '../program/lists.js';
@@ -8,6 +9,7 @@ import { isBackdropFile } from '../game/pictures.js';
 import { texts } from '../texts/language.js';
 import { removeBackdrop, takeBackdrop } from '../edit/backdrop.js';
 import { addIcons } from '../edit/icons.js';
+import { exportPack, isPack, openPackFile } from '../edit/pack.js';
 import { openSettingsFile, saveSettings } from '../edit/settings_file.js';
 import { say } from '../state/messages.js';
 import { getState } from '../state/store.js';
@@ -38,13 +40,15 @@ const isSettings = (file) => file.name.toLowerCase().endsWith('.ini');
 
 export function wireFiles() {
   $('open-settings').addEventListener('click', () => $('settings-file').click());
-  fileField('settings-file', (files) => openSettingsFile(files[0]));
+  // The same control opens a kelvo.ini or a pack.
+  fileField('settings-file', (files) => (isPack(files[0].name) ? openPackFile(files[0]) : openSettingsFile(files[0])));
   $('add-icons').addEventListener('click', () => $('icon-files').click());
   fileField('icon-files', addIcons);
   $('choose-backdrop').addEventListener('click', () => $('backdrop-file').click());
   fileField('backdrop-file', (files) => takeBackdrop(files[0]));
   $('remove-backdrop').addEventListener('click', removeBackdrop);
   $('save-settings').addEventListener('click', saveSettings);
+  $('export-pack').addEventListener('click', () => exportPack($('pack-name').value));
   $('download-png').addEventListener('click', downloadPng);
   $('download-trace').addEventListener('click', () => download(new Blob(getState().session.trace.pieces),
     'kelvo-trace.txt', 'text/plain'));
@@ -59,9 +63,17 @@ export function wireFiles() {
     cover.hidden = true;
     const files = [...(event.dataTransfer?.files ?? [])];
     const icons = iconNames();
-    const settings = files.filter(isSettings);
-    const pictures = files.filter((f) => !isSettings(f) && isBackdropFile(f, icons));
-    const others = files.filter((f) => !isSettings(f) && !isBackdropFile(f, icons));
+    const packs = files.filter((f) => isPack(f.name));
+    const rest = files.filter((f) => !isPack(f.name));
+    const settings = rest.filter(isSettings);
+    const pictures = rest.filter((f) => !isSettings(f) && isBackdropFile(f, icons));
+    const others = rest.filter((f) => !isSettings(f) && !isBackdropFile(f, icons));
+    // A pack holds a kelvo.ini and icons: it comes alone.
+    if (packs.length) {
+      await openPackFile(packs[0]);
+      if (files.length > 1) say(texts.onePack(files.filter((f) => f !== packs[0]).map((f) => f.name)), true);
+      return;
+    }
     if (settings.length) await openSettingsFile(settings[0]);
     if (pictures.length) await takeBackdrop(pictures[0]);
     if (others.length) await addIcons(others);

@@ -32,6 +32,7 @@ import { $ } from './view/dom.js';
 import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
 import { snapshotPng, wireFiles } from './view/files.js';
 import { wireFindings } from './view/findings_panel.js';
+import { wireGallery } from './view/gallery_panel.js';
 import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
 import { buildLayoutTable } from './view/layout_table.js';
@@ -110,6 +111,7 @@ function startStudio() {
   wireMessage();
   wireShare();
   wireSheet();
+  wireGallery();
   wireChat();
   wireFindings(() => drawAll(getState()));
   whenViewChanges(() => {

@@ -98,6 +98,9 @@ interface StudioElements {
   'mend': HTMLButtonElement;
   'sheet': HTMLDialogElement;
   'open-sheet': HTMLButtonElement;
+  'gallery': HTMLDialogElement;
+  'gallery-screen': HTMLSelectElement;
+  'open-gallery': HTMLButtonElement;
   'move-pairs': HTMLInputElement;
   'snap': HTMLInputElement;
 }
@@ -218,6 +221,8 @@ interface View {
   finding: number;
   // What the live region last said to screen readers.
   announcement: string;
+  // The screen the gallery draws its layouts at; null: the listed one nearest the work's.
+  galleryScreen: number[] | null;
 }
 
 interface Message {
@@ -260,6 +265,14 @@ interface Session {
   // The session's whole trace, as the host wrote it, in the pieces each
   // frame added: its last 64 MB.
   trace: { pieces: Bytes[], bytes: number };
+  // The gallery's pictures drawn in this visit, by layout file and screen.
+  galleryPictures: Map<string, GalleryPicture>;
+}
+
+// A gallery picture as a PNG's address, or why it could not be drawn.
+interface GalleryPicture {
+  url: string;
+  error: string;
 }
 
 interface State {

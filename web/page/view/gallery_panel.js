@@ -1,0 +1,120 @@
+// The gallery: each layout of layouts/ as the plugin draws it at the
+// screen chosen in the gallery, what it is for and where the checker finds
+// it clean; choosing one takes it as a kelvo.ini is opened, one step for
+// Undo.
+import { lists } from '../program/lists.js';
+import { openGalleryLayout } from '../edit/settings_file.js';
+import { readGalleryFile, saidIn } from '../edit/gallery_files.js';
+import { drawGalleryPictures, pictureKey, stopGalleryPictures } from '../game/gallery_pictures.js';
+import { texts } from '../texts/language.js';
+import { attempt } from '../state/messages.js';
+import { commit, getState, subscribe } from '../state/store.js';
+import { $ } from './dom.js';
+
+/** @type {import('../edit/gallery_files.js').GalleryLayout[]} */
+let layouts = [];
+// The language the items were made in.
+let itemsLanguage = '';
+
+const screenName = (/** @type {number[]} */ [width, height]) => `${width}x${height}`;
+const shownScreen = (/** @type {string} */ name) => name.replace('x', ' × ');
+
+// The listed screen nearest to the one being edited, where the gallery opens.
+/** @param {number[]} screen */
+function nearestListed([width, height]) {
+  const distance = (/** @type {{ width: number, height: number }} */ s) => Math.abs(s.width - width) + Math.abs(s.height - height);
+  const nearest = lists.screens.reduce((best, s) => (distance(s) < distance(best) ? s : best));
+  return [nearest.width, nearest.height];
+}
+
+/** @param {import('../edit/gallery_files.js').GalleryLayout} layout */
+async function choose(layout) {
+  if (await openGalleryLayout(/** @type {Bytes} */ (new TextEncoder().encode(layout.settings)))) {
+    $('gallery').close();
+  }
+}
+
+/** @param {string} language */
+function makeItems(language) {
+  itemsLanguage = language;
+  const listed = lists.screens.map((s) => screenName([s.width, s.height]));
+  $('gallery-items').replaceChildren(...layouts.map((layout, i) => {
+    const name = saidIn(layout, 'name', language);
+    const item = document.createElement('li');
+    item.className = 'gallery-item';
+    item.dataset.file = layout.file;
+    const heading = document.createElement('h3');
+    heading.id = `gallery-name-${i}`;
+    heading.textContent = name;
+    const picture = document.createElement('img');
+    picture.className = 'picture';
+    const purpose = document.createElement('p');
+    purpose.textContent = saidIn(layout, 'for', language);
+    const clean = document.createElement('p');
+    clean.className = 'clean-list';
+    clean.textContent = layout.clean.length === listed.length && listed.every((s) => layout.clean.includes(s))
+      ? texts.galleryCleanEverywhere : texts.galleryCleanAt(layout.clean.map(shownScreen));
+    const here = document.createElement('p');
+    here.className = 'here';
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = texts.galleryChoose;
+    button.setAttribute('aria-label', texts.galleryChooseLabel(name));
+    button.addEventListener('click', () => choose(layout));
+    item.append(heading, picture, purpose, clean, here, button);
+    return item;
+  }));
+}
+
+// Only what the screen or a new picture changes is set again, so that the
+// focus stays where it is.
+/** @param {State} state */
+function drawGallery({ view, session }) {
+  const screen = view.galleryScreen ?? nearestListed(getState().work.screen);
+  if (itemsLanguage !== view.language) makeItems(view.language);
+  const select = $('gallery-screen');
+  select.value = screenName(screen);
+  [...$('gallery-items').children].forEach((item, i) => {
+    const layout = layouts[i];
+    const name = saidIn(layout, 'name', view.language);
+    const picture = session.galleryPictures.get(pictureKey(layout, screen));
+    const image = /** @type {HTMLImageElement} */ (item.querySelector('img'));
+    image.style.setProperty('--aspect', `${screen[0]} / ${screen[1]}`);
+    const url = picture?.url ?? '';
+    if (image.getAttribute('src') !== url) {
+      if (url) image.src = url;
+      else image.removeAttribute('src');
+    }
+    image.alt = picture ? (url ? texts.galleryPictureAlt(name, shownScreen(screenName(screen)))
+      : texts.galleryPictureFailed(picture.error)) : texts.galleryDrawing;
+    image.dataset.screen = screenName(screen);
+    image.dataset.drawn = url ? '1' : '';
+    const here = /** @type {HTMLElement} */ (item.querySelector('.here'));
+    const clean = layout.clean.includes(screenName(screen));
+    here.className = `here ${clean ? 'clean-here' : 'faulty-here'}`;
+    here.textContent = (clean ? texts.galleryCleanHere : texts.galleryFaultyHere)(shownScreen(screenName(screen)));
+  });
+  drawGalleryPictures(layouts, screen);
+}
+
+export function wireGallery() {
+  const block = document.getElementById('gallery-files');
+  layouts = JSON.parse(block?.textContent || '[]').map((/** @type {{ name: string, text: string }} */ f) => readGalleryFile(f.name, f.text));
+  const dialog = $('gallery');
+  const select = $('gallery-screen');
+  for (const { width, height } of lists.screens) select.add(new Option(shownScreen(screenName([width, height])), screenName([width, height])));
+  select.addEventListener('change', () => {
+    const [width, height] = select.value.split('x').map(Number);
+    commit('gallery screen', { view: { galleryScreen: [width, height] } });
+  });
+  $('open-gallery').addEventListener('click', () => attempt(() => {
+    dialog.showModal();
+    drawGallery(getState());
+  }));
+  dialog.addEventListener('close', stopGalleryPictures);
+  subscribe((now, before) => {
+    if (!dialog.open) return;
+    if (now.view.galleryScreen !== before.view.galleryScreen || now.view.language !== before.view.language
+      || now.session.galleryPictures !== before.session.galleryPictures) drawGallery(now);
+  });
+}

@@ -39,7 +39,7 @@ async function openGallery(page) {
 
 // Once every picture of the gallery is drawn at that screen.
 async function drawnAt(page, screen) {
-  await page.waitForFunction((s) => [...document.querySelectorAll('#gallery-items img')]
+  await page.waitForFunction((s) => [...document.querySelectorAll('#gallery-items img.picture')]
     .every((image) => image.dataset.drawn === '1' && image.dataset.screen === s && image.complete), { timeout: 60000 }, screen);
 }
 
@@ -52,7 +52,7 @@ async function differingPixels(page, file, png) {
       canvas.drawImage(picture, 0, 0);
       return canvas.getImageData(0, 0, picture.width, picture.height).data;
     };
-    const image = document.querySelector(`#gallery-items li[data-file="${name}"] img`);
+    const image = document.querySelector(`#gallery-items li[data-file="${name}"] img.picture`);
     const shown = await pixels(await (await fetch(image.src)).blob());
     const expected = await pixels(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: 'image/png' }));
     if (shown.length !== expected.length) return -1;
@@ -72,6 +72,8 @@ test('the gallery draws every file of layouts/ as kelvo-sim preview does, at the
   for (const screen of ['800x600', '3440x1440']) {
     await page.select('#gallery-screen', screen);
     await drawnAt(page, screen);
+    // Each with a close-up of its HUD.
+    assert.equal(await page.$$eval('#gallery-items .close-up', (boxes) => boxes.filter((b) => !b.hidden).length), files.length);
     for (const file of files) {
       const png = path.join(work, `${file}-${screen}.png`);
       const native = runSim(['preview', '--settings', path.join(folder, file), '--screen', screen, '-o', png], work);

@@ -269,10 +269,12 @@ interface Session {
   galleryPictures: Map<string, GalleryPicture>;
 }
 
-// A gallery picture as a PNG's address, or why it could not be drawn.
+// A gallery picture as a PNG's address and the box of its HUD's pixels,
+// or why it could not be drawn.
 interface GalleryPicture {
   url: string;
   error: string;
+  region: CheckBox | null;
 }
 
 interface State {

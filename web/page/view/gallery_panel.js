@@ -46,6 +46,9 @@ function makeItems(language) {
     const heading = document.createElement('h3');
     heading.id = `gallery-name-${i}`;
     heading.textContent = name;
+    const closeUp = document.createElement('div');
+    closeUp.className = 'close-up';
+    closeUp.append(document.createElement('img'));
     const picture = document.createElement('img');
     picture.className = 'picture';
     const purpose = document.createElement('p');
@@ -61,9 +64,34 @@ function makeItems(language) {
     button.textContent = texts.galleryChoose;
     button.setAttribute('aria-label', texts.galleryChooseLabel(name));
     button.addEventListener('click', () => choose(layout));
-    item.append(heading, picture, purpose, clean, here, button);
+    item.append(heading, closeUp, picture, purpose, clean, here, button);
     return item;
   }));
+}
+
+/** @param {HTMLImageElement} image @param {string} url */
+function showPicture(image, url) {
+  if (image.getAttribute('src') === url) return;
+  if (url) image.src = url;
+  else image.removeAttribute('src');
+}
+
+// The HUD's region of the picture, shown at up to twice its pixels: the
+// whole picture in a box of the region's shape, moved so that the region
+// fills it.
+/** @param {HTMLElement} box @param {string} url @param {CheckBox | null} region @param {number[]} screen */
+function showCloseUp(box, url, region, [width, height]) {
+  box.hidden = !url || !region;
+  if (box.hidden || !region) return;
+  const image = /** @type {HTMLImageElement} */ (box.firstElementChild);
+  showPicture(image, url);
+  image.alt = '';
+  box.style.aspectRatio = `${region.width} / ${region.height}`;
+  box.style.maxWidth = `${2 * region.width}px`;
+  image.style.width = `${(100 * width) / region.width}%`;
+  image.style.left = `${(-100 * region.x) / region.width}%`;
+  image.style.top = `${(-100 * region.y) / region.height}%`;
+  image.style.height = `${(100 * height) / region.height}%`;
 }
 
 // Only what the screen or a new picture changes is set again, so that the
@@ -78,17 +106,15 @@ function drawGallery({ view, session }) {
     const layout = layouts[i];
     const name = saidIn(layout, 'name', view.language);
     const picture = session.galleryPictures.get(pictureKey(layout, screen));
-    const image = /** @type {HTMLImageElement} */ (item.querySelector('img'));
+    const image = /** @type {HTMLImageElement} */ (item.querySelector('img.picture'));
     image.style.setProperty('--aspect', `${screen[0]} / ${screen[1]}`);
     const url = picture?.url ?? '';
-    if (image.getAttribute('src') !== url) {
-      if (url) image.src = url;
-      else image.removeAttribute('src');
-    }
+    showPicture(image, url);
     image.alt = picture ? (url ? texts.galleryPictureAlt(name, shownScreen(screenName(screen)))
       : texts.galleryPictureFailed(picture.error)) : texts.galleryDrawing;
     image.dataset.screen = screenName(screen);
     image.dataset.drawn = url ? '1' : '';
+    showCloseUp(/** @type {HTMLElement} */ (item.querySelector('.close-up')), url, picture?.region ?? null, screen);
     const here = /** @type {HTMLElement} */ (item.querySelector('.here'));
     const clean = layout.clean.includes(screenName(screen));
     here.className = `here ${clean ? 'clean-here' : 'faulty-here'}`;

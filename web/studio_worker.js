@@ -5,7 +5,9 @@
 // starts a worker from its text for each run; in such a worker it runs the one
 // scenario the page sends, in the worker's own instance of the program,
 // and posts to the page its trace as it comes, its progress now and then,
-// and its end: {done, progress, snapshot, error}.
+// and its end: {done, progress, snapshot, error}. Sent {check: bytes}, it
+// runs the checker on those settings instead and posts {done, report,
+// error}, the report as the checker's JSON.
 if (typeof document != 'undefined') {
   Module.programScript = document.currentScript;
 } else {
@@ -14,6 +16,7 @@ if (typeof document != 'undefined') {
     var progressEvery = 50;
     var latin1 = new TextDecoder('latin1');
     var scenario = null;
+    var checked = null;
     var initialized = false;
     var started = false;
     var progress = null;
@@ -40,9 +43,26 @@ if (typeof document != 'undefined') {
       return Module.HEAPU8.slice(at, at + Module._studioResultSize());
     }
 
+    function check() {
+      try {
+        var at = Module._malloc(Math.max(checked.length, 1));
+        Module.HEAPU8.set(checked, at);
+        var ran = Module._studioCheckSettings(at, checked.length);
+        Module._free(at);
+        var text = latin1.decode(resultBytes());
+        postMessage({ done: true, report: ran ? text : null, error: ran ? null : text });
+      } catch (reason) {
+        postMessage({ done: true, report: null, error: stopped(reason) });
+      }
+    }
+
     function run() {
-      if (started || scenario === null || !initialized) return;
+      if (started || (scenario === null && checked === null) || !initialized) return;
       started = true;
+      if (checked !== null) {
+        check();
+        return;
+      }
       try {
         var at = Module._malloc(Math.max(scenario.length, 1));
         Module.HEAPU8.set(scenario, at);
@@ -76,7 +96,8 @@ if (typeof document != 'undefined') {
       run();
     };
     self.onmessage = function (event) {
-      scenario = new Uint8Array(event.data);
+      if (event.data && event.data.check) checked = new Uint8Array(event.data.check);
+      else scenario = new Uint8Array(event.data);
       run();
     };
   })();

@@ -1,9 +1,9 @@
 // Kelvo Studio's gallery: every settings file of layouts/, drawn by the
 // plugin as `kelvo-sim preview` draws it at the screen chosen in the
-// gallery, with where its comment says the checker finds it clean (a
-// native test holds the files to that); taking one is one step for Undo
-// and asks first over unsaved changes; all of it from the keyboard and in
-// both languages.
+// gallery, with where the page's checker finds it clean, which is where
+// the file's comment says (a native test holds the files to the native
+// checker); taking one is one step for Undo and asks first over unsaved
+// changes; all of it from the keyboard and in both languages.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -72,6 +72,7 @@ test('the gallery draws every file of layouts/ as kelvo-sim preview does, at the
   for (const screen of ['800x600', '3440x1440']) {
     await page.select('#gallery-screen', screen);
     await drawnAt(page, screen);
+    await page.waitForFunction(() => [...document.querySelectorAll('#gallery-items .here')].every((p) => p.dataset.checked === '1'));
     // Each with a close-up of its HUD.
     assert.equal(await page.$$eval('#gallery-items .close-up', (boxes) => boxes.filter((b) => !b.hidden).length), files.length);
     for (const file of files) {

@@ -267,6 +267,16 @@ interface Session {
   trace: { pieces: Bytes[], bytes: number };
   // The gallery's pictures drawn in this visit, by layout file and screen.
   galleryPictures: Map<string, GalleryPicture>;
+  // Where the checker finds each gallery layout clean, by file.
+  galleryChecks: Map<string, GalleryCheck>;
+}
+
+// The listed screens at which the checker finds a layout clean, of how
+// many, or why it could not run.
+interface GalleryCheck {
+  clean: string[];
+  all: number;
+  error: string;
 }
 
 // A gallery picture as a PNG's address and the box of its HUD's pixels,

@@ -3,9 +3,9 @@
 // comment lines `; KEY: VALUE` saying what it is: `name` and `for` (what
 // it is for) in English, `name.ru` and `for.ru` in Russian, and `clean at`,
 // the listed screens at which the checker finds it clean, which a test
-// holds it to (tests/gallery_test.cpp).
+// holds it to (tests/gallery_test.cpp); the page runs the checker itself.
 
-/** @typedef {{ file: string, said: Map<string, string>, clean: string[], settings: string }} GalleryLayout */
+/** @typedef {{ file: string, said: Map<string, string>, settings: string }} GalleryLayout */
 
 // A file by its name and text: what its comment lines say, and its
 // settings without them, so that a layout taken from the gallery and then
@@ -18,8 +18,7 @@ export function readGalleryFile(file, text) {
     const found = /^;\s*([a-z]+(?:\.[a-z]+| at)?):\s*(.*)$/.exec(line);
     if (found) said.set(found[1], found[2].trim());
   }
-  const clean = (said.get('clean at') ?? '').split(/\s+/).filter(Boolean);
-  return { file, said, clean, settings: text.replace(/^;.*(\r?\n|$)/gm, '') };
+  return { file, said, settings: text.replace(/^;.*(\r?\n|$)/gm, '') };
 }
 
 // What the file says under a key in the page's language, else in English.

@@ -10,6 +10,15 @@ let scenarioWorkerUrl = null;
 
 /** @typedef {{ trace: string, snapshot: Uint8Array | null, error: string | null }} ScenarioRun */
 
+// A worker with an instance of the program of its own.
+function programWorker() {
+  if (!scenarioWorkerUrl) {
+    const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
+    scenarioWorkerUrl = URL.createObjectURL(script);
+  }
+  return new Worker(scenarioWorkerUrl);
+}
+
 // Resolves to the run; rejects with the signal's reason when it is aborted.
 /** @param {Uint8Array} bytes @param {AbortSignal | undefined} signal @param {((progress: object) => void) | undefined} onProgress */
 function runInWorker(bytes, signal, onProgress) {
@@ -18,11 +27,7 @@ function runInWorker(bytes, signal, onProgress) {
       reject(signal.reason);
       return;
     }
-    if (!scenarioWorkerUrl) {
-      const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
-      scenarioWorkerUrl = URL.createObjectURL(script);
-    }
-    const worker = new Worker(scenarioWorkerUrl);
+    const worker = programWorker();
     // Pieces joined as they come: the text is put together only when read.
     let trace = '';
     const cancel = () => {
@@ -69,4 +74,37 @@ export function runScenario(scenario, options) {
     return { trace: '', snapshot: null, error: `cannot read the scenario: it is larger than ${largest} bytes` };
   }
   return runInWorker(bytes, signal, onProgress);
+}
+
+// The checker's report on a settings file at the listed screens, from a
+// worker of its own, or why the plugin could not run; rejects with the
+// signal's reason when it is aborted.
+/** @param {Uint8Array} settings @param {AbortSignal} signal @returns {Promise<{ report: CheckReport | null, error: string }>} */
+export function checkInWorker(settings, signal) {
+  return new Promise((resolve, reject) => {
+    if (signal.aborted) {
+      reject(signal.reason);
+      return;
+    }
+    const worker = programWorker();
+    const cancel = () => {
+      worker.terminate();
+      reject(signal.reason);
+    };
+    signal.addEventListener('abort', cancel, { once: true });
+    /** @param {{ report: CheckReport | null, error: string }} result */
+    const end = (result) => {
+      worker.terminate();
+      signal.removeEventListener('abort', cancel);
+      resolve(result);
+    };
+    worker.onmessage = ({ data }) => {
+      if (data.done) end({ report: data.report === null ? null : JSON.parse(data.report), error: data.error ?? '' });
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      end({ report: null, error: `the simulator stopped: ${event.message || 'its worker failed'}` });
+    };
+    worker.postMessage({ check: settings });
+  });
 }

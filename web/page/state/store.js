@@ -20,7 +20,8 @@ function emptyState() {
     session: { started: false, moveMode: false, hudDrawn: true, shutDown: false, textureLoads: new Map(),
       chatAnswers: [], message: null, setAside: [], keeping: false, storageRefused: false, backdropKept: false,
       placeholders: new Map(), lastPointer: null, report: null, reportKey: '', reportFailed: '', gamesStarted: 0,
-      trace: { pieces: [], bytes: 0 }, galleryPictures: new Map() },
+      trace: { pieces: [], bytes: 0 }, galleryPictures: new Map(),
+      galleryChecks: new Map() },
   };
 }
 

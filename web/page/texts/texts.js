@@ -373,10 +373,14 @@ export const textsEn = {
   galleryOpen: 'Gallery…',
   galleryOpenTitle: 'Layouts made for kinds of screens, each drawn by the plugin: take one to start from',
   galleryTitle: 'Gallery of layouts',
-  galleryNote: 'Each layout as the plugin draws it at the screen chosen here, in the typical game state. '
-    + 'Taking one is one step that Undo takes back.',
+  galleryNote: 'Each layout as the plugin draws it at the screen chosen here, in the typical game state, and '
+    + 'where the checker finds it clean. Taking one is one step that Undo takes back.',
   galleryScreen: 'Drawn at',
   galleryCleanEverywhere: 'Clean at every listed screen',
+  galleryCleanNowhere: 'Clean at none of the listed screens',
+  galleryChecking: 'Checking at every listed screen…',
+  /** @type {(reason: string) => string} */
+  galleryCheckFailed: (reason) => `The checker could not run: ${reason}`,
   /** @type {(screens: string[]) => string} */
   galleryCleanAt: (screens) => `Clean at ${screens.join(', ')}`,
   /** @type {(screen: string) => string} */
@@ -741,10 +745,13 @@ const textsRu = {
   galleryOpen: 'Галерея…',
   galleryOpenTitle: 'Раскладки для разных экранов, каждая нарисована плагином: возьмите одну за основу',
   galleryTitle: 'Галерея раскладок',
-  galleryNote: 'Каждая раскладка так, как её рисует плагин на выбранном здесь экране, в типичном состоянии игры. '
-    + 'Взять раскладку — один шаг, который отменяет «Отменить».',
+  galleryNote: 'Каждая раскладка так, как её рисует плагин на выбранном здесь экране, в типичном состоянии игры, '
+    + 'и где проверка находит её чистой. Взять раскладку — один шаг, который отменяет «Отменить».',
   galleryScreen: 'Экран',
   galleryCleanEverywhere: 'Чисто на всех экранах списка',
+  galleryCleanNowhere: 'Не чисто ни на одном экране списка',
+  galleryChecking: 'Проверка на всех экранах списка…',
+  galleryCheckFailed: (reason) => `Проверку не удалось провести: ${reason}`,
   galleryCleanAt: (screens) => `Чисто на ${screens.join(', ')}`,
   galleryCleanHere: (screen) => `Чисто на ${screen}`,
   galleryFaultyHere: (screen) => `Не чисто на ${screen}: проверка находит там ошибки`,

@@ -1,10 +1,11 @@
 // The gallery: each layout of layouts/ as the plugin draws it at the
-// screen chosen in the gallery, what it is for and where the checker finds
-// it clean; choosing one takes it as a kelvo.ini is opened, one step for
-// Undo.
+// screen chosen in the gallery, what it is for and where the checker, run
+// on it here, finds it clean; choosing one takes it as a kelvo.ini is
+// opened, one step for Undo.
 import { lists } from '../program/lists.js';
 import { openGalleryLayout } from '../edit/settings_file.js';
 import { readGalleryFile, saidIn } from '../edit/gallery_files.js';
+import { checkGalleryLayouts, stopGalleryChecks } from '../game/gallery_checks.js';
 import { drawGalleryPictures, pictureKey, stopGalleryPictures } from '../game/gallery_pictures.js';
 import { texts } from '../texts/language.js';
 import { attempt } from '../state/messages.js';
@@ -37,7 +38,6 @@ async function choose(layout) {
 /** @param {string} language */
 function makeItems(language) {
   itemsLanguage = language;
-  const listed = lists.screens.map((s) => screenName([s.width, s.height]));
   $('gallery-items').replaceChildren(...layouts.map((layout, i) => {
     const name = saidIn(layout, 'name', language);
     const item = document.createElement('li');
@@ -55,8 +55,6 @@ function makeItems(language) {
     purpose.textContent = saidIn(layout, 'for', language);
     const clean = document.createElement('p');
     clean.className = 'clean-list';
-    clean.textContent = layout.clean.length === listed.length && listed.every((s) => layout.clean.includes(s))
-      ? texts.galleryCleanEverywhere : texts.galleryCleanAt(layout.clean.map(shownScreen));
     const here = document.createElement('p');
     here.className = 'here';
     const button = document.createElement('button');
@@ -115,12 +113,28 @@ function drawGallery({ view, session }) {
     image.dataset.screen = screenName(screen);
     image.dataset.drawn = url ? '1' : '';
     showCloseUp(/** @type {HTMLElement} */ (item.querySelector('.close-up')), url, picture?.region ?? null, screen);
-    const here = /** @type {HTMLElement} */ (item.querySelector('.here'));
-    const clean = layout.clean.includes(screenName(screen));
-    here.className = `here ${clean ? 'clean-here' : 'faulty-here'}`;
-    here.textContent = (clean ? texts.galleryCleanHere : texts.galleryFaultyHere)(shownScreen(screenName(screen)));
+    showClean(item, session.galleryChecks.get(layout.file), screenName(screen));
   });
   drawGalleryPictures(layouts, screen);
+}
+
+// Where the checker finds the layout clean, and whether at the screen shown.
+/** @param {Element} item @param {GalleryCheck | undefined} check @param {string} screen */
+function showClean(item, check, screen) {
+  const list = /** @type {HTMLElement} */ (item.querySelector('.clean-list'));
+  const here = /** @type {HTMLElement} */ (item.querySelector('.here'));
+  here.dataset.checked = check ? '1' : '';
+  if (!check || check.error) {
+    list.textContent = check ? texts.galleryCheckFailed(check.error) : texts.galleryChecking;
+    here.textContent = '';
+    here.className = 'here';
+    return;
+  }
+  list.textContent = check.clean.length === check.all ? texts.galleryCleanEverywhere
+    : check.clean.length ? texts.galleryCleanAt(check.clean.map(shownScreen)) : texts.galleryCleanNowhere;
+  const clean = check.clean.includes(screen);
+  here.className = `here ${clean ? 'clean-here' : 'faulty-here'}`;
+  here.textContent = (clean ? texts.galleryCleanHere : texts.galleryFaultyHere)(shownScreen(screen));
 }
 
 export function wireGallery() {
@@ -135,12 +149,17 @@ export function wireGallery() {
   });
   $('open-gallery').addEventListener('click', () => attempt(() => {
     dialog.showModal();
+    checkGalleryLayouts(layouts);
     drawGallery(getState());
   }));
-  dialog.addEventListener('close', stopGalleryPictures);
+  dialog.addEventListener('close', () => {
+    stopGalleryPictures();
+    stopGalleryChecks();
+  });
   subscribe((now, before) => {
     if (!dialog.open) return;
     if (now.view.galleryScreen !== before.view.galleryScreen || now.view.language !== before.view.language
-      || now.session.galleryPictures !== before.session.galleryPictures) drawGallery(now);
+      || now.session.galleryPictures !== before.session.galleryPictures
+      || now.session.galleryChecks !== before.session.galleryChecks) drawGallery(now);
   });
 }

@@ -12,6 +12,7 @@
 
 #include "check/layout_check.h"
 #include "check/started_plugin.h"
+#include "layout/hud_layout.h"
 #include "tests/file_bytes.h"
 #include "build_paths.h"
 
@@ -54,7 +55,7 @@ TEST_P(GalleryLayout, IsCleanAtExactlyTheScreensItsCommentNames) {
     ASSERT_TRUE(found) << "no \"" << cleanAtPrefix << "\" line among the comment lines the file starts with";
 
     check::StartedPlugin started("", bytes);
-    ASSERT_EQ(started.settingsEntries(), 27) << "the file holds every entry of a layout";
+    ASSERT_EQ(started.settingsEntries(), settingsEntryCount);
     check::ElementFinder finder(started.plugin());
     const check::CheckReport report = check::checkLayout(finder, started.layout(), started.showTime(),
                                                          check::listedScreens(), check::checkedStates());
@@ -66,6 +67,15 @@ TEST_P(GalleryLayout, IsCleanAtExactlyTheScreensItsCommentNames) {
         if (!faulty) clean.push_back(check::screenName(screen));
     }
     EXPECT_EQ(said, clean) << check::reportSummaryText(report);
+}
+
+// The gallery's first layout is the plugin's own, whatever its built-in values become.
+TEST(GalleryLayouts, TheBuiltInOneIsThePluginsOwnLayout) {
+    const std::string bytes = testing_support::fileBytes(std::filesystem::path(sourceDir) / "layouts" / "built-in.ini");
+    check::StartedPlugin started("", bytes);
+    ASSERT_EQ(started.settingsEntries(), settingsEntryCount);
+    for (const LayoutEntry& entry : layoutEntries) EXPECT_EQ(started.layout().*entry.field, entry.builtIn) << entry.key;
+    EXPECT_EQ(started.showTime(), clockBuiltIn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GalleryLayout, testing::ValuesIn(galleryFiles()),

@@ -38,13 +38,12 @@ async function choose(layout) {
 /** @param {string} language */
 function makeItems(language) {
   itemsLanguage = language;
-  $('gallery-items').replaceChildren(...layouts.map((layout, i) => {
+  $('gallery-items').replaceChildren(...layouts.map((layout) => {
     const name = saidIn(layout, 'name', language);
     const item = document.createElement('li');
     item.className = 'gallery-item';
     item.dataset.file = layout.file;
     const heading = document.createElement('h3');
-    heading.id = `gallery-name-${i}`;
     heading.textContent = name;
     const closeUp = document.createElement('div');
     closeUp.className = 'close-up';
@@ -95,8 +94,8 @@ function showCloseUp(box, url, region, [width, height]) {
 // Only what the screen or a new picture changes is set again, so that the
 // focus stays where it is.
 /** @param {State} state */
-function drawGallery({ view, session }) {
-  const screen = view.galleryScreen ?? nearestListed(getState().work.screen);
+function drawGallery({ work, view, session }) {
+  const screen = view.galleryScreen ?? nearestListed(work.screen);
   if (itemsLanguage !== view.language) makeItems(view.language);
   const select = $('gallery-screen');
   select.value = screenName(screen);

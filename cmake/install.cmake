@@ -28,6 +28,7 @@ else()
   install(FILES kelvo.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo-hud)
   install(DIRECTORY scenarios/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo-hud/scenarios
     FILES_MATCHING PATTERN "*.scn" PATTERN expected EXCLUDE)
+  install(DIRECTORY layouts/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvo-hud/layouts FILES_MATCHING PATTERN "*.ini")
 endif()
 
 install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

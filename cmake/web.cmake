@@ -100,11 +100,14 @@ add_custom_command(OUTPUT ${KELVO_STUDIO_SCRIPT}
     --charset=utf8 --log-level=warning --outfile=${KELVO_STUDIO_SCRIPT}
   DEPENDS ${KELVO_STUDIO_MODULES} ${CMAKE_SOURCE_DIR}/web/page/package-lock.json
   VERBATIM)
+# The gallery's settings files go into the page as they are in layouts/.
+file(GLOB KELVO_GALLERY_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/layouts/*.ini)
 add_custom_command(OUTPUT ${KELVO_STUDIO_SHELL}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/studio.html -DSTYLE=${CMAKE_SOURCE_DIR}/web/studio.css
-    -DSCRIPT=${KELVO_STUDIO_SCRIPT} -DOUTPUT=${KELVO_STUDIO_SHELL} -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+    -DSCRIPT=${KELVO_STUDIO_SCRIPT} -DGALLERY=${CMAKE_SOURCE_DIR}/layouts -DOUTPUT=${KELVO_STUDIO_SHELL}
+    -P ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT}
-    ${CMAKE_SOURCE_DIR}/web/inline_page.cmake
+    ${CMAKE_SOURCE_DIR}/web/inline_page.cmake ${KELVO_GALLERY_FILES}
   VERBATIM)
 add_custom_target(kelvo-studio-shell DEPENDS ${KELVO_STUDIO_SHELL})
 add_executable(kelvo-studio web/studio_session.cpp web/studio_exports.cpp)

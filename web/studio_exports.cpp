@@ -644,4 +644,21 @@ EMSCRIPTEN_KEEPALIVE void studioFittedLayout() {
     for (const LayoutEntry& entry : layoutEntries) result += std::to_string(lastFitted.*entry.field) + " ";
 }
 
+// The checker's report on a settings file at the listed screens, the JSON
+// `kelvo-sim check --json --settings FILE` gives, as the result. Meant for
+// a program of its own, as studioRunScenario: the live session ends
+// first. 0 with the reason when the plugin cannot be started.
+EMSCRIPTEN_KEEPALIVE int studioCheckSettings(const uint8_t* data, int size) {
+    try {
+        result = check::reportJson(web::checkSettingsFile(std::string(bytesOf(data, size))));
+    } catch (const scenario::StepError& e) {
+        result = e.reason;
+        return 0;
+    } catch (const std::exception& e) {
+        result = e.what();
+        return 0;
+    }
+    return 1;
+}
+
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "check/started_plugin.h"
 #include "host/windows_api.h"
 #include "layout/hud_layout.h"
 #include "picture/png_file.h"
@@ -319,6 +320,17 @@ check::SettingsFit fitSettingsFile(const std::optional<std::string>& settings, c
     live.reset();
     pendingTrace.clear();
     return check::fitSettings("", settings, request);
+}
+
+check::CheckReport checkSettingsFile(const std::string& settings) {
+    live.reset();
+    pendingTrace.clear();
+    check::StartedPlugin started("", settings);
+    check::ElementFinder finder(started.plugin());
+    check::CheckReport report =
+        check::checkLayout(finder, started.layout(), started.showTime(), check::listedScreens(), check::checkedStates());
+    report.settingsEntries = started.settingsEntries();
+    return report;
 }
 
 }  // namespace web

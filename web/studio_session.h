@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/layout_check.h"
 #include "check/settings_fit.h"
 #include "picture/canvas.h"
 #include "scenario/words.h"
@@ -78,5 +79,11 @@ ScenarioResult runWholeScenario(const std::string& text, const ScenarioListener&
 // own, as a whole scenario is: the live session ends first. Throws what
 // check::fitSettings throws.
 check::SettingsFit fitSettingsFile(const std::optional<std::string>& settings, const check::FitRequest& request);
+
+// The checker's report on a settings file at the listed screens, as
+// `kelvo-sim check --settings` makes it, in a game folder of its own. Meant
+// for a program of its own: the live session ends first. Throws what
+// check::StartedPlugin throws.
+check::CheckReport checkSettingsFile(const std::string& settings);
 
 }  // namespace web

@@ -7,7 +7,9 @@
 // and posts to the page its trace as it comes, its progress now and then,
 // and its end: {done, progress, snapshot, error}. Sent {fit: {settings,
 // screens, keep}} instead, it runs the fit (studioFit) and posts each
-// {fitProgress} and then {done, fitted, layout, refusal}.
+// {fitProgress} and then {done, fitted, layout, refusal}. Sent {check:
+// bytes}, it runs the checker on those settings and posts {done, report,
+// error}, the report as the checker's JSON.
 if (typeof document != 'undefined') {
   Module.programScript = document.currentScript;
 } else {
@@ -17,6 +19,7 @@ if (typeof document != 'undefined') {
     var latin1 = new TextDecoder('latin1');
     var scenario = null;
     var fit = null;
+    var checked = null;
     var initialized = false;
     var started = false;
     var progress = null;
@@ -79,9 +82,32 @@ if (typeof document != 'undefined') {
       endFit(null, null, JSON.stringify({ reason: 'failed', text: stopped(reason) }));
     }
 
+    function endCheck(report, error) {
+      if (ended) return;
+      ended = true;
+      postMessage({ done: true, report: report, error: error });
+    }
+
+    function check() {
+      var at = Module._malloc(Math.max(checked.length, 1));
+      Module.HEAPU8.set(checked, at);
+      var ran = Module._studioCheckSettings(at, checked.length);
+      Module._free(at);
+      var text = latin1.decode(resultBytes());
+      endCheck(ran ? text : null, ran ? null : text);
+    }
+
     function run() {
-      if (started || (scenario === null && fit === null) || !initialized) return;
+      if (started || (scenario === null && fit === null && checked === null) || !initialized) return;
       started = true;
+      if (checked !== null) {
+        try {
+          check();
+        } catch (reason) {
+          endCheck(null, stopped(reason));
+        }
+        return;
+      }
       if (fit !== null) {
         try {
           runFit();
@@ -120,6 +146,7 @@ if (typeof document != 'undefined') {
     };
     Module.onAbort = function (what) {
       if (fit !== null) fitFailed(what);
+      else if (checked !== null) endCheck(null, stopped(what));
       else end(null, stopped(what));
     };
     Module.onRuntimeInitialized = function () {
@@ -128,6 +155,7 @@ if (typeof document != 'undefined') {
     };
     self.onmessage = function (event) {
       if (event.data.fit) fit = event.data.fit;
+      else if (event.data.check) checked = new Uint8Array(event.data.check);
       else scenario = new Uint8Array(event.data);
       run();
     };

@@ -36,6 +36,7 @@ import { drawAll, drawNow, drawWhenChanged, refit } from './view/draw.js';
 import { snapshotPng, wireFiles } from './view/files.js';
 import { wireFindings } from './view/findings_panel.js';
 import { wireFit } from './view/fit_panel.js';
+import { wireGallery } from './view/gallery_panel.js';
 import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
 import { buildLayoutTable } from './view/layout_table.js';
@@ -119,6 +120,7 @@ function startStudio() {
   wireMessage();
   wireShare();
   wireSheet();
+  wireGallery();
   wireChat();
   wireFindings(() => drawAll(getState()));
   wireFit();

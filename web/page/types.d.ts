@@ -118,6 +118,9 @@ interface StudioElements {
   'mend': HTMLButtonElement;
   'sheet': HTMLDialogElement;
   'open-sheet': HTMLButtonElement;
+  'gallery': HTMLDialogElement;
+  'gallery-screen': HTMLSelectElement;
+  'open-gallery': HTMLButtonElement;
   'move-pairs': HTMLInputElement;
   'snap': HTMLInputElement;
 }
@@ -246,6 +249,8 @@ interface View {
   announcement: string;
   // The screens the fit fits to.
   fitScope: FitScope;
+  // The screen the gallery draws its layouts at; null: the listed one nearest the work's.
+  galleryScreen: number[] | null;
 }
 
 interface Message {
@@ -290,6 +295,26 @@ interface Session {
   trace: { pieces: Bytes[], bytes: number };
   // The page's fit, running or ended, until it is taken or discarded.
   fit: FitRun | null;
+  // The gallery's pictures drawn in this visit, by layout file and screen.
+  galleryPictures: Map<string, GalleryPicture>;
+  // Where the checker finds each gallery layout clean, by file.
+  galleryChecks: Map<string, GalleryCheck>;
+}
+
+// The listed screens at which the checker finds a layout clean, of how
+// many, or why it could not run.
+interface GalleryCheck {
+  clean: string[];
+  all: number;
+  error: string;
+}
+
+// A gallery picture as a PNG's address and the box of its HUD's pixels,
+// or why it could not be drawn.
+interface GalleryPicture {
+  url: string;
+  error: string;
+  region: CheckBox | null;
 }
 
 interface State {

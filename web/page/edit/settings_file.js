@@ -41,6 +41,17 @@ export async function openSettings(bytes, rest = {}, title = texts.askOpenTitle)
   return opened;
 }
 
+// A layout of the gallery, taken as a kelvo.ini is opened (the same
+// question first), but no file holds it yet: it stays unsaved. True when
+// it was taken.
+/** @param {Bytes} bytes */
+export async function openGalleryLayout(bytes) {
+  if (hasUnsavedChanges(getState().work)
+    && !(await ask(texts.askGalleryTitle, texts.askGalleryText, texts.askGalleryOk))) return false;
+  attempt(() => startFrom(bytes));
+  return true;
+}
+
 // A file's bytes, or a slice's; a file the browser can no longer read
 // (moved or removed since it was chosen) is said in the page's words.
 /** @param {Blob} blob */

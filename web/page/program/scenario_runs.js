@@ -89,3 +89,13 @@ export function runScenario(scenario, options) {
   }
   return runInWorker(bytes, signal, onProgress);
 }
+
+// The checker's report on a settings file at the listed screens, from a
+// worker of its own, or why the plugin could not run; rejects with the
+// signal's reason when it is aborted.
+/** @param {Uint8Array} settings @param {AbortSignal} signal @returns {Promise<{ report: CheckReport | null, error: string }>} */
+export function checkInWorker(settings, signal) {
+  return workerRun({ check: settings }, [], signal, (data, /** @type {(r: { report: CheckReport | null, error: string }) => void} */ end) => {
+    if (data.done) end({ report: data.report === null ? null : JSON.parse(data.report), error: data.error ?? '' });
+  }, (error) => ({ report: null, error }));
+}

@@ -604,6 +604,35 @@ export const textsEn = {
   fitFailed: (reason) => `the fit failed: ${reason}`,
   /** @type {(why: string) => string} */
   fitRefused: (why) => `No layout was fitted: ${why}.`,
+  galleryOpen: 'Gallery…',
+  galleryOpenTitle: 'Layouts made for kinds of screens, each drawn by the plugin: take one to start from',
+  galleryTitle: 'Gallery of layouts',
+  galleryNote: 'Each layout as the plugin draws it at the screen chosen here, in the typical game state, and '
+    + 'where the checker finds it clean. Taking one is one step that Undo takes back.',
+  galleryScreen: 'Drawn at',
+  galleryCleanEverywhere: 'Clean at every listed screen',
+  galleryCleanNowhere: 'Clean at none of the listed screens',
+  galleryChecking: 'Checking at every listed screen…',
+  /** @type {(reason: string) => string} */
+  galleryCheckFailed: (reason) => `The checker could not run: ${reason}`,
+  /** @type {(screens: string[]) => string} */
+  galleryCleanAt: (screens) => `Clean at ${screens.join(', ')}`,
+  /** @type {(screen: string) => string} */
+  galleryCleanHere: (screen) => `Clean at ${screen}`,
+  /** @type {(screen: string) => string} */
+  galleryFaultyHere: (screen) => `Not clean at ${screen}: the checker finds faults there`,
+  galleryChoose: 'Take this layout',
+  /** @type {(name: string) => string} */
+  galleryChooseLabel: (name) => `Take the layout ${name}`,
+  /** @type {(name: string, screen: string) => string} */
+  galleryPictureAlt: (name, screen) => `The layout ${name} at ${screen}, drawn by the plugin`,
+  /** @type {(reason: string) => string} */
+  galleryPictureFailed: (reason) => `The picture could not be drawn: ${reason}`,
+  galleryDrawing: 'Drawing…',
+  askGalleryTitle: 'Take this layout?',
+  askGalleryText: 'The layout has changes that no saved kelvo.ini holds. The game starts again from the gallery\'s '
+    + 'layout; Undo brings your changes back.',
+  askGalleryOk: 'Take it',
   snap: 'Snap',
   snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
     + '(Alt+drag: freely)',
@@ -1103,6 +1132,28 @@ const textsRu = {
   fitUnknownElement: (name) => `элемента ${name} нет`,
   fitFailed: (reason) => `подгонка не удалась: ${reason}`,
   fitRefused: (why) => `Раскладка не подогнана: ${why}.`,
+  galleryOpen: 'Галерея…',
+  galleryOpenTitle: 'Раскладки для разных экранов, каждая нарисована плагином: возьмите одну за основу',
+  galleryTitle: 'Галерея раскладок',
+  galleryNote: 'Каждая раскладка так, как её рисует плагин на выбранном здесь экране, в типичном состоянии игры, '
+    + 'и где проверка находит её чистой. Взять раскладку — один шаг, который отменяет «Отменить».',
+  galleryScreen: 'Экран',
+  galleryCleanEverywhere: 'Чисто на всех экранах списка',
+  galleryCleanNowhere: 'Не чисто ни на одном экране списка',
+  galleryChecking: 'Проверка на всех экранах списка…',
+  galleryCheckFailed: (reason) => `Проверку не удалось провести: ${reason}`,
+  galleryCleanAt: (screens) => `Чисто на ${screens.join(', ')}`,
+  galleryCleanHere: (screen) => `Чисто на ${screen}`,
+  galleryFaultyHere: (screen) => `Не чисто на ${screen}: проверка находит там ошибки`,
+  galleryChoose: 'Взять эту раскладку',
+  galleryChooseLabel: (name) => `Взять раскладку «${name}»`,
+  galleryPictureAlt: (name, screen) => `Раскладка «${name}» на ${screen}, нарисована плагином`,
+  galleryPictureFailed: (reason) => `Картинку не удалось нарисовать: ${reason}`,
+  galleryDrawing: 'Рисуется…',
+  askGalleryTitle: 'Взять эту раскладку?',
+  askGalleryText: 'В раскладке есть изменения, которых нет ни в одном сохранённом kelvo.ini. Игра начнётся заново '
+    + 'с раскладки из галереи; «Отменить» вернёт ваши изменения.',
+  askGalleryOk: 'Взять',
   snap: 'Прилипание',
   snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '
     + '(Alt+перетаскивание — свободно)',

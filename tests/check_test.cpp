@@ -202,6 +202,30 @@ TEST(ElementBoxes, LeaveThePluginAndTheHostAsTheyWere) {
     EXPECT_EQ(sim::state().presented.rgba, first.rgba);
 }
 
+// A checked frame is the picture the game shows in that state on that
+// screen, set as a scenario sets it, and the game is as it was after it.
+TEST(ElementBoxes, ACheckedFrameIsTheGameInThatState) {
+    const check::GameState& widest = *check::stateNamed("widest");
+    Game shown;
+    shown.step({{"screen", false}, {"1280", false}, {"1024", false}});
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        shown.step({{"set", false}, {value.name, false}, {sim::valueWord(value, widest.values), true}});
+    }
+    shown.step({{"frame", false}});
+    const picture::Image set = sim::state().presented;
+    shown.step({{"screen", false}, {"800", false}, {"600", false}});
+    shown.step({{"set", false}, {"health", false}, {"33", false}});
+    shown.step({{"frame", false}});
+    const picture::Image before = sim::state().presented;
+    check::presentCheckedFrame(check::runningPlugin(), {1280, 1024}, widest);
+    EXPECT_EQ(sim::state().presented.width, 1280);
+    EXPECT_EQ(sim::state().presented.rgba, set.rgba);
+    EXPECT_EQ(sim::state().screenWidth, 800);
+    EXPECT_EQ(sim::state().game.health, 33.0f);
+    shown.step({{"frame", false}});
+    EXPECT_EQ(sim::state().presented.rgba, before.rgba);
+}
+
 // The built-in layout at the layout's own canvas: the name runs into the
 // clock, the clock off the right edge, the bar values over one another and
 // the money over the stars; at 1920x1080 nothing.

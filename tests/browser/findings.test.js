@@ -1,6 +1,7 @@
 // Kelvo Studio's layout checker: the findings panel against the native
-// `kelvo-sim check --json`, a finding outlined, the one-step mend, the sheet
-// of the listed screens and picking by the boxes the plugin drew.
+// `kelvo-sim check --json`, the screen being edited checked too, a finding
+// outlined, the one-step mend, the sheet of the listed screens in each
+// state beside the editing, and picking by the boxes the plugin drew.
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
@@ -14,13 +15,18 @@ let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
 
+// The native runner, or kelvo-sim.js under node where none is built.
+function nativeRunner() {
+  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
+  return fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+}
+
 // The native checker on a settings file's bytes; it exits 1 on a fault.
 function nativeCheck(settings, screens = []) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-check-'));
   const file = path.join(work, 'kelvo.ini');
   fs.writeFileSync(file, settings);
-  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
-  const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+  const runner = nativeRunner();
   const args = [...runner.slice(1), 'check', '--json', '--settings', file, ...screens.flatMap((s) => ['--screen', s])];
   try {
     return JSON.parse(execFileSync(runner[0], args, { stdio: 'pipe' }).toString());
@@ -30,6 +36,16 @@ function nativeCheck(settings, screens = []) {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
+}
+
+// The built-in layout fitted to the listed screens, as `kelvo-sim fit -o` writes it: a file's path.
+function fittedLayout(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-fit-'));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  const file = path.join(work, 'kelvo.ini');
+  const runner = nativeRunner();
+  execFileSync(runner[0], [...runner.slice(1), 'fit', '-o', file], { stdio: 'pipe' });
+  return file;
 }
 
 // A field's new value, taken as the field is left.
@@ -46,8 +62,9 @@ async function setCoordinate(page, label, value) {
 async function settledFindings(page) {
   await page.waitForFunction(() => {
     const list = document.getElementById('findings-list');
-    const { report } = window.kelvoPage.state().session;
-    return !window.kelvoPage.checkPending() && report !== null && list.options.length === report.findings.length;
+    const { report, editedReport } = window.kelvoPage.state().session;
+    return !window.kelvoPage.checkPending() && report !== null
+      && list.options.length === report.findings.length + (editedReport ? editedReport.findings.length : 0);
   });
   return page.$$eval('#findings-list option', (options) => options.map((o) => o.textContent));
 }
@@ -85,6 +102,52 @@ test('the page\'s findings are the native checker\'s, for the built-in layout an
         && f.screen.name === '1920x1080'));
     }
   }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The sentence that says which screens were checked, in each language.
+const editedSentences = {
+  en: 'Checked at the 13 listed screens and 3840 × 1080, the screen you edit: 3 faults and 12 notes there.',
+  ru: 'Проверено на 13 экранах списка и на 3840 × 1080 — экране, который вы правите: там ошибок — 3, замечаний — 12.',
+};
+
+test('the screen being edited is checked too when it is none of the listed ones, and the page says so', async (t) => {
+  const page = await openStudio(session.browser);
+  await (await page.$('#settings-file')).uploadFile(fittedLayout(t));
+  await page.waitForFunction(() => window.kelvo.layout().playernameX === 344);
+  const settings = await bytesFrom(page, 'window.kelvo.settings()');
+  const listed = nativeCheck(settings);
+  const summary = () => page.$eval('#findings-summary', (p) => p.textContent);
+  // At a listed screen: the listed screens alone.
+  assert.deepEqual(await settledFindings(page), listed.findings.map((f) => f.text));
+  assert.match(await summary(), /^Clean at every listed screen/);
+  assert.doesNotMatch(await summary(), /Checked at/);
+  await page.select('#resolution', 'custom');
+  await enterValue(page, '#custom-width', '3840');
+  await enterValue(page, '#custom-height', '1080');
+  const edited = nativeCheck(settings, ['3840x1080']);
+  assert.ok(edited.findings.some((f) => f.fault && f.elements.join() === 'fist,ammo'));
+  assert.deepEqual(await settledFindings(page), [...listed.findings, ...edited.findings].map((f) => f.text));
+  assert.ok((await summary()).includes(editedSentences.en), await summary());
+  // Its last fault chosen from the keyboard, from the end of the list up
+  // (a finding at a listed screen would go to that screen), is outlined
+  // at the screen being edited.
+  const shown = listed.findings.length + edited.findings.length;
+  const fault = listed.findings.length + edited.findings.map((f) => f.fault).lastIndexOf(true);
+  await page.focus('#findings-list');
+  await page.keyboard.press('End');
+  for (let i = shown - 1; i > fault; --i) await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), fault);
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [3840, 1080]);
+  assert.equal(await page.$eval('#finding-marks', (m) => m.hidden), false);
+  await page.select('#language', 'ru');
+  await page.waitForFunction((sentence) => document.getElementById('findings-summary').textContent.includes(sentence),
+    {}, editedSentences.ru);
+  await page.select('#language', 'en');
+  await page.select('#resolution', '2560x1440');
+  assert.deepEqual(await settledFindings(page), listed.findings.map((f) => f.text));
+  assert.doesNotMatch(await summary(), /Checked at/);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -351,6 +351,10 @@ export const textsEn = {
     return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
       + `${report.screens.length} screens in the ${report.states.join(', ')} states.`;
   },
+  /** @type {(listed: number, screen: string, faults: number, notes: number) => string} */
+  findingsEdited: (listed, screen, faults, notes) => `Checked at the ${listed} listed screens and `
+    + `${screen.replace('x', ' × ')}, the screen you edit: ${faults} fault${faults === 1 ? '' : 's'} and `
+    + `${notes} note${notes === 1 ? '' : 's'} there.`,
   findingsHint: 'Choose a finding to see it on its screen.',
   /** @type {(state: string) => string} */
   findingState: (state) => `in the ${state} state`,
@@ -364,12 +368,20 @@ export const textsEn = {
   /** @type {(name: string, screen: string, position: string) => string} */
   mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
   sheetOpen: 'Sheet',
-  sheetOpenTitle: 'The layout at every listed screen, side by side',
+  sheetOpenTitle: 'The layout at every listed screen, side by side, beside the editing',
   sheetTitle: 'The layout at every listed screen',
   sheetClose: 'Close',
-  /** @type {(screen: string, faults: number, here: boolean) => string} */
-  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
-    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
+  sheetStates: 'State shown:',
+  sheetStateLabels: /** @type {Record<string, string>} */ ({ typical: 'Typical', widest: 'Widest', bare: 'Bare' }),
+  /** @type {(state: string) => string} */
+  sheetStateTitle: (state) => `The pictures and their red boxes in the checker's ${state} state`,
+  /** @type {(screen: string, faults: number, inState: number, state: string, here: boolean) => string} */
+  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}, ${inState || 'none'} in the ${state.toLowerCase()} state` : 'clean'}`
+    + `${here ? ' (editing here)' : ''}`,
+  /** @type {(screen: string, state: string, scale: number, faults: number) => string} */
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} in the ${state} state, `
+    + `the HUD's part at ${scale * 100}%: ${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}`,
   snap: 'Snap',
   snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
     + '(Alt+drag: freely)',
@@ -689,6 +701,8 @@ const textsRu = {
     return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
       + `экранов — ${report.screens.length}, состояния: ${report.states.join(', ')}.`;
   },
+  findingsEdited: (listed, screen, faults, notes) => `Проверено на ${listed} экранах списка и на `
+    + `${screen.replace('x', ' × ')} — экране, который вы правите: там ошибок — ${faults}, замечаний — ${notes}.`,
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
   findingState: (state) => `в состоянии ${state}`,
   // A finding from the checker's fields; the elements keep their settings names.
@@ -708,11 +722,17 @@ const textsRu = {
   mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
   mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,
   sheetOpen: 'Все экраны',
-  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом',
+  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом, сбоку от правки',
   sheetTitle: 'Раскладка на всех экранах списка',
   sheetClose: 'Закрыть',
-  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
-    + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+  sheetStates: 'Показано состояние:',
+  sheetStateLabels: { typical: 'Обычное', widest: 'Самое широкое', bare: 'Пустое' },
+  sheetStateTitle: (state) => `Картинки и их красные рамки в состоянии проверки ${state}`,
+  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `ошибок — ${faults}, в состоянии «${state.toLowerCase()}» — ${inState}` : 'чисто'}`
+    + `${here ? ' (правка здесь)' : ''}`,
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} в состоянии ${state}, `
+    + `часть с HUD в масштабе ${scale * 100}%: ${faults ? `ошибок — ${faults}` : 'чисто'}`,
   snap: 'Прилипание',
   snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '
     + '(Alt+перетаскивание — свободно)',

@@ -11,6 +11,7 @@ import { drawIcons } from './icons_panel.js';
 import { drawLayoutTable } from './layout_table.js';
 import { drawChosen, drawPicture, fitView } from './picture.js';
 import { drawScreenChoice } from './screen_choice.js';
+import { drawSheet } from './sheet.js';
 import { drawStatus } from './status.js';
 import { drawToggles } from './toolbar.js';
 import { drawTrace } from './trace_panel.js';
@@ -31,6 +32,7 @@ export function drawAll(state) {
   drawIcons(state);
   drawBackdrop(state);
   drawFindings(state);
+  drawSheet(state);
   drawScreenChoice(state);
   drawToggles(state);
   drawChosen(state);

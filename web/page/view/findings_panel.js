@@ -2,6 +2,7 @@
 // greyed, with the summary, and the mend of the chosen one when it can be mended.
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
+import { shownFindings } from '../game/checker.js';
 import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
 import { announce } from '../keys/keyboard.js';
 import { attempt } from '../state/messages.js';
@@ -11,28 +12,42 @@ import { $ } from './dom.js';
 
 /** @type {CheckReport | null} */
 let shownReport = null;
+/** @type {CheckReport | null} */
+let shownEdited = null;
 let shownFailed = '';
 let shownFinding = -2;
+
+// The checker's summary of the listed screens and, when the screen being
+// edited is none of them, what it found there.
+/** @param {Session} session */
+export function checkedSummary({ report, editedReport }) {
+  if (!report) return '';
+  const listed = texts.findingsSummary(report);
+  if (!editedReport) return listed;
+  const [screen] = editedReport.screens;
+  return `${listed} ${texts.findingsEdited(report.screens.length, screen.name, editedReport.faults, editedReport.notes)}`;
+}
 
 /** @param {State} state */
 export function drawFindings(state) {
   const { session, view } = state;
-  const { report } = session;
-  if (report !== shownReport || session.reportFailed !== shownFailed || session.shutDown) {
+  const { report, editedReport } = session;
+  if (report !== shownReport || editedReport !== shownEdited || session.reportFailed !== shownFailed || session.shutDown) {
     shownReport = report;
+    shownEdited = editedReport;
     shownFailed = session.reportFailed;
     shownFinding = -2;
     const list = /** @type {HTMLSelectElement} */ ($('findings-list'));
-    const options = report ? report.findings.map((f) => {
+    const options = shownFindings(session).map((f) => {
       const option = new Option(texts.findingText(f));
       option.title = option.text;
       option.classList.toggle('note', !f.fault);
       return option;
-    }) : [];
+    });
     list.replaceChildren(...options);
     list.hidden = !options.length;
     if (report) {
-      $('findings-summary').textContent = `${texts.findingsSummary(report)} ${report.findings.length ? texts.findingsHint : ''}`.trim();
+      $('findings-summary').textContent = `${checkedSummary(session)} ${options.length ? texts.findingsHint : ''}`.trim();
     } else if (session.reportFailed) {
       $('findings-summary').textContent = session.reportFailed;
     } else if (session.shutDown) {
@@ -71,5 +86,6 @@ export function wireFindings(drawAgain) {
 // Drawn again in another language.
 export function forgetFindings() {
   shownReport = null;
+  shownEdited = null;
   shownFinding = -2;
 }

@@ -210,11 +210,25 @@ test('the mend brings an element off the screen inside at 640 x 448 in one step'
   await page.close();
 });
 
-test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
-  const page = await openStudio(session.browser);
-  // A fixed clock: the sheet's pictures and the live one show the same time.
+// A fixed clock: the sheet's typical pictures and the live one show the same time.
+async function fixClock(page) {
   await page.$eval('#set-time', (control) => { control.closest('details').open = true; });
   await clickOn(page, '#set-time input[type="checkbox"]');
+}
+
+// Every cell of the sheet drawn, and the enlarged picture when one is chosen.
+function sheetDrawn(page, zoomed = '') {
+  return page.waitForFunction((zoom) => {
+    const cells = [...document.querySelectorAll('.sheet-cell')];
+    const figure = document.getElementById('sheet-zoom');
+    return !window.kelvoPage.checkPending() && cells.length > 0 && cells.every((c) => c.dataset.drawn)
+      && (zoom ? !figure.hidden && figure.dataset.drawn === zoom : figure.hidden);
+  }, {}, zoomed);
+}
+
+test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
+  const page = await openStudio(session.browser);
+  await fixClock(page);
   await settledFindings(page);
   const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'));
   const live = await page.evaluate(() => window.kelvo.layout());
@@ -238,23 +252,25 @@ test('the sheet shows the layout at the 13 listed screens, each drawn by the plu
   // The live session is as it was: its screen, layout and picture.
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1920, 1080]);
   assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), live);
-  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x1024"] canvas',
+  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x720"] canvas',
     (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
   const cell = await cellPixels();
-  await clickOn(page, '.sheet-cell[data-screen="1280x1024"]');
-  assert.equal(await page.$eval('#sheet', (d) => d.open), false);
-  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 1024]);
+  await clickOn(page, '.sheet-cell[data-screen="1280x720"]');
+  // The sheet stays open beside the editing.
+  assert.equal(await page.$eval('#sheet', (d) => d.hidden), false);
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 720]);
   // The cell is the live frame at its screen, scaled down the same way.
   const scaled = await page.evaluate(() => {
     const small = document.createElement('canvas');
-    small.width = 280;
-    small.height = 224;
+    const cell = document.querySelector('.sheet-cell[data-screen="1280x720"] canvas');
+    small.width = cell.width;
+    small.height = cell.height;
     const context = small.getContext('2d');
     context.imageSmoothingQuality = 'high';
     context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
     return Array.from(context.getImageData(0, 0, small.width, small.height).data);
   });
-  // Where they differ, the cell shows a fault's red mark (1280 x 1024 has one).
+  // Where they differ, the cell shows a fault's red mark (1280 x 720 has one in the typical state).
   let marked = 0;
   for (let i = 0; i < cell.length; i += 4) {
     if (cell[i] === scaled[i] && cell[i + 1] === scaled[i + 1] && cell[i + 2] === scaled[i + 2]) continue;
@@ -262,6 +278,150 @@ test('the sheet shows the layout at the 13 listed screens, each drawn by the plu
     ++marked;
   }
   assert.ok(marked > 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Where the enlarged picture differs from the game presenting the checker's
+// state on its own (a whole scenario in that state at that screen), in the
+// screen's pixels, with the colour there; and the picture's pixels in a box.
+async function zoomAgainstScenario(page, state, box) {
+  return page.evaluate(async (name, b) => {
+    const canvas = document.getElementById('sheet-zoom-picture');
+    const [width, height] = canvas.dataset.screen.split('x').map(Number);
+    window.Module._studioGameValues();
+    const values = JSON.parse(window.kelvoPage.resultText()).states[name];
+    const sets = Object.entries(values).map(([value, word]) => `set ${value} "${word}"`).join('\n');
+    const { snapshot } = await window.kelvo.runScenario(`icons\nscreen ${width} ${height}\n${sets}\nload\nmainloop\nframe\n`);
+    const picture = await createImageBitmap(new Blob([snapshot], { type: 'image/png' }));
+    const copy = new OffscreenCanvas(width, height).getContext('2d');
+    copy.drawImage(picture, 0, 0);
+    const game = copy.getImageData(0, 0, width, height).data;
+    const zoom = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const scale = Number(canvas.dataset.scale);
+    const [left, top] = [Number(canvas.dataset.x), Number(canvas.dataset.y)];
+    const rgb = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    const differing = [];
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const at = (x + y * canvas.width) * 4;
+        const sx = left + Math.floor(x / scale);
+        const sy = top + Math.floor(y / scale);
+        const shown = rgb(zoom, at);
+        if (shown !== rgb(game, (sx + sy * width) * 4)) differing.push({ x: sx, y: sy, rgb: shown });
+      }
+    }
+    const inBox = [];
+    for (let y = b.y; y < b.y + b.height; ++y) {
+      for (let x = b.x; x < b.x + b.width; ++x) inBox.push(rgb(game, (x + y * width) * 4));
+    }
+    const shownSize = canvas.getBoundingClientRect().width / (canvas.width / scale);
+    return { differing, inBox, scale, shownSize, cellWidth: document.querySelector('.sheet-cell canvas').getBoundingClientRect().width,
+      zoomWidth: canvas.getBoundingClientRect().width };
+  }, state, box);
+}
+
+test('the sheet shows the state it marks: the widest name runs into the clock at 1280 x 1024 in the widest state alone', async () => {
+  const page = await openStudio(session.browser);
+  // A clock once fixed is read in UTC, as in the scenario the pictures are compared with.
+  await fixClock(page);
+  await settledFindings(page);
+  const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'), ['1280x1024']);
+  assert.deepEqual(native.findings.map((f) => [f.state, f.elements.join()]), [['widest', 'playername,time']]);
+  const { area } = native.findings[0];
+  await clickOn(page, '#open-sheet');
+  await sheetDrawn(page);
+  await clickOn(page, '.sheet-cell[data-screen="1280x1024"]');
+  const inArea = {};
+  for (const state of ['typical', 'widest']) {
+    await clickOn(page, `#sheet-states button[data-state="${state}"]`);
+    await sheetDrawn(page, `1280x1024 ${state}`);
+    assert.equal(await page.$eval(`#sheet-states button[data-state="${state}"]`, (b) => b.getAttribute('aria-pressed')), 'true');
+    assert.match(await page.$eval('.sheet-cell[data-screen="1280x1024"]', (b) => b.textContent),
+      new RegExp(`1 fault, ${state === 'widest' ? 1 : 'none'} in the ${state} state`));
+    const seen = await zoomAgainstScenario(page, state, area);
+    inArea[state] = seen.inBox;
+    // Chosen, the cell is enlarged: each screen pixel at least a pixel of the page.
+    assert.ok(seen.scale >= 1 && Math.abs(seen.shownSize - seen.scale) < 0.01 && seen.zoomWidth > seen.cellWidth,
+      JSON.stringify(seen));
+    // The picture is the game in that state; where it differs, the red mark
+    // round the part the name and the clock share, in the widest state alone.
+    assert.ok(seen.differing.every((p) => p.rgb === 0xff4040), state);
+    assert.ok(seen.differing.every((p) => p.x >= area.x && p.y >= area.y && p.x <= area.x + area.width
+      && p.y <= area.y + area.height), state);
+    assert.equal(seen.differing.length > 0, state === 'widest', state);
+  }
+  // There the widest name's letters lie where the typical picture has none.
+  assert.notDeepEqual(inArea.widest, inArea.typical);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the sheet stays open beside the editing and is used from the keyboard alone: a nudge from it, and its pictures follow', async () => {
+  const page = await openStudio(session.browser);
+  await fixClock(page);
+  await settledFindings(page);
+  // The money chosen from the picture's list of elements.
+  await page.focus('#screen');
+  for (let i = 0; i < 7; ++i) await page.keyboard.press('ArrowDown');
+  assert.match(await page.$eval('#status', (s) => s.textContent), /Money: X/);
+  await page.focus('#open-sheet');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement.dataset.state === 'typical');
+  assert.equal(await page.$eval('#open-sheet', (b) => b.getAttribute('aria-expanded')), 'true');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press(' ');
+  await sheetDrawn(page);
+  assert.match(await page.$eval('.sheet-cell[data-screen="640x448"]', (b) => b.textContent), /in the widest state/);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
+  await page.keyboard.press('Enter');
+  await sheetDrawn(page, '640x448 widest');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-pressed')), 'true');
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [640, 448]);
+  const zoomBefore = await page.$eval('#sheet-zoom-picture', (c) => c.toDataURL());
+  // An arrow on a cell nudges the chosen element, as anywhere but the picture,
+  // a field or a dialog; the sheet stays open and draws the new layout.
+  const moneyX = (await page.evaluate(() => window.kelvo.layout())).moneyX;
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await page.evaluate(() => window.kelvo.layout())).moneyX, moneyX + 1);
+  await page.waitForFunction((before) => document.getElementById('sheet-zoom-picture').toDataURL() !== before, {}, zoomBefore);
+  await sheetDrawn(page, '640x448 widest');
+  assert.equal(await page.$eval('#sheet', (s) => s.hidden), false);
+  // The typical picture at 640 x 448 is the live frame, nudged, where no fault is marked.
+  await page.keyboard.down('Shift');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.state), 'typical');
+  await page.keyboard.press(' ');
+  await sheetDrawn(page, '640x448 typical');
+  const unmarked = await page.evaluate(() => {
+    const cell = document.querySelector('.sheet-cell[data-screen="640x448"] canvas');
+    const small = document.createElement('canvas');
+    small.width = cell.width;
+    small.height = cell.height;
+    const context = small.getContext('2d');
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
+    const live = context.getImageData(0, 0, small.width, small.height).data;
+    const shown = cell.getContext('2d').getImageData(0, 0, cell.width, cell.height).data;
+    let others = 0;
+    for (let i = 0; i < shown.length; i += 4) {
+      const same = shown[i] === live[i] && shown[i + 1] === live[i + 1] && shown[i + 2] === live[i + 2];
+      if (!same && !(shown[i] === 255 && shown[i + 1] === 64 && shown[i + 2] === 64)) ++others;
+    }
+    return others;
+  });
+  assert.equal(unmarked, 0);
+  // The enlarged cell chosen again is one of the cells again.
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
+  await page.keyboard.press('Enter');
+  await sheetDrawn(page);
+  await page.focus('#sheet-close');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('sheet').hidden && document.activeElement.id === 'open-sheet');
   assert.deepEqual(page.errors, []);
   await page.close();
 });

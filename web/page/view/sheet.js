@@ -38,6 +38,12 @@ const shownState = (sheet) => sheet.state || lists.states[0];
 /** @param {string} state */
 const stateLabel = (state) => texts.sheetStateLabels[state] ?? state;
 
+// Text put on the page only when it is other than shown: the sheet is drawn at every change.
+/** @param {Element} element @param {string} text */
+function showText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+
 /** @param {Session} session */
 function sheetScreens({ report, editedReport }) {
   return report ? [...report.screens, ...(editedReport ? editedReport.screens : [])] : [];
@@ -128,8 +134,8 @@ function showCell(button, { work, view, session }) {
   button.classList.toggle('here', here);
   button.classList.toggle('faulty', inState > 0);
   button.setAttribute('aria-pressed', String(view.sheet.chosen === name));
-  const caption = /** @type {HTMLElement} */ (button.querySelector('span'));
-  caption.textContent = texts.sheetCaption(name, faultsAt(session, name).length, inState, stateLabel(state), here);
+  showText(/** @type {HTMLElement} */ (button.querySelector('span')),
+    texts.sheetCaption(name, faultsAt(session, name).length, inState, stateLabel(state), here));
 }
 
 // The cells made anew, and their pictures drawn one at a time, so that the
@@ -210,11 +216,11 @@ export function drawSheet(state) {
   const shown = shownState(view.sheet);
   for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ ($('sheet-states').querySelectorAll('button'))) {
     const name = String(button.dataset.state);
-    button.textContent = stateLabel(name);
+    showText(button, stateLabel(name));
     button.title = texts.sheetStateTitle(name);
     button.setAttribute('aria-pressed', String(name === shown));
   }
-  $('sheet-summary').textContent = session.report ? checkedSummary(session) : $('findings-summary').textContent;
+  showText($('sheet-summary'), session.report ? checkedSummary(session) : String($('findings-summary').textContent));
   if (!session.report || findingsKey(state) !== session.reportKey) return;
   const key = [session.report, session.editedReport, shown, work.backdrop];
   if (key.length !== drawnFor.length || key.some((part, i) => part !== drawnFor[i])) {
@@ -244,9 +250,14 @@ export function wireSheet() {
     button.addEventListener('click', () => showSheetState(name));
     return button;
   }));
+  // Closed while drawing, the game shows the live frame again.
+  const close = () => attempt(() => {
+    openSheet(false);
+    present();
+  });
   $('open-sheet').addEventListener('click', () => attempt(() => {
     if (getState().view.sheet.open) {
-      openSheet(false);
+      close();
       return;
     }
     // The sheet shows the latest layout: a check still waiting runs now.
@@ -256,7 +267,7 @@ export function wireSheet() {
     queueMicrotask(() => /** @type {HTMLElement | null} */ (states.querySelector('[aria-pressed="true"]'))?.focus());
   }));
   $('sheet-close').addEventListener('click', () => {
-    openSheet(false);
+    close();
     $('open-sheet').focus();
   });
 }

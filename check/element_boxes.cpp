@@ -198,9 +198,26 @@ ElementBoxes ElementProbe::boxesAt(const HudLayout& at) {
     return boxes;
 }
 
+namespace {
+
+// The state's clock read in UTC, as a scenario's set time is, however the
+// session reads its own: the zone given back however the frame ends.
+struct UtcClockKept {
+    const bool wasUtc = platform::usesUtcClock();
+    UtcClockKept() { platform::useUtcClock(); }
+    ~UtcClockKept() {
+        if (!wasUtc) platform::useLocalClock();
+    }
+    UtcClockKept(const UtcClockKept&) = delete;
+    UtcClockKept& operator=(const UtcClockKept&) = delete;
+};
+
+}  // namespace
+
 void presentCheckedFrame(const PluginInspection& plugin, Screen screen, const GameState& state) {
     const PluginVariables variables = reached(plugin);
     KeptPlugin kept(variables);
+    UtcClockKept utc;
     // Move mode would draw the HUD at the cursor.
     *variables.moveMode = false;
     setHostValues(sim::state(), measuredValues(screen, state));

@@ -322,9 +322,10 @@ async function zoomAgainstScenario(page, state, box) {
 }
 
 test('the sheet shows the state it marks: the widest name runs into the clock at 1280 x 1024 in the widest state alone', async () => {
+  // The live game on the real clock, in the browser's time zone far from
+  // UTC: the pictures read the state's clock in UTC all the same, as the
+  // scenario they are compared with does.
   const page = await openStudio(session.browser);
-  // A clock once fixed is read in UTC, as in the scenario the pictures are compared with.
-  await fixClock(page);
   await settledFindings(page);
   const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'), ['1280x1024']);
   assert.deepEqual(native.findings.map((f) => [f.state, f.elements.join()]), [['widest', 'playername,time']]);

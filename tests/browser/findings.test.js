@@ -226,6 +226,37 @@ function sheetDrawn(page, zoomed = '') {
   }, {}, zoomed);
 }
 
+// A cell's picture, and the live frame scaled down as the sheet scales its
+// pictures, to that cell's size.
+function cellPixels(page, screen) {
+  return page.$eval(`.sheet-cell[data-screen="${screen}"] canvas`,
+    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+}
+
+function liveAsCell(page, screen) {
+  return page.evaluate((name) => {
+    const cell = document.querySelector(`.sheet-cell[data-screen="${name}"] canvas`);
+    const small = document.createElement('canvas');
+    small.width = cell.width;
+    small.height = cell.height;
+    const context = small.getContext('2d');
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
+    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
+  }, screen);
+}
+
+// How many of a cell's pixels differ from the live frame's; each is a fault's red mark.
+function redMarks(cell, live) {
+  let marked = 0;
+  for (let i = 0; i < cell.length; i += 4) {
+    if (cell[i] === live[i] && cell[i + 1] === live[i + 1] && cell[i + 2] === live[i + 2]) continue;
+    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
+    ++marked;
+  }
+  return marked;
+}
+
 test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
   const page = await openStudio(session.browser);
   await fixClock(page);
@@ -252,32 +283,14 @@ test('the sheet shows the layout at the 13 listed screens, each drawn by the plu
   // The live session is as it was: its screen, layout and picture.
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1920, 1080]);
   assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), live);
-  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x720"] canvas',
-    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
-  const cell = await cellPixels();
+  const cell = await cellPixels(page, '1280x720');
   await clickOn(page, '.sheet-cell[data-screen="1280x720"]');
   // The sheet stays open beside the editing.
   assert.equal(await page.$eval('#sheet', (d) => d.hidden), false);
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 720]);
-  // The cell is the live frame at its screen, scaled down the same way.
-  const scaled = await page.evaluate(() => {
-    const small = document.createElement('canvas');
-    const cell = document.querySelector('.sheet-cell[data-screen="1280x720"] canvas');
-    small.width = cell.width;
-    small.height = cell.height;
-    const context = small.getContext('2d');
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
-    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
-  });
-  // Where they differ, the cell shows a fault's red mark (1280 x 720 has one in the typical state).
-  let marked = 0;
-  for (let i = 0; i < cell.length; i += 4) {
-    if (cell[i] === scaled[i] && cell[i + 1] === scaled[i + 1] && cell[i + 2] === scaled[i + 2]) continue;
-    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
-    ++marked;
-  }
-  assert.ok(marked > 0);
+  // The cell is the live frame at its screen, scaled down the same way,
+  // with a fault's red mark (1280 x 720 has one in the typical state).
+  assert.ok(redMarks(cell, await liveAsCell(page, '1280x720')) > 0);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -390,31 +403,14 @@ test('the sheet stays open beside the editing and is used from the keyboard alon
   await page.waitForFunction((before) => document.getElementById('sheet-zoom-picture').toDataURL() !== before, {}, zoomBefore);
   await sheetDrawn(page, '640x448 widest');
   assert.equal(await page.$eval('#sheet', (s) => s.hidden), false);
-  // The typical picture at 640 x 448 is the live frame, nudged, where no fault is marked.
+  // The typical picture at 640 x 448 is the live frame, nudged, but for its red marks.
   await page.keyboard.down('Shift');
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.state), 'typical');
   await page.keyboard.press(' ');
   await sheetDrawn(page, '640x448 typical');
-  const unmarked = await page.evaluate(() => {
-    const cell = document.querySelector('.sheet-cell[data-screen="640x448"] canvas');
-    const small = document.createElement('canvas');
-    small.width = cell.width;
-    small.height = cell.height;
-    const context = small.getContext('2d');
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
-    const live = context.getImageData(0, 0, small.width, small.height).data;
-    const shown = cell.getContext('2d').getImageData(0, 0, cell.width, cell.height).data;
-    let others = 0;
-    for (let i = 0; i < shown.length; i += 4) {
-      const same = shown[i] === live[i] && shown[i + 1] === live[i + 1] && shown[i + 2] === live[i + 2];
-      if (!same && !(shown[i] === 255 && shown[i + 1] === 64 && shown[i + 2] === 64)) ++others;
-    }
-    return others;
-  });
-  assert.equal(unmarked, 0);
+  redMarks(await cellPixels(page, '640x448'), await liveAsCell(page, '640x448'));
   // The enlarged cell chosen again is one of the cells again.
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');

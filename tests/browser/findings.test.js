@@ -403,6 +403,7 @@ test('the sheet stays open beside the editing and is used from the keyboard alon
   await page.waitForFunction((before) => document.getElementById('sheet-zoom-picture').toDataURL() !== before, {}, zoomBefore);
   await sheetDrawn(page, '640x448 widest');
   assert.equal(await page.$eval('#sheet', (s) => s.hidden), false);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
   // The typical picture at 640 x 448 is the live frame, nudged, but for its red marks.
   await page.keyboard.down('Shift');
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');

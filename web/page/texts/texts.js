@@ -380,7 +380,7 @@ export const textsEn = {
     + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}, ${inState || 'none'} in the ${state.toLowerCase()} state` : 'clean'}`
     + `${here ? ' (editing here)' : ''}`,
   /** @type {(screen: string, state: string, scale: number, faults: number) => string} */
-  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} in the ${state} state, `
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} in the ${state.toLowerCase()} state, `
     + `the HUD's part at ${scale * 100}%: ${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}`,
   snap: 'Snap',
   snapTitle: 'Drags and nudges snap to the other elements\' edges and anchors and to the screen\'s centre '
@@ -731,7 +731,7 @@ const textsRu = {
   sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
     + `${faults ? `ошибок — ${faults}, в состоянии «${state.toLowerCase()}» — ${inState}` : 'чисто'}`
     + `${here ? ' (правка здесь)' : ''}`,
-  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} в состоянии ${state}, `
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} в состоянии «${state.toLowerCase()}», `
     + `часть с HUD в масштабе ${scale * 100}%: ${faults ? `ошибок — ${faults}` : 'чисто'}`,
   snap: 'Прилипание',
   snapTitle: 'Перетаскивание и сдвиг прилипают к краям и якорям других элементов и к центру экрана '

@@ -116,7 +116,7 @@ function drawZoom(screen, state) {
   context.drawImage(full, part.x, part.y, part.width, part.height, 0, 0, canvas.width, canvas.height);
   const faults = faultsAt(getState().session, screen.name, state);
   markFaults(canvas, faults, scale, part.x, part.y);
-  const caption = texts.sheetZoomCaption(screen.name, state, scale, faults.length);
+  const caption = texts.sheetZoomCaption(screen.name, stateLabel(state), scale, faults.length);
   $('sheet-zoom-caption').textContent = caption;
   canvas.setAttribute('aria-label', caption);
   canvas.dataset.screen = screen.name;
@@ -138,28 +138,38 @@ function showCell(button, { work, view, session }) {
     texts.sheetCaption(name, faultsAt(session, name).length, inState, stateLabel(state), here));
 }
 
-// The cells made anew, and their pictures drawn one at a time, so that the
-// page answers between; the enlarged one after them, then the live frame.
+/** @param {{ name: string, width: number, height: number }} screen */
+function newCell(screen) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'sheet-cell';
+  button.dataset.screen = screen.name;
+  const canvas = document.createElement('canvas');
+  canvas.width = sheetCellWidth;
+  canvas.height = Math.max(1, Math.round((sheetCellWidth * screen.height) / screen.width));
+  button.append(canvas, document.createElement('span'));
+  button.addEventListener('click', () => attempt(() => chooseSheetCell(screen, getState().view.sheet.chosen)));
+  return button;
+}
+
+// The cells (made anew only for other screens, so that the focus stays on
+// one) and their pictures drawn one at a time, so that the page answers
+// between; the enlarged one after them, then the live frame.
 /** @param {State} now */
 function drawCells(now) {
   const cells = $('sheet-cells');
   const screens = sheetScreens(now.session);
   const state = shownState(now.view.sheet);
   const figure = $('sheet-zoom');
-  figure.hidden = true;
-  cells.replaceChildren(figure, ...screens.map((screen) => {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'sheet-cell';
-    button.dataset.screen = screen.name;
-    const canvas = document.createElement('canvas');
-    canvas.width = sheetCellWidth;
-    canvas.height = Math.max(1, Math.round((sheetCellWidth * screen.height) / screen.width));
-    button.append(canvas, document.createElement('span'));
+  const made = [...cells.querySelectorAll('.sheet-cell')].map((b) => /** @type {HTMLElement} */ (b).dataset.screen);
+  if (made.join() !== screens.map((s) => s.name).join()) {
+    figure.hidden = true;
+    cells.replaceChildren(figure, ...screens.map(newCell));
+  }
+  for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ (cells.querySelectorAll('.sheet-cell'))) {
+    delete button.dataset.drawn;
     showCell(button, now);
-    button.addEventListener('click', () => attempt(() => chooseSheetCell(screen, getState().view.sheet.chosen)));
-    return button;
-  }));
+  }
   sheetDrawing.next = 0;
   const buttons = cells.querySelectorAll('.sheet-cell');
   const drawNext = () => attempt(() => {

@@ -141,6 +141,13 @@ test('the screen being edited is checked too when it is none of the listed ones,
   assert.equal(await page.$eval('#findings-list', (list) => list.selectedIndex), fault);
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [3840, 1080]);
   assert.equal(await page.$eval('#finding-marks', (m) => m.hidden), false);
+  // The sheet has a picture of it after the listed ones.
+  await clickOn(page, '#open-sheet');
+  await sheetDrawn(page);
+  const cells = () => page.$$eval('.sheet-cell', (buttons) => buttons.map((b) => b.dataset.screen));
+  assert.deepEqual(await cells(), [...listed.screens.map((c) => c.name), '3840x1080']);
+  assert.match(await page.$eval('.sheet-cell[data-screen="3840x1080"]', (b) => b.textContent),
+    /3840 × 1080: 3 faults, 1 in the typical state \(editing here\)/);
   await page.select('#language', 'ru');
   await page.waitForFunction((sentence) => document.getElementById('findings-summary').textContent.includes(sentence),
     {}, editedSentences.ru);
@@ -148,6 +155,8 @@ test('the screen being edited is checked too when it is none of the listed ones,
   await page.select('#resolution', '2560x1440');
   assert.deepEqual(await settledFindings(page), listed.findings.map((f) => f.text));
   assert.doesNotMatch(await summary(), /Checked at/);
+  await sheetDrawn(page);
+  assert.deepEqual(await cells(), listed.screens.map((c) => c.name));
   assert.deepEqual(page.errors, []);
   await page.close();
 });

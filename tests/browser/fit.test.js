@@ -15,13 +15,14 @@ after(async () => { await session.close(); });
 // studioFit in the page, with its progress; the live game ends with it.
 function fitInPage(page, settings, screens, keep) {
   return page.evaluate((bytes, screenText, keepText) => {
+    const { withBytes } = window.kelvoPage;
     const progress = [];
     Module.fitProgress = (p) => progress.push(p);
     const text = (t) => new TextEncoder().encode(t + '\0');
     const call = (at, size) => withBytes(text(screenText), (s) => withBytes(text(keepText),
       (k) => Module._studioFit(at, size, s, k)));
     const taken = bytes === null ? call(0, 0) : withBytes(Uint8Array.from(bytes), call);
-    window.kelvoFitted = resultBytes();
+    window.kelvoFitted = Module.HEAPU8.slice(Module._studioResult(), Module._studioResult() + Module._studioResultSize());
     const last = progress[progress.length - 1];
     return { taken, steps: progress.length, last, rising: progress.every((p, i) => i === 0 || p.done > progress[i - 1].done) };
   }, settings === null ? null : [...settings], screens, keep);

@@ -126,6 +126,8 @@ test('the screen being edited is checked too when it is none of the listed ones,
   await page.select('#resolution', 'custom');
   await enterValue(page, '#custom-width', '3840');
   await enterValue(page, '#custom-height', '1080');
+  // The field's change is the page's a task later.
+  await page.waitForFunction(() => window.kelvoPage.state().work.screen.join() === '3840,1080');
   const edited = nativeCheck(settings, ['3840x1080']);
   assert.ok(edited.findings.some((f) => f.fault && f.elements.join() === 'fist,ammo'));
   assert.deepEqual(await settledFindings(page), [...listed.findings, ...edited.findings].map((f) => f.text));
@@ -153,6 +155,7 @@ test('the screen being edited is checked too when it is none of the listed ones,
     {}, editedSentences.ru);
   await page.select('#language', 'en');
   await page.select('#resolution', '2560x1440');
+  await page.waitForFunction(() => window.kelvoPage.state().work.screen.join() === '2560,1440');
   assert.deepEqual(await settledFindings(page), listed.findings.map((f) => f.text));
   assert.doesNotMatch(await summary(), /Checked at/);
   await sheetDrawn(page);

@@ -54,6 +54,47 @@ int32_t elsewhere(int32_t value) {
     return value > 0 ? -1000 : 1000;
 }
 
+// The plugin shows its variables read-only; they are written as a memory
+// editor would.
+struct PluginVariables {
+    HudLayout* layout;
+    bool* showTime;
+    bool* moveMode;
+};
+
+PluginVariables reached(const PluginInspection& plugin) {
+    PluginVariables variables{const_cast<HudLayout*>(plugin.layout), const_cast<bool*>(plugin.showTime),
+                              const_cast<bool*>(plugin.moveMode)};
+    if (variables.layout == nullptr || variables.showTime == nullptr || variables.moveMode == nullptr) {
+        throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
+    }
+    return variables;
+}
+
+// The plugin's layout and flags and the host's values, given back however
+// what changed them ends: a constructor that throws runs its members'
+// destructors alone.
+struct KeptPlugin {
+    explicit KeptPlugin(const PluginVariables& variables)
+        : variables(variables), savedLayout(*variables.layout), savedShowTime(*variables.showTime),
+          savedMoveMode(*variables.moveMode), savedValues(hostValues(sim::state())) {}
+    PluginVariables variables;
+    HudLayout savedLayout;
+    bool savedShowTime;
+    bool savedMoveMode;
+    HostValues savedValues;
+
+    ~KeptPlugin() {
+        *variables.layout = savedLayout;
+        *variables.showTime = savedShowTime;
+        *variables.moveMode = savedMoveMode;
+        setHostValues(sim::state(), savedValues);
+        sim::syncRecords();
+    }
+    KeptPlugin(const KeptPlugin&) = delete;
+    KeptPlugin& operator=(const KeptPlugin&) = delete;
+};
+
 }  // namespace
 
 std::string elementName(int element) {
@@ -102,46 +143,19 @@ PluginInspection runningPlugin() {
     return *inspect();
 }
 
-// What the probe gives back when it ends, however it ends: a constructor
-// that throws runs its members' destructors alone.
-struct ElementProbe::Saved {
-    Saved(HudLayout* layout, bool* showTime, bool* moveMode)
-        : layout(layout), showTime(showTime), moveMode(moveMode), savedLayout(*layout), savedShowTime(*showTime),
-          savedMoveMode(*moveMode), savedValues(hostValues(sim::state())) {}
-    HudLayout* layout;
-    bool* showTime;
-    bool* moveMode;
-    HudLayout savedLayout;
-    bool savedShowTime;
-    bool savedMoveMode;
-    HostValues savedValues;
-
-    ~Saved() {
-        *layout = savedLayout;
-        *showTime = savedShowTime;
-        *moveMode = savedMoveMode;
-        setHostValues(sim::state(), savedValues);
-        sim::syncRecords();
-    }
-    Saved(const Saved&) = delete;
-    Saved& operator=(const Saved&) = delete;
+struct ElementProbe::Saved : KeptPlugin {
+    using KeptPlugin::KeptPlugin;
 };
 
-// The plugin shows its variables read-only; they are written as a memory
-// editor would.
 ElementProbe::ElementProbe(const PluginInspection& plugin, const HudLayout& at, bool showTime, Screen screen,
                            const GameState& state)
     : layout(const_cast<HudLayout*>(plugin.layout)) {
-    auto* showTimeFlag = const_cast<bool*>(plugin.showTime);
-    auto* moveModeFlag = const_cast<bool*>(plugin.moveMode);
-    if (layout == nullptr || showTimeFlag == nullptr || moveModeFlag == nullptr) {
-        throw std::runtime_error("the plugin is not loaded, or its layout cannot be reached");
-    }
-    saved = std::make_unique<Saved>(layout, showTimeFlag, moveModeFlag);
+    const PluginVariables variables = reached(plugin);
+    saved = std::make_unique<Saved>(variables);
     *layout = at;
-    *showTimeFlag = showTime;
+    *variables.showTime = showTime;
     // Move mode would move the HUD to the cursor in every frame.
-    *moveModeFlag = false;
+    *variables.moveMode = false;
     setHostValues(sim::state(), measuredValues(screen, state));
     std::vector<Box> drawn;
     sim::measureFrame(drawn);
@@ -182,6 +196,32 @@ ElementBoxes ElementProbe::boxesAt(const HudLayout& at) {
         for (size_t i : calls[e]) boxes[e] = joined(boxes[e], frame[i]);
     }
     return boxes;
+}
+
+namespace {
+
+// The state's clock read in UTC, as a scenario's set time is, however the
+// session reads its own: the zone given back however the frame ends.
+struct UtcClockKept {
+    const bool wasUtc = platform::usesUtcClock();
+    UtcClockKept() { platform::useUtcClock(); }
+    ~UtcClockKept() {
+        if (!wasUtc) platform::useLocalClock();
+    }
+    UtcClockKept(const UtcClockKept&) = delete;
+    UtcClockKept& operator=(const UtcClockKept&) = delete;
+};
+
+}  // namespace
+
+void presentCheckedFrame(const PluginInspection& plugin, Screen screen, const GameState& state) {
+    const PluginVariables variables = reached(plugin);
+    KeptPlugin kept(variables);
+    UtcClockKept utc;
+    // Move mode would draw the HUD at the cursor.
+    *variables.moveMode = false;
+    setHostValues(sim::state(), measuredValues(screen, state));
+    sim::presentFrame();
 }
 
 ElementBoxes ElementFinder::boxes(const HudLayout& layout, bool showTime, Screen screen, const GameState& state) {

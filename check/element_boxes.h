@@ -111,6 +111,13 @@ private:
     PluginInspection plugin;
 };
 
+// One frame of the plugin at its own layout presented and traced as the
+// host presents any, on the screen in the state as a probe measures it;
+// the plugin's flags and the host's values given back after, so that only
+// the presented picture (sim::state().presented) shows it. Throws
+// std::runtime_error when the plugin's variables cannot be reached.
+void presentCheckedFrame(const PluginInspection& plugin, Screen screen, const GameState& state);
+
 // What the module the host runs (sim::state().pluginModule) shows through
 // its inspection entry; all null when no module is loaded or it has none.
 PluginInspection runningPlugin();

@@ -118,9 +118,11 @@ list(APPEND KELVO_COMMAND_LINE_SOURCES ${KELVO_CHECK_SOURCES})
 set(KELVO_PLATFORM_SOURCES
   platform/plugin_module.cpp
 )
-# Files beneath a folder by descriptors, for POSIX systems and emscripten.
+# Files beneath a folder by descriptors and the clock's time zone, for
+# POSIX systems and emscripten.
 set(KELVO_BENEATH_POSIX_SOURCES
   platform/beneath_posix.cpp
+  platform/clock_posix.cpp
 )
 set(KELVO_PLATFORM_POSIX_SOURCES
   platform/platform_posix.cpp

@@ -37,8 +37,11 @@ std::string builtPluginPath();
 bool mapFixedMemory(uintptr_t address, size_t size);
 
 // From now on the C library's local time is UTC, for this program and the
-// modules it loads.
+// modules it loads; useLocalClock gives back the time zone from before
+// (a while in UTC in a session on local time).
 void useUtcClock();
+void useLocalClock();
+bool usesUtcClock();
 
 // A new empty folder in the system's temporary folder, named prefix plus a
 // unique ending; empty when none could be made.

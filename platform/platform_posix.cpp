@@ -57,11 +57,6 @@ bool mapFixedMemory(uintptr_t address, size_t size) {
     return false;
 }
 
-void useUtcClock() {
-    setenv("TZ", "UTC0", 1);
-    tzset();
-}
-
 std::string makeTemporaryFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -46,7 +46,6 @@ struct Placement {
 
 std::map<std::string, Placement> placements;
 std::map<void*, std::string> openPaths;
-bool utcClock = false;
 
 }  // namespace
 
@@ -59,7 +58,7 @@ extern "C" void _localtime_js(const time_t* time, struct tm* out);
 // C library's own, which it otherwise follows.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name.
 extern "C" struct tm* __localtime_r(const time_t* time, struct tm* out) {
-    if (utcClock) return gmtime_r(time, out);
+    if (platform::usesUtcClock()) return gmtime_r(time, out);
     tzset();
     _localtime_js(time, out);
     out->__tm_zone = out->tm_isdst ? tzname[1] : tzname[0];
@@ -142,12 +141,6 @@ std::string builtPluginPath() {
 // game's image: nothing else is ever placed there.
 bool mapFixedMemory(uintptr_t address, size_t size) {
     return address != 0 && address + size <= KELVO_GAME_IMAGE_END;
-}
-
-void useUtcClock() {
-    setenv("TZ", "UTC0", 1);
-    tzset();
-    utcClock = true;
 }
 
 std::string makeTemporaryFolder(const std::string& prefix) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -12,6 +14,10 @@
 namespace platform {
 
 namespace {
+
+bool utcClock = false;
+// TZ before the clock was UTC; none when it was not set.
+std::optional<std::string> localZone;
 
 // ntdll's loader notifications; MinGW's headers do not declare them.
 struct CountedString {
@@ -171,8 +177,25 @@ bool mapFixedMemory(uintptr_t address, size_t size) {
 
 // The plugin's run-time is the same msvcrt as this one, so it sees this too.
 void useUtcClock() {
+    if (!utcClock) {
+        const char* zone = std::getenv("TZ");
+        localZone = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+    }
     _putenv("TZ=UTC0");
     _tzset();
+    utcClock = true;
+}
+
+// "TZ=" with nothing after it takes TZ out.
+void useLocalClock() {
+    if (!utcClock) return;
+    _putenv(("TZ=" + localZone.value_or("")).c_str());
+    _tzset();
+    utcClock = false;
+}
+
+bool usesUtcClock() {
+    return utcClock;
 }
 
 // No mkdtemp: try names until CreateDirectory makes a new one.

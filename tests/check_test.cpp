@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "picture/picture_reader.h"
 #include "picture/png_file.h"
 #include "picture/text.h"
+#include "platform/platform.h"
 #include "scenario/run.h"
 #include "scenario/verbs.h"
 #include "sim/host_state.h"
@@ -200,6 +203,43 @@ TEST(ElementBoxes, LeaveThePluginAndTheHostAsTheyWere) {
     EXPECT_EQ(sim::state().game.health, 33.0f);
     game.step({{"frame", false}});
     EXPECT_EQ(sim::state().presented.rgba, first.rgba);
+}
+
+// A checked frame is the picture the game shows in that state on that
+// screen, set as a scenario sets it (its clock read in UTC, in a session on
+// local time too), and the game is as it was after it.
+TEST(ElementBoxes, ACheckedFrameIsTheGameInThatState) {
+    platform::useLocalClock();
+    const char* zone = std::getenv("TZ");
+    const std::string zoneBefore = zone != nullptr ? zone : "";
+    // Five hours east of UTC.
+    setenv("TZ", "KLV-5", 1);
+    tzset();
+    const check::GameState& widest = *check::stateNamed("widest");
+    Game shown;
+    shown.step({{"screen", false}, {"1280", false}, {"1024", false}});
+    for (const sim::GameValue& value : sim::gameValueTable()) {
+        shown.step({{"set", false}, {value.name, false}, {sim::valueWord(value, widest.values), true}});
+    }
+    shown.step({{"frame", false}});
+    const picture::Image set = sim::state().presented;
+    platform::useLocalClock();
+    shown.step({{"screen", false}, {"800", false}, {"600", false}});
+    shown.step({{"set", false}, {"health", false}, {"33", false}});
+    shown.step({{"frame", false}});
+    const picture::Image before = sim::state().presented;
+    check::presentCheckedFrame(check::runningPlugin(), {1280, 1024}, widest);
+    EXPECT_EQ(sim::state().presented.width, 1280);
+    EXPECT_EQ(sim::state().presented.rgba, set.rgba);
+    EXPECT_EQ(sim::state().screenWidth, 800);
+    EXPECT_EQ(sim::state().game.health, 33.0f);
+    EXPECT_FALSE(platform::usesUtcClock());
+    EXPECT_STREQ(std::getenv("TZ"), "KLV-5");
+    shown.step({{"frame", false}});
+    EXPECT_EQ(sim::state().presented.rgba, before.rgba);
+    if (zone != nullptr) setenv("TZ", zoneBefore.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 // The built-in layout at the layout's own canvas: the name runs into the

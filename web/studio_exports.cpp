@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -401,6 +402,29 @@ EMSCRIPTEN_KEEPALIVE int studioElementBoxes(int width, int height, int stateInde
     try {
         check::ElementFinder finder(check::runningPlugin());
         result = check::boxesJson(finder.boxes(layout, showTime, {width, height}, state), {width, height}, state.name);
+    } catch (const std::runtime_error& e) {
+        result = e.what();
+        return 0;
+    }
+    return 1;
+}
+
+// One frame of the live plugin presented on a screen in one of the
+// checker's states (0 typical, 1 widest, 2 bare) as the checker measures
+// it, for studioFramePixels to show; the live game is as it was after, and
+// its next frame shows it again. 0 with the reason as the result.
+EMSCRIPTEN_KEEPALIVE int studioCheckedFrame(int width, int height, int stateIndex) {
+    const std::vector<check::GameState>& states = check::checkedStates();
+    if (width < 1 || height < 1 || width > sim::largestScreenSide || height > sim::largestScreenSide ||
+        stateIndex < 0 || stateIndex >= static_cast<int>(states.size())) {
+        result = "no such screen or state";
+        return 0;
+    }
+    try {
+        check::presentCheckedFrame(check::runningPlugin(), {width, height}, states[static_cast<size_t>(stateIndex)]);
+    } catch (const std::bad_alloc&) {
+        result = "the game has no memory left for a frame of " + check::screenName({width, height});
+        return 0;
     } catch (const std::runtime_error& e) {
         result = e.what();
         return 0;

@@ -1,6 +1,7 @@
 // Kelvo Studio's layout checker: the findings panel against the native
-// `kelvo-sim check --json`, a finding outlined, the one-step mend, the sheet
-// of the listed screens and picking by the boxes the plugin drew.
+// `kelvo-sim check --json`, the screen being edited checked too, a finding
+// outlined, the one-step mend, the sheet of the listed screens in each
+// state beside the editing, and picking by the boxes the plugin drew.
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
@@ -14,13 +15,18 @@ let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session.close(); });
 
+// The native runner, or kelvo-sim.js under node where none is built.
+function nativeRunner() {
+  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
+  return fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+}
+
 // The native checker on a settings file's bytes; it exits 1 on a fault.
 function nativeCheck(settings, screens = []) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-check-'));
   const file = path.join(work, 'kelvo.ini');
   fs.writeFileSync(file, settings);
-  const native = process.env.KELVO_SIM || path.join(root, 'build', 'kelvo-sim');
-  const runner = fs.existsSync(native) ? [native] : [process.execPath, path.join(root, 'build-web', 'kelvo-sim.js')];
+  const runner = nativeRunner();
   const args = [...runner.slice(1), 'check', '--json', '--settings', file, ...screens.flatMap((s) => ['--screen', s])];
   try {
     return JSON.parse(execFileSync(runner[0], args, { stdio: 'pipe' }).toString());
@@ -30,6 +36,16 @@ function nativeCheck(settings, screens = []) {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
+}
+
+// The built-in layout fitted to the listed screens, as `kelvo-sim fit -o` writes it: a file's path.
+function fittedLayout(t) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-fit-'));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  const file = path.join(work, 'kelvo.ini');
+  const runner = nativeRunner();
+  execFileSync(runner[0], [...runner.slice(1), 'fit', '-o', file], { stdio: 'pipe' });
+  return file;
 }
 
 // A field's new value, taken as the field is left.
@@ -46,8 +62,9 @@ async function setCoordinate(page, label, value) {
 async function settledFindings(page) {
   await page.waitForFunction(() => {
     const list = document.getElementById('findings-list');
-    const { report } = window.kelvoPage.state().session;
-    return !window.kelvoPage.checkPending() && report !== null && list.children.length === report.findings.length;
+    const { report, editedReport } = window.kelvoPage.state().session;
+    return !window.kelvoPage.checkPending() && report !== null
+      && list.children.length === report.findings.length + (editedReport ? editedReport.findings.length : 0);
   });
   return page.$$eval('#findings-list [role="option"]', (options) => options.map((o) => o.textContent));
 }
@@ -121,6 +138,65 @@ test('each finding wraps to the panel: read whole, in both languages, with no si
   await page.close();
 });
 
+// The sentence that says which screens were checked, in each language.
+const editedSentences = {
+  en: 'Checked at the 13 listed screens and 3840 × 1080, the screen you edit: 3 faults and 12 notes there.',
+  ru: 'Проверено на 13 экранах списка и на 3840 × 1080 — экране, который вы правите: там ошибок — 3, замечаний — 12.',
+};
+
+test('the screen being edited is checked too when it is none of the listed ones, and the page says so', async (t) => {
+  const page = await openStudio(session.browser);
+  await (await page.$('#settings-file')).uploadFile(fittedLayout(t));
+  await page.waitForFunction(() => window.kelvo.layout().playernameX === 344);
+  const settings = await bytesFrom(page, 'window.kelvo.settings()');
+  const listed = nativeCheck(settings);
+  const summary = () => page.$eval('#findings-summary', (p) => p.textContent);
+  // At a listed screen: the listed screens alone.
+  assert.deepEqual(await settledFindings(page), await namedAsInTable(page, listed.findings));
+  assert.match(await summary(), /^Clean at every listed screen/);
+  assert.doesNotMatch(await summary(), /Checked at/);
+  await page.select('#resolution', 'custom');
+  await enterValue(page, '#custom-width', '3840');
+  await enterValue(page, '#custom-height', '1080');
+  // The field's change is the page's a task later.
+  await page.waitForFunction(() => window.kelvoPage.state().work.screen.join() === '3840,1080');
+  const edited = nativeCheck(settings, ['3840x1080']);
+  assert.ok(edited.findings.some((f) => f.fault && f.elements.join() === 'fist,ammo'));
+  assert.deepEqual(await settledFindings(page), await namedAsInTable(page, [...listed.findings, ...edited.findings]));
+  assert.ok((await summary()).includes(editedSentences.en), await summary());
+  // Its last fault chosen from the keyboard, from the end of the list up
+  // (a finding at a listed screen would go to that screen), is outlined
+  // at the screen being edited.
+  const shown = listed.findings.length + edited.findings.length;
+  const fault = listed.findings.length + edited.findings.map((f) => f.fault).lastIndexOf(true);
+  await page.focus('#findings-list');
+  await page.keyboard.press('End');
+  for (let i = shown - 1; i > fault; --i) await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#findings-list', (list) => [...list.children]
+    .findIndex((o) => o.getAttribute('aria-selected') === 'true')), fault);
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [3840, 1080]);
+  assert.equal(await page.$eval('#finding-marks', (m) => m.hidden), false);
+  // The sheet has a picture of it after the listed ones.
+  await clickOn(page, '#open-sheet');
+  await sheetDrawn(page);
+  const cells = () => page.$$eval('.sheet-cell', (buttons) => buttons.map((b) => b.dataset.screen));
+  assert.deepEqual(await cells(), [...listed.screens.map((c) => c.name), '3840x1080']);
+  assert.match(await page.$eval('.sheet-cell[data-screen="3840x1080"]', (b) => b.textContent),
+    /3840 × 1080: 3 faults, 1 in the typical state \(editing here\)/);
+  await page.select('#language', 'ru');
+  await page.waitForFunction((sentence) => document.getElementById('findings-summary').textContent.includes(sentence),
+    {}, editedSentences.ru);
+  await page.select('#language', 'en');
+  await page.select('#resolution', '2560x1440');
+  await page.waitForFunction(() => window.kelvoPage.state().work.screen.join() === '2560,1440');
+  assert.deepEqual(await settledFindings(page), await namedAsInTable(page, listed.findings));
+  assert.doesNotMatch(await summary(), /Checked at/);
+  await sheetDrawn(page);
+  assert.deepEqual(await cells(), listed.screens.map((c) => c.name));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('a chosen finding is outlined at its screen, from the keyboard', async () => {
   const page = await openStudio(session.browser);
   await settledFindings(page);
@@ -181,11 +257,56 @@ test('the mend brings an element off the screen inside at 640 x 448 in one step'
   await page.close();
 });
 
-test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
-  const page = await openStudio(session.browser);
-  // A fixed clock: the sheet's pictures and the live one show the same time.
+// A fixed clock: the sheet's typical pictures and the live one show the same time.
+async function fixClock(page) {
   await page.$eval('#set-time', (control) => { control.closest('details').open = true; });
   await clickOn(page, '#set-time input[type="checkbox"]');
+}
+
+// Every cell of the sheet drawn, and the enlarged picture when one is chosen.
+function sheetDrawn(page, zoomed = '') {
+  return page.waitForFunction((zoom) => {
+    const cells = [...document.querySelectorAll('.sheet-cell')];
+    const figure = document.getElementById('sheet-zoom');
+    return !window.kelvoPage.checkPending() && cells.length > 0 && cells.every((c) => c.dataset.drawn)
+      && (zoom ? !figure.hidden && figure.dataset.drawn === zoom : figure.hidden);
+  }, {}, zoomed);
+}
+
+// A cell's picture, and the live frame scaled down as the sheet scales its
+// pictures, to that cell's size.
+function cellPixels(page, screen) {
+  return page.$eval(`.sheet-cell[data-screen="${screen}"] canvas`,
+    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+}
+
+function liveAsCell(page, screen) {
+  return page.evaluate((name) => {
+    const cell = document.querySelector(`.sheet-cell[data-screen="${name}"] canvas`);
+    const small = document.createElement('canvas');
+    small.width = cell.width;
+    small.height = cell.height;
+    const context = small.getContext('2d');
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
+    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
+  }, screen);
+}
+
+// How many of a cell's pixels differ from the live frame's; each is a fault's red mark.
+function redMarks(cell, live) {
+  let marked = 0;
+  for (let i = 0; i < cell.length; i += 4) {
+    if (cell[i] === live[i] && cell[i + 1] === live[i + 1] && cell[i + 2] === live[i + 2]) continue;
+    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
+    ++marked;
+  }
+  return marked;
+}
+
+test('the sheet shows the layout at the 13 listed screens, each drawn by the plugin, and edits at one', async () => {
+  const page = await openStudio(session.browser);
+  await fixClock(page);
   await settledFindings(page);
   const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'));
   const live = await page.evaluate(() => window.kelvo.layout());
@@ -209,30 +330,143 @@ test('the sheet shows the layout at the 13 listed screens, each drawn by the plu
   // The live session is as it was: its screen, layout and picture.
   assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1920, 1080]);
   assert.deepEqual(await page.evaluate(() => window.kelvo.layout()), live);
-  const cellPixels = () => page.$eval('.sheet-cell[data-screen="1280x1024"] canvas',
-    (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
-  const cell = await cellPixels();
+  const cell = await cellPixels(page, '1280x720');
+  await clickOn(page, '.sheet-cell[data-screen="1280x720"]');
+  // The sheet stays open beside the editing.
+  assert.equal(await page.$eval('#sheet', (d) => d.hidden), false);
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 720]);
+  // The cell is the live frame at its screen, scaled down the same way,
+  // with a fault's red mark (1280 x 720 has one in the typical state).
+  assert.ok(redMarks(cell, await liveAsCell(page, '1280x720')) > 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Where the enlarged picture differs from the game presenting the checker's
+// state on its own (a whole scenario in that state at that screen), in the
+// screen's pixels, with the colour there; and the picture's pixels in a box.
+async function zoomAgainstScenario(page, state, box) {
+  return page.evaluate(async (name, b) => {
+    const canvas = document.getElementById('sheet-zoom-picture');
+    const [width, height] = canvas.dataset.screen.split('x').map(Number);
+    window.Module._studioGameValues();
+    const values = JSON.parse(window.kelvoPage.resultText()).states[name];
+    const sets = Object.entries(values).map(([value, word]) => `set ${value} "${word}"`).join('\n');
+    const { snapshot } = await window.kelvo.runScenario(`icons\nscreen ${width} ${height}\n${sets}\nload\nmainloop\nframe\n`);
+    const picture = await createImageBitmap(new Blob([snapshot], { type: 'image/png' }));
+    const copy = new OffscreenCanvas(width, height).getContext('2d');
+    copy.drawImage(picture, 0, 0);
+    const game = copy.getImageData(0, 0, width, height).data;
+    const zoom = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const scale = Number(canvas.dataset.scale);
+    const [left, top] = [Number(canvas.dataset.x), Number(canvas.dataset.y)];
+    const rgb = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    const differing = [];
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const at = (x + y * canvas.width) * 4;
+        const sx = left + Math.floor(x / scale);
+        const sy = top + Math.floor(y / scale);
+        const shown = rgb(zoom, at);
+        if (shown !== rgb(game, (sx + sy * width) * 4)) differing.push({ x: sx, y: sy, rgb: shown });
+      }
+    }
+    const inBox = [];
+    for (let y = b.y; y < b.y + b.height; ++y) {
+      for (let x = b.x; x < b.x + b.width; ++x) inBox.push(rgb(game, (x + y * width) * 4));
+    }
+    const shownSize = canvas.getBoundingClientRect().width / (canvas.width / scale);
+    return { differing, inBox, scale, shownSize, cellWidth: document.querySelector('.sheet-cell canvas').getBoundingClientRect().width,
+      zoomWidth: canvas.getBoundingClientRect().width };
+  }, state, box);
+}
+
+test('the sheet shows the state it marks: the widest name runs into the clock at 1280 x 1024 in the widest state alone', async () => {
+  // The live game on the real clock, in the browser's time zone far from
+  // UTC: the pictures read the state's clock in UTC all the same, as the
+  // scenario they are compared with does.
+  const page = await openStudio(session.browser);
+  await settledFindings(page);
+  const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'), ['1280x1024']);
+  assert.deepEqual(native.findings.map((f) => [f.state, f.elements.join()]), [['widest', 'playername,time']]);
+  const { area } = native.findings[0];
+  await clickOn(page, '#open-sheet');
+  await sheetDrawn(page);
   await clickOn(page, '.sheet-cell[data-screen="1280x1024"]');
-  assert.equal(await page.$eval('#sheet', (d) => d.open), false);
-  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [1280, 1024]);
-  // The cell is the live frame at its screen, scaled down the same way.
-  const scaled = await page.evaluate(() => {
-    const small = document.createElement('canvas');
-    small.width = 280;
-    small.height = 224;
-    const context = small.getContext('2d');
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(document.getElementById('screen'), 0, 0, small.width, small.height);
-    return Array.from(context.getImageData(0, 0, small.width, small.height).data);
-  });
-  // Where they differ, the cell shows a fault's red mark (1280 x 1024 has one).
-  let marked = 0;
-  for (let i = 0; i < cell.length; i += 4) {
-    if (cell[i] === scaled[i] && cell[i + 1] === scaled[i + 1] && cell[i + 2] === scaled[i + 2]) continue;
-    assert.deepEqual(cell.slice(i, i + 3), [255, 64, 64], `pixel ${i / 4}`);
-    ++marked;
+  const inArea = {};
+  for (const state of ['typical', 'widest']) {
+    await clickOn(page, `#sheet-states button[data-state="${state}"]`);
+    await sheetDrawn(page, `1280x1024 ${state}`);
+    assert.equal(await page.$eval(`#sheet-states button[data-state="${state}"]`, (b) => b.getAttribute('aria-pressed')), 'true');
+    assert.match(await page.$eval('.sheet-cell[data-screen="1280x1024"]', (b) => b.textContent),
+      new RegExp(`1 fault, ${state === 'widest' ? 1 : 'none'} in the ${state} state`));
+    const seen = await zoomAgainstScenario(page, state, area);
+    inArea[state] = seen.inBox;
+    // Chosen, the cell is enlarged: each screen pixel at least a pixel of the page.
+    assert.ok(seen.scale >= 1 && Math.abs(seen.shownSize - seen.scale) < 0.01 && seen.zoomWidth > seen.cellWidth,
+      JSON.stringify(seen));
+    // The picture is the game in that state; where it differs, the red mark
+    // round the part the name and the clock share, in the widest state alone.
+    assert.ok(seen.differing.every((p) => p.rgb === 0xff4040), state);
+    assert.ok(seen.differing.every((p) => p.x >= area.x && p.y >= area.y && p.x <= area.x + area.width
+      && p.y <= area.y + area.height), state);
+    assert.equal(seen.differing.length > 0, state === 'widest', state);
   }
-  assert.ok(marked > 0);
+  // There the widest name's letters lie where the typical picture has none.
+  assert.notDeepEqual(inArea.widest, inArea.typical);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the sheet stays open beside the editing and is used from the keyboard alone: a nudge from it, and its pictures follow', async () => {
+  const page = await openStudio(session.browser);
+  await fixClock(page);
+  await settledFindings(page);
+  // The money chosen from the picture's list of elements.
+  await page.focus('#screen');
+  for (let i = 0; i < 7; ++i) await page.keyboard.press('ArrowDown');
+  assert.match(await page.$eval('#status', (s) => s.textContent), /Money: X/);
+  await page.focus('#open-sheet');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement.dataset.state === 'typical');
+  assert.equal(await page.$eval('#open-sheet', (b) => b.getAttribute('aria-expanded')), 'true');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press(' ');
+  await sheetDrawn(page);
+  assert.match(await page.$eval('.sheet-cell[data-screen="640x448"]', (b) => b.textContent), /in the widest state/);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
+  await page.keyboard.press('Enter');
+  await sheetDrawn(page, '640x448 widest');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-pressed')), 'true');
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [640, 448]);
+  const zoomBefore = await page.$eval('#sheet-zoom-picture', (c) => c.toDataURL());
+  // An arrow on a cell nudges the chosen element, as anywhere but the picture,
+  // a field or a dialog; the sheet stays open and draws the new layout.
+  const moneyX = (await page.evaluate(() => window.kelvo.layout())).moneyX;
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await page.evaluate(() => window.kelvo.layout())).moneyX, moneyX + 1);
+  await page.waitForFunction((before) => document.getElementById('sheet-zoom-picture').toDataURL() !== before, {}, zoomBefore);
+  await sheetDrawn(page, '640x448 widest');
+  assert.equal(await page.$eval('#sheet', (s) => s.hidden), false);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
+  // The typical picture at 640 x 448 is the live frame, nudged, but for its red marks.
+  await page.keyboard.down('Shift');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.state), 'typical');
+  await page.keyboard.press(' ');
+  await sheetDrawn(page, '640x448 typical');
+  redMarks(await cellPixels(page, '640x448'), await liveAsCell(page, '640x448'));
+  // The enlarged cell chosen again is one of the cells again.
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), '640x448');
+  await page.keyboard.press('Enter');
+  await sheetDrawn(page);
+  await page.focus('#sheet-close');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('sheet').hidden && document.activeElement.id === 'open-sheet');
   assert.deepEqual(page.errors, []);
   await page.close();
 });

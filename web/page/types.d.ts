@@ -59,6 +59,7 @@ interface StudioModule {
   // 1 when taken; 0 with the refusal as JSON.
   _studioCheckPackEntries(entries: number, size: number): number;
   _studioCheckPackContent(entry: number, entrySize: number, bytes: number, size: number): number;
+  _studioCheckedFrame(width: number, height: number, state: number): number;
 }
 
 // What every build takes at most (sim/limits.h): sides in pixels, files in
@@ -116,7 +117,7 @@ interface StudioElements {
   'copy-text': HTMLTextAreaElement;
   'findings-list': HTMLUListElement;
   'mend': HTMLButtonElement;
-  'sheet': HTMLDialogElement;
+  'sheet': HTMLElement;
   'open-sheet': HTMLButtonElement;
   'gallery': HTMLDialogElement;
   'gallery-screen': HTMLSelectElement;
@@ -243,8 +244,12 @@ interface View {
   language: import('./texts/language.js').Language;
   // The panels (details) open, by id.
   panels: Record<string, boolean>;
-  // The finding outlined on the picture, or -1.
+  // The finding outlined on the picture, or -1, among the listed screens'
+  // findings and then the edited screen's.
   finding: number;
+  // The sheet: whether it is open, the checker's state its pictures show
+  // ('': the first) and the screen whose picture is enlarged ('': none).
+  sheet: { open: boolean, state: string, chosen: string };
   // What the live region last said to screen readers.
   announcement: string;
   // The screens the fit fits to.
@@ -284,10 +289,13 @@ interface Session {
   placeholders: Map<string, Bytes>;
   // Where the pointer was last over the picture, with the canvas's size then.
   lastPointer: { px: number, py: number, width: number, height: number } | null;
-  // The checker's last report and what it was made from.
+  // The checker's last report at the listed screens and at the screen
+  // being edited when that is none of them, and what they were made from.
   report: CheckReport | null;
   reportKey: string;
   reportFailed: string;
+  editedReport: CheckReport | null;
+  listedKey: string;
   // The games started in this visit: a new game's chat starts empty.
   gamesStarted: number;
   // The session's whole trace, as the host wrote it, in the pieces each

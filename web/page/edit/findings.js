@@ -2,6 +2,7 @@
 // to its screen and chooses its element; one of an element off the
 // screen can be mended in one step.
 import { lists } from '../program/lists.js';
+import { shownFindings } from '../game/checker.js';
 import { checkedBox } from '../game/element_boxes.js';
 import { texts } from '../texts/language.js';
 import { say } from '../state/messages.js';
@@ -14,7 +15,7 @@ import { edit, moveLayout } from './work_edits.js';
 
 /** @param {State} state */
 function chosenFinding({ session, view }) {
-  return session.report && view.finding >= 0 ? session.report.findings[view.finding] : null;
+  return shownFindings(session)[view.finding] ?? null;
 }
 
 /** @param {string} key */

@@ -1,9 +1,9 @@
 // The page's keys in one table: which keys do what where the focus is.
 // The places: the picture (the canvas, the list of the elements), a field
 // (a coordinate, a game value, the screen, the chat line, any text), an
-// open dialog, and the rest of the page (buttons, checkboxes, links, the
-// page itself). No key typed in a field or a dialog reaches the HUD: there
-// Ctrl+Z undoes the typing.
+// open dialog, and the rest of the page (buttons, the sheet's beside the
+// editing among them, checkboxes, links, the page itself). No key typed in
+// a field or a dialog reaches the HUD: there Ctrl+Z undoes the typing.
 
 /** @typedef {'picture' | 'field' | 'dialog' | 'page'} KeyPlace */
 

@@ -27,6 +27,8 @@ export const lists = {
   screens: [],
   /** @type {GameRecord} the values a new game starts from: the checker's typical state, the clock real */
   startingGame: {},
+  /** @type {string[]} the checker's game states by name, typical first */
+  states: [],
   /** the checker's typical time of day, in seconds, which a fixed clock starts at */
   typicalClock: 0,
   /** @type {StudioLimits} */

@@ -36,5 +36,6 @@ export function readLists() {
   lists.startingGame = Object.fromEntries(values.values.filter((/** @type {{ name: string }} */ v) => v.name !== clockValue)
     .map((/** @type {{ name: string, kind: string }} */ v) => [v.name, v.kind === 'text' ? textOfBytes(typical[v.name]) : typical[v.name]]));
   lists.typicalClock = Number(typical[clockValue]);
+  lists.states = Object.keys(values.states);
   lists.limits = JSON.parse(resultTextOf(() => Module._studioLimits()));
 }

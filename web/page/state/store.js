@@ -16,10 +16,11 @@ function emptyState() {
     history: startHistory(stepOf(work)),
     view: { zoom: 'fit', snap: true, pairs: false, selection: [], chosen: -1, cursor: -1, hovered: -1, carried: null, drag: null,
       guides: [null, null], guidesLayout: [], pictureKeys: 'list', pictureFocused: false, language: 'en', panels: {}, finding: -1,
-      announcement: '', fitScope: 'listed', galleryScreen: null },
+      sheet: { open: false, state: '', chosen: '' }, announcement: '', fitScope: 'listed', galleryScreen: null },
     session: { started: false, moveMode: false, hudDrawn: true, shutDown: false, textureLoads: new Map(),
       chatAnswers: [], message: null, setAside: [], keeping: false, storageRefused: false, backdropKept: false,
-      placeholders: new Map(), lastPointer: null, report: null, reportKey: '', reportFailed: '', gamesStarted: 0,
+      placeholders: new Map(), lastPointer: null, report: null, reportKey: '', reportFailed: '',
+      editedReport: null, listedKey: '', gamesStarted: 0,
       trace: { pieces: [], bytes: 0 }, fit: null, galleryPictures: new Map(), galleryChecks: new Map() },
   };
 }

@@ -453,6 +453,10 @@ export const textsEn = {
     return `${where[0].toUpperCase()}${where.slice(1)}: ${report.faults} faults and ${report.notes} notes over `
       + `${report.screens.length} screens in the ${report.states.map(stateNameEn).join(', ')} states.`;
   },
+  /** @type {(listed: number, screen: string, faults: number, notes: number) => string} */
+  findingsEdited: (listed, screen, faults, notes) => `Checked at the ${listed} listed screens and `
+    + `${screen.replace('x', ' × ')}, the screen you edit: ${faults} fault${faults === 1 ? '' : 's'} and `
+    + `${notes} note${notes === 1 ? '' : 's'} there.`,
   findingsHint: 'Choose a finding to see it on its screen.',
   // The checker's game states, by the names it gives them.
   stateNames: { typical: 'typical', widest: 'widest', bare: 'bare' },
@@ -529,12 +533,20 @@ export const textsEn = {
   /** @type {(name: string) => string} */
   lockedStays: (name) => `${name} is locked: untick its lock in the layout table to move it.`,
   sheetOpen: 'Sheet',
-  sheetOpenTitle: 'The layout at every listed screen, side by side',
+  sheetOpenTitle: 'The layout at every listed screen, side by side, beside the editing',
   sheetTitle: 'The layout at every listed screen',
   sheetClose: 'Close',
-  /** @type {(screen: string, faults: number, here: boolean) => string} */
-  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
-    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}${here ? ' (editing here)' : ''}`,
+  sheetStates: 'State shown:',
+  sheetStateLabels: /** @type {Record<string, string>} */ ({ typical: 'Typical', widest: 'Widest', bare: 'Bare' }),
+  /** @type {(state: string) => string} */
+  sheetStateTitle: (state) => `The pictures and their red boxes in the checker's ${state} state`,
+  /** @type {(screen: string, faults: number, inState: number, state: string, here: boolean) => string} */
+  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}, ${inState || 'none'} in the ${state.toLowerCase()} state` : 'clean'}`
+    + `${here ? ' (editing here)' : ''}`,
+  /** @type {(screen: string, state: string, scale: number, faults: number) => string} */
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} in the ${state.toLowerCase()} state, `
+    + `the HUD's part at ${scale * 100}%: ${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}`,
   fitGroup: 'Fit',
   fitScope: 'Fit at',
   fitListed: 'every listed screen',
@@ -1014,6 +1026,8 @@ const textsRu = {
     return `${where[0].toUpperCase()}${where.slice(1)}: ошибок — ${report.faults}, замечаний — ${report.notes}; `
       + `экранов — ${report.screens.length}, состояния: ${report.states.map(stateNameRu).join(', ')}.`;
   },
+  findingsEdited: (listed, screen, faults, notes) => `Проверено на ${listed} экранах списка и на `
+    + `${screen.replace('x', ' × ')} — экране, который вы правите: там ошибок — ${faults}, замечаний — ${notes}.`,
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
   stateNames: { typical: 'обычное', widest: 'самое широкое', bare: 'без брони и оружия' },
   findingState: (state) => `состояние: ${stateNameRu(state)}`,
@@ -1073,11 +1087,17 @@ const textsRu = {
   lockedName: (name) => `${name} (заперт)`,
   lockedStays: (name) => `${name}: элемент заперт; снимите замок в таблице раскладки, чтобы его двигать.`,
   sheetOpen: 'Все экраны',
-  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом',
+  sheetOpenTitle: 'Раскладка на всех экранах списка, рядом, сбоку от правки',
   sheetTitle: 'Раскладка на всех экранах списка',
   sheetClose: 'Закрыть',
-  sheetCaption: (screen, faults, here) => `${screen.replace('x', ' × ')}: `
-    + `${faults ? `ошибок — ${faults}` : 'чисто'}${here ? ' (правка здесь)' : ''}`,
+  sheetStates: 'Показано состояние:',
+  sheetStateLabels: { typical: 'Обычное', widest: 'Самое широкое', bare: 'Пустое' },
+  sheetStateTitle: (state) => `Картинки и их красные рамки в состоянии проверки ${state}`,
+  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+    + `${faults ? `ошибок — ${faults}, в состоянии «${state.toLowerCase()}» — ${inState}` : 'чисто'}`
+    + `${here ? ' (правка здесь)' : ''}`,
+  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} в состоянии «${state.toLowerCase()}», `
+    + `часть с HUD в масштабе ${scale * 100}%: ${faults ? `ошибок — ${faults}` : 'чисто'}`,
   fitGroup: 'Подгонка',
   fitScope: 'Подогнать',
   fitListed: 'под все экраны списка',

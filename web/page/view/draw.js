@@ -13,6 +13,7 @@ import { drawIcons } from './icons_panel.js';
 import { drawLayoutTable } from './layout_table.js';
 import { drawChosen, drawPicture, fitView } from './picture.js';
 import { drawScreenChoice } from './screen_choice.js';
+import { drawSheet } from './sheet.js';
 import { drawStatus } from './status.js';
 import { drawToggles } from './toolbar.js';
 import { drawTrace } from './trace_panel.js';
@@ -35,6 +36,7 @@ export function drawAll(state) {
   drawBackdrop(state);
   drawFindings(state);
   drawFit(state);
+  drawSheet(state);
   drawScreenChoice(state);
   drawToggles(state);
   drawChosen(state);

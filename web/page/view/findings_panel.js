@@ -2,6 +2,7 @@
 // the panel's width, notes greyed, with the summary, and the mend of the
 // chosen one when it can be mended.
 import { lists } from '../program/lists.js';
+import { shownFindings } from '../game/checker.js';
 import { texts } from '../texts/language.js';
 import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
 import { announce } from '../keys/keyboard.js';
@@ -12,20 +13,34 @@ import { $ } from './dom.js';
 
 /** @type {CheckReport | null} */
 let shownReport = null;
+/** @type {CheckReport | null} */
+let shownEdited = null;
 let shownFailed = '';
 let shownFinding = -2;
+
+// The checker's summary of the listed screens and, when the screen being
+// edited is none of them, what it found there.
+/** @param {Session} session */
+export function checkedSummary({ report, editedReport }) {
+  if (!report) return '';
+  const listed = texts.findingsSummary(report);
+  if (!editedReport) return listed;
+  const [screen] = editedReport.screens;
+  return `${listed} ${texts.findingsEdited(report.screens.length, screen.name, editedReport.faults, editedReport.notes)}`;
+}
 
 /** @param {State} state */
 export function drawFindings(state) {
   const { session, view } = state;
-  const { report } = session;
-  if (report !== shownReport || session.reportFailed !== shownFailed || session.shutDown) {
+  const { report, editedReport } = session;
+  if (report !== shownReport || editedReport !== shownEdited || session.reportFailed !== shownFailed || session.shutDown) {
     shownReport = report;
+    shownEdited = editedReport;
     shownFailed = session.reportFailed;
     shownFinding = -2;
     const list = $('findings-list');
     // The elements' settings names follow in the title.
-    const options = report ? report.findings.map((f, index) => {
+    const options = shownFindings(session).map((f, index) => {
       const option = document.createElement('li');
       option.id = `finding-${index}`;
       option.setAttribute('role', 'option');
@@ -34,11 +49,11 @@ export function drawFindings(state) {
       option.title = f.elements.join(', ');
       option.classList.toggle('note', !f.fault);
       return option;
-    }) : [];
+    });
     list.replaceChildren(...options);
     list.hidden = !options.length;
     if (report) {
-      $('findings-summary').textContent = `${texts.findingsSummary(report)} ${report.findings.length ? texts.findingsHint : ''}`.trim();
+      $('findings-summary').textContent = `${checkedSummary(session)} ${options.length ? texts.findingsHint : ''}`.trim();
     } else if (session.reportFailed) {
       $('findings-summary').textContent = session.reportFailed;
     } else if (session.shutDown) {
@@ -117,5 +132,6 @@ export function wireFindings(drawAgain) {
 // Drawn again in another language.
 export function forgetFindings() {
   shownReport = null;
+  shownEdited = null;
   shownFinding = -2;
 }

@@ -4,6 +4,7 @@
 // finding's marks, the hint, and the list of the elements for assistive
 // technology.
 import { lists } from '../program/lists.js';
+import { shownFindings } from '../game/checker.js';
 import { elementBox, elementBoxes } from '../game/element_boxes.js';
 import { texts } from '../texts/language.js';
 import { isLocked } from '../edit/locks.js';
@@ -157,7 +158,7 @@ function showGuides({ view, session, work }) {
 /** @param {State} state */
 function showFindingMarks({ session, view, work }) {
   const marks = $('finding-marks');
-  const f = session.report && view.finding >= 0 ? session.report.findings[view.finding] : null;
+  const f = shownFindings(session)[view.finding];
   if (!f || f.screen.width !== work.screen[0] || f.screen.height !== work.screen[1]) {
     marks.replaceChildren();
     marks.hidden = true;

@@ -15,8 +15,6 @@ after(async () => { await session.close(); });
 // studioFit in the page, with its progress; the live game ends with it.
 function fitInPage(page, settings, screens, keep) {
   return page.evaluate((bytes, screenText, keepText) => {
-    const { withBytes } = window.kelvoPage;
-    const resultBytes = () => Module.HEAPU8.slice(Module._studioResult(), Module._studioResult() + Module._studioResultSize());
     const progress = [];
     Module.fitProgress = (p) => progress.push(p);
     const text = (t) => new TextEncoder().encode(t + '\0');

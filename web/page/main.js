@@ -3,7 +3,7 @@
 // page's parts drawing what it holds, window.kelvo and the start-up.
 // Everything the page does to the game is a step of the scenario
 // language, carried out by the same code as kelvo-sim.
-import { runtimeUp } from './program/module.js';
+import { runtimeUp, startProgramAfterPaint } from './program/module.js';
 import { readGameFile, resultText, resultTextOf, step, withBytes } from './program/calls.js';
 import { clockValue, lists } from './program/lists.js';
 import { readLists } from './program/read_lists.js';
@@ -153,3 +153,4 @@ showMarkupTexts();
 $('discard-work').addEventListener('click', discardWork);
 // The program's script, after this one, finds Module as a global (program/module.js).
 runtimeUp.then(startStudio);
+startProgramAfterPaint();

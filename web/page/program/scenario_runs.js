@@ -1,12 +1,9 @@
 // A whole scenario runs in a worker of its own, started from the page's
-// program script (web/studio_worker.js) with an instance of the program of
+// program script (web/studio_worker.js, program/module.js) with an instance of the program of
 // its own: the page never waits for it, the live session never sees it, and
 // ending the worker gives all its memory back.
 import { Module } from './module.js';
 import { lists } from './lists.js';
-
-/** @type {string | null} */
-let scenarioWorkerUrl = null;
 
 /** @typedef {{ trace: string, snapshot: Uint8Array | null, error: string | null }} ScenarioRun */
 
@@ -18,11 +15,7 @@ function runInWorker(bytes, signal, onProgress) {
       reject(signal.reason);
       return;
     }
-    if (!scenarioWorkerUrl) {
-      const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
-      scenarioWorkerUrl = URL.createObjectURL(script);
-    }
-    const worker = new Worker(scenarioWorkerUrl);
+    const worker = new Worker(Module.programUrl);
     // Pieces joined as they come: the text is put together only when read.
     let trace = '';
     const cancel = () => {

@@ -4,6 +4,7 @@
 // Everything the page does to the game is a step of the scenario
 // language, carried out by the same code as kelvo-sim.
 import { runtimeUp, startProgramAfterPaint } from './program/module.js';
+import { nextTask } from './program/pieces.js';
 import { readGameFile, resultText, resultTextOf, step, withBytes } from './program/calls.js';
 import { clockValue, lists } from './program/lists.js';
 import { readLists } from './program/read_lists.js';
@@ -11,9 +12,9 @@ import { runScenario } from './program/scenario_runs.js';
 import { elementBox } from './game/element_boxes.js';
 import { forgetShownFrame, present } from './game/frame.js';
 import { pictureHeadBytes } from './game/pictures.js';
-import { shippedSettings, startGame } from './game/session.js';
+import { gameStartParts, makePlaceholderIcons, shippedSettings } from './game/session.js';
 import { takeBackdrop } from './edit/backdrop.js';
-import { checkLayout, findingsKey, watchFindings } from './game/checker.js';
+import { checkLayout, checkNow, findingsKey, watchFindings } from './game/checker.js';
 import { addIcons } from './edit/icons.js';
 import { whenViewChanges } from './edit/view_choices.js';
 import { openSettingsFile, settingsBytes } from './edit/settings_file.js';
@@ -86,7 +87,10 @@ window.kelvo = {
   checkPending: () => findingsKey(getState()) !== getState().session.reportKey,
 };
 
-function startStudio() {
+// The start-up, a piece a task (program/pieces.js): the icons, the game's
+// parts, then the page wired and drawn, the picture shown, the check, the panel.
+async function startStudio() {
+  await makePlaceholderIcons();
   readLists();
   const kept = readKeptWork();
   const view = kept.work?.view;
@@ -97,6 +101,17 @@ function startStudio() {
       selection: view.selection, chosen: view.selection.length ? view.selection[view.selection.length - 1] : -1 } : {}) },
     session: { setAside: kept.asides },
   });
+  let going = true;
+  for (const part of gameStartParts(getState().work)) {
+    await nextTask();
+    if (!going) break;
+    going = false;
+    attempt(() => {
+      part();
+      going = true;
+    });
+  }
+  await nextTask();
   wireScreenChoice();
   wireLanguage();
   buildControls();
@@ -126,13 +141,13 @@ function startStudio() {
     refit();
     drawAll(getState());
   });
-  drawWhenChanged();
-  attempt(() => startGame(getState().work));
   resume(kept.work);
   startKeeping(new Set(getState().session.setAside.map((a) => a.key)));
   saySetAside(workChanged(getState(), shippedSettings(), firstScreen) ? texts.restored : '');
   watchFindings();
   openLinked();
+  await nextTask();
+  drawWhenChanged();
   refit();
   drawAll(getState());
   // The real clock ticks on while no fixed time is set.
@@ -140,8 +155,13 @@ function startStudio() {
     const { work, view } = getState();
     if (work.game[clockValue] === undefined && !view.drag) attempt(present);
   }, 1000);
+  document.body.classList.remove('starting');
   // From the start of the page's navigation to its first picture.
   window.kelvo.startupMs = performance.now();
+  await nextTask();
+  attempt(checkNow);
+  await nextTask();
+  document.body.classList.remove('checking');
   markReady();
 }
 

@@ -22,6 +22,7 @@ interface StudioModule {
   _studioResultSize(): number;
   _studioBegin(): number;
   _studioStep(words: number, size: number): number;
+  _studioMakePlaceholderIcon(): number;
   _studioLayIcons(): number;
   _studioTakeTrace(): void;
   _studioChatCount(): number;

@@ -91,14 +91,11 @@ export function makePlaceholderIcons() {
 // A fresh game folder and game from the work: its kelvo.ini, icons, screen,
 // background and game state, then the plugin's start-up as in the game.
 // What the game refuses of a kept work is set aside. The layout is then
-// the settings file's. In three parts, which the page's start-up runs a
-// task apart.
+// the settings file's. In parts, which the page's start-up runs a task
+// apart.
 /** @param {Work} work @returns {(() => void)[]} */
 export function gameStartParts(work) {
-  return [() => prepareGame(work), () => step('load'), () => {
-    step('mainloop');
-    present();
-  }];
+  return [() => prepareGame(work), () => step('load'), () => step('mainloop'), present];
 }
 
 /** @param {Work} work */

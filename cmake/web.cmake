@@ -115,9 +115,10 @@ set_property(TARGET kelvo-studio-program APPEND PROPERTY LINK_DEPENDS ${KELVO_ST
 target_link_options(kelvo-studio-program PRIVATE -sENVIRONMENT=web,worker -sDECLARE_ASM_MODULE_EXPORTS=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/studio_worker.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/program_wasm.js"
   --embed-file $<TARGET_FILE:kelvo>@/kelvo/kelvo.wasm)
+find_program(KELVO_ZOPFLI zopfli REQUIRED)
 set(KELVO_STUDIO_PAGE ${CMAKE_BINARY_DIR}/kelvo-studio.html)
 add_custom_command(OUTPUT ${KELVO_STUDIO_PAGE}
-  COMMAND ${KELVO_NODE} ${CMAKE_SOURCE_DIR}/web/assemble_page.mjs ${CMAKE_SOURCE_DIR}/web/studio.html
+  COMMAND ${KELVO_NODE} ${CMAKE_SOURCE_DIR}/web/assemble_page.mjs ${KELVO_ZOPFLI} ${CMAKE_SOURCE_DIR}/web/studio.html
     ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT} $<TARGET_FILE:kelvo-studio-program>
     $<TARGET_FILE_DIR:kelvo-studio-program>/kelvo-studio-program.wasm ${KELVO_STUDIO_PAGE}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT}

@@ -1,14 +1,15 @@
-// node assemble_page.mjs PAGE STYLE PAGE_SCRIPT PROGRAM_SCRIPT PROGRAM_WASM OUTPUT
+// node assemble_page.mjs ZOPFLI PAGE STYLE PAGE_SCRIPT PROGRAM_SCRIPT PROGRAM_WASM OUTPUT
 // Kelvo Studio's one file: the style sheet and the page's script in the
 // page, then the program's script, which the page starts once it has
 // painted (web/page/program/module.js), with its WebAssembly deflated in
-// it (web/program_wasm.js).
+// it (web/program_wasm.js). Zopfli's deflate is some 5% smaller than
+// zlib's best, and a web server's gzip cannot shrink it further.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import zlib from 'node:zlib';
 
-const [page, style, pageScript, programScript, programWasm, output] = process.argv.slice(2);
+const [zopfli, page, style, pageScript, programScript, programWasm, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
-const wasm = zlib.deflateRawSync(fs.readFileSync(programWasm), { level: 9, memLevel: 9 }).toString('base64');
+const wasm = execFileSync(zopfli, ['--deflate', '-c', programWasm], { maxBuffer: 1 << 26 }).toString('base64');
 const program = read(programScript);
 const placeholder = 'KELVO_PROGRAM_WASM';
 if (program.split(placeholder).length !== 2) throw new Error(`${programScript}: no single ${placeholder} to fill`);

@@ -37,7 +37,7 @@ import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
 import { buildLayoutTable } from './view/layout_table.js';
 import { showMarkupTexts } from './view/markup_texts.js';
-import { showElementOptions, showHud } from './view/picture.js';
+import { fitView, showElementOptions, showHud } from './view/picture.js';
 import { wirePicture } from './view/picture_input.js';
 import { wireScreenChoice } from './view/screen_choice.js';
 import { wireShare } from './view/share_dialogs.js';
@@ -88,7 +88,8 @@ window.kelvo = {
 };
 
 // The start-up, a piece a task (program/pieces.js): the icons, the game's
-// parts, then the page wired and drawn, the picture shown, the check, the panel.
+// parts and its first picture shown, then the page wired and drawn, the
+// check, the panel shown.
 async function startStudio() {
   await makePlaceholderIcons();
   readLists();
@@ -111,6 +112,11 @@ async function startStudio() {
       going = true;
     });
   }
+  // The first picture, fitted to its room, before the rest is drawn.
+  fitView(getState());
+  document.body.classList.remove('starting');
+  // From the start of the page's navigation to its first picture.
+  window.kelvo.startupMs = performance.now();
   await nextTask();
   wireScreenChoice();
   wireLanguage();
@@ -155,9 +161,6 @@ async function startStudio() {
     const { work, view } = getState();
     if (work.game[clockValue] === undefined && !view.drag) attempt(present);
   }, 1000);
-  document.body.classList.remove('starting');
-  // From the start of the page's navigation to its first picture.
-  window.kelvo.startupMs = performance.now();
   await nextTask();
   attempt(checkNow);
   await nextTask();

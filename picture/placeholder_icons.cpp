@@ -561,15 +561,29 @@ Image makePlaceholderIcon(const std::string& fileName) {
     return Image{};
 }
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& madeIconPngs() {
+    static std::vector<std::pair<std::string, std::string>> made;
+    return made;
+}
+
+}  // namespace
+
+bool makeNextPlaceholderIconPng() {
+    static const std::vector<std::string> names = placeholderIconFileNames();
+    auto& made = madeIconPngs();
+    if (made.size() < names.size()) {
+        const std::string& name = names[made.size()];
+        made.emplace_back(name, encodePng(makePlaceholderIcon(name)));
+    }
+    return made.size() < names.size();
+}
+
 const std::vector<std::pair<std::string, std::string>>& placeholderIconPngs() {
-    static const std::vector<std::pair<std::string, std::string>> files = [] {
-        std::vector<std::pair<std::string, std::string>> made;
-        for (const std::string& name : placeholderIconFileNames()) {
-            made.emplace_back(name, encodePng(makePlaceholderIcon(name)));
-        }
-        return made;
-    }();
-    return files;
+    while (makeNextPlaceholderIconPng()) {
+    }
+    return madeIconPngs();
 }
 
 bool writePlaceholderIcons(const std::string& dir) {

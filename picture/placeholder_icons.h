@@ -32,6 +32,10 @@ Image makePlaceholderIcon(const std::string& fileName);
 // bytes, in that order. Drawn and coded once a process, since a test run
 // lays the set into many game folders.
 const std::vector<std::pair<std::string, std::string>>& placeholderIconPngs();
+// Draws and codes the next file of that set not yet made, so that a caller
+// that must stay responsive (the page) makes the set a piece at a time.
+// False once the whole set is made.
+bool makeNextPlaceholderIconPng();
 
 // Writes every file of placeholderIconFileNames() into dir, creating it if
 // needed. False if the folder cannot be made or a file cannot be written.

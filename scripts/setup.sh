@@ -7,9 +7,10 @@ source "$(dirname "$0")/lib.sh"
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev libminizip-dev
   fonts-dejavu-core fonttools zip)
 # The WebAssembly build and the browser tests in both browsers (--web, and
-# --all). A node that came with its own npm keeps it: Debian's npm would
-# replace that node. ccache (--all) serves the compilers of every build.
-web=(emscripten chromium firefox-esr nodejs)
+# --all); zopfli deflates the page's WebAssembly. A node that came with its
+# own npm keeps it: Debian's npm would replace that node. ccache (--all)
+# serves the compilers of every build.
+web=(emscripten zopfli chromium firefox-esr nodejs)
 command -v npm >/dev/null || web+=(npm)
 if [ "${1:-}" = "--all" ]; then
   packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 clang libclang-rt-14-dev clang-tidy cppcheck

@@ -231,6 +231,11 @@ EMSCRIPTEN_KEEPALIVE int studioStep(const uint8_t* data, int size) {
     return 0;
 }
 
+// 1 while more of the placeholder icon set is left to make, one icon a call.
+EMSCRIPTEN_KEEPALIVE int studioMakePlaceholderIcon() {
+    return picture::makeNextPlaceholderIconPng() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int studioLayIcons() {
     std::string error;
     if (web::layPlaceholderIcons(error)) return 1;

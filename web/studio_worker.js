@@ -1,8 +1,8 @@
 // Kelvo Studio's scenario worker. This is the first part of the program's
 // own script (emscripten's --pre-js), so the page's one program script is
-// the worker's script too and the page holds the program only once. In the
-// page it keeps that script's element for window.kelvo.runScenario, which
-// starts a worker from its text for each run; in such a worker it runs the one
+// the worker's script too and the page holds the program only once:
+// window.kelvo.runScenario starts a worker from it for each run
+// (web/page/program/module.js). In such a worker it runs the one
 // scenario the page sends, in the worker's own instance of the program,
 // and posts to the page its trace as it comes, its progress now and then,
 // and its end: {done, progress, snapshot, error}. Sent {fit: {settings,
@@ -10,9 +10,7 @@
 // {fitProgress} and then {done, fitted, layout, refusal}. Sent {check:
 // bytes}, it runs the checker on those settings and posts {done, report,
 // error}, the report as the checker's JSON.
-if (typeof document != 'undefined') {
-  Module.programScript = document.currentScript;
-} else {
+if (typeof document == 'undefined') {
   (function () {
     // The page hears of progress at most this often, in milliseconds.
     var progressEvery = 50;

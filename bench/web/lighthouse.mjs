@@ -1,9 +1,9 @@
 // Kelvo Studio as a web site serves it: build-web/kelvo-studio.html behind
 // nginx on 127.0.0.1 with gzip, measured by Lighthouse in Debian's chromium
-// with its mobile defaults, three runs, the median printed. Figures only:
-// nothing fails on a score or a time.
+// with its mobile defaults, three runs, the median printed. A goal missed
+// is said by name and makes the exit status 1.
 //   bash scripts/setup.sh --bench && bash scripts/studio.sh && npm ci --prefix bench/web
-//   node bench/web/lighthouse.mjs
+//   node bench/web/lighthouse.mjs     (or: npm run bench --prefix bench/web)
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -68,6 +68,11 @@ async function measure(url) {
     const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error' });
     const { categories, audits } = result.lhr;
     const longTasks = audits['long-tasks']?.details?.items ?? [];
+    const observed = audits.metrics.details.items[0];
+    // The program's WebAssembly, which its script asks for as it starts
+    // (web/program_wasm.js).
+    const program = audits['network-requests'].details.items
+      .find((r) => r.url.startsWith('data:application/octet-stream'));
     return {
       performance: categories.performance.score * 100,
       accessibility: categories.accessibility.score * 100,
@@ -78,6 +83,8 @@ async function measure(url) {
       tbt: audits['total-blocking-time'].numericValue,
       longTasks: longTasks.length,
       longestTask: Math.max(0, ...longTasks.map((t) => t.duration)),
+      paintedFirst: program !== undefined && observed.observedFirstContentfulPaint
+        < program.rendererStartTime + observed.observedTimeOrigin - observed.observedNavigationStart,
       failed: Object.values(audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
         .map((a) => a.id),
     };
@@ -92,16 +99,33 @@ try {
   const results = [];
   for (let i = 0; i < runs; ++i) results.push(await measure(url));
   const of = (key) => median(results.map((r) => r[key]));
+  const bytes = fs.statSync(page).size;
+  const failed = [...new Set(results.flatMap((r) => r.failed))];
+  const painted = results.every((r) => r.paintedFirst);
   console.log(`Kelvo Studio served by nginx with gzip, Lighthouse ${runs} runs, mobile, medians`);
-  console.log(`  page: ${(fs.statSync(page).size / 1e6).toFixed(2)} MB (goal: at most 1.5 MB)`);
+  console.log(`  page: ${(bytes / 1e6).toFixed(2)} MB (goal: at most 1.5 MB)`);
   console.log(`  performance ${of('performance')} (goal: at least 90), accessibility ${of('accessibility')}, `
     + `best practices ${of('bestPractices')} (goals: 100)`);
-  console.log(`  first contentful paint ${(of('fcp') / 1000).toFixed(2)} s, largest ${(of('lcp') / 1000).toFixed(2)} s`);
+  console.log(`  first contentful paint ${(of('fcp') / 1000).toFixed(2)} s, largest ${(of('lcp') / 1000).toFixed(2)} s; `
+    + `the page painted before the program's script started: ${painted ? 'yes' : 'no'} (goal: yes, in every run)`);
   console.log(`  cumulative layout shift ${of('cls').toFixed(3)} (goal: at most 0.05)`);
   console.log(`  total blocking time ${of('tbt').toFixed(0)} ms; long tasks ${of('longTasks')}, the longest `
     + `${of('longestTask').toFixed(0)} ms (goal: none over 100 ms)`);
-  const failed = [...new Set(results.flatMap((r) => r.failed))];
   if (failed.length) console.log(`  audits not passed: ${failed.join(', ')}`);
+  const goals = [
+    ['the page at most 1.5 MB', bytes <= 1.5e6],
+    ['performance at least 90', of('performance') >= 90],
+    ['accessibility 100', of('accessibility') === 100],
+    ['best practices 100', of('bestPractices') === 100],
+    ['the first paint before the program\'s script', painted],
+    ['cumulative layout shift at most 0.05', of('cls') <= 0.05],
+    ['no task over 100 ms', of('longestTask') <= 100],
+  ];
+  const missed = goals.filter(([, met]) => !met).map(([goal]) => goal);
+  if (missed.length) {
+    console.log(`  goals missed: ${missed.join('; ')}`);
+    process.exitCode = 1;
+  }
 } finally {
   server.kill();
   fs.rmSync(folder, { recursive: true, force: true });

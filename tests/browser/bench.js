@@ -11,8 +11,10 @@
 // fit of the built-in layout at the 13 screens (window.kelvo.fit(), its
 // worker and the program's instance in it started each time);
 // kelvo-sim's snapshot step at 1920 x 1080.
-// Figures only: nothing here fails on a time.
-//   node tests/browser/bench.js [REDRAWS]
+// It is a benchmark, not a test: a figure past its goal (the median of its
+// runs, for start-up the best) is named at the end and makes the exit
+// status 1.
+//   node tests/browser/bench.js [REDRAWS]     (or: npm run bench --prefix tests/browser)
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -22,11 +24,21 @@ const { root, openBrowser, openStudio, rgbaPng } = require('./studio_page.js');
 
 const browsers = process.env.KELVO_BROWSER ? [process.env.KELVO_BROWSER] : ['chromium', 'firefox'];
 
+const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+
 function summary(times) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const mean = sorted.reduce((a, b) => a + b, 0) / sorted.length;
-  return `${mean.toFixed(2)} ms mean, ${sorted[Math.floor(sorted.length / 2)].toFixed(2)} ms median, `
-    + `${sorted[0].toFixed(2)} ms best of ${sorted.length}`;
+  const mean = times.reduce((a, b) => a + b, 0) / times.length;
+  return `${mean.toFixed(2)} ms mean, ${median(times).toFixed(2)} ms median, `
+    + `${Math.min(...times).toFixed(2)} ms best of ${times.length}`;
+}
+
+// The goals missed, by name.
+const missed = [];
+
+// The words of a figure's goal, `most` milliseconds; a figure past it is missed.
+function goal(figure, ms, most) {
+  if (ms > most) missed.push(`${figure}: ${ms.toFixed(1)} ms, the goal at most ${most} ms`);
+  return `(goal: at most ${most} ms)`;
 }
 
 // Milliseconds of each of `count` redraws, each with the layout it causes.
@@ -140,13 +152,14 @@ async function choosePhoto(page, file) {
 // Each screen with its count of snapshots and, over the sky, its goal.
 const snapshotScreens = [['640x448', 20, null], ['1920x1080', 20, 30], ['3840x2160', 10, 120]];
 
-async function snapshotFigures(page, background, photos) {
-  for (const [screen, count, goal] of snapshotScreens) {
+async function snapshotFigures(name, page, background, photos) {
+  for (const [screen, count, most] of snapshotScreens) {
     await setScreen(page, screen);
     if (photos) await choosePhoto(page, photos[screen]);
     const { times, bytes } = await snapshots(page, count);
-    console.log(`  snapshotPng() at ${screen} over ${background}: ${summary(times)}, ${bytes} bytes`
-      + (goal && !photos ? ` (goal: at most ${goal} ms)` : ''));
+    const figure = `snapshotPng() at ${screen} over ${background}`;
+    console.log(`  ${figure}: ${summary(times)}, ${bytes} bytes`
+      + (most && !photos ? ` ${goal(`${name}: ${figure}`, median(times), most)}` : ''));
   }
 }
 
@@ -197,27 +210,36 @@ async function browserFigures(name, count, photos) {
       starts.push({ load: Date.now() - opened, script: await page.evaluate(() => window.kelvo.startupMs) });
     }
     const best = (list, key) => Math.min(...list.map((s) => s[key]));
-    console.log(`  start-up to the first picture: ${best(starts, 'script').toFixed(0)} ms from the page's navigation, `
-      + `${best(starts, 'load')} ms as the test sees it, best of ${starts.length} (goal: at most 300 ms)`);
+    const startup = best(starts, 'script');
+    console.log(`  start-up to the first picture: ${startup.toFixed(0)} ms from the page's navigation, `
+      + `${best(starts, 'load')} ms as the test sees it, best of ${starts.length} `
+      + goal(`${name}: start-up to the first picture`, startup, 200));
 
-    console.log(`  redraw at 1920x1080, Trace closed: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
+    const closed = await redraws(page, count);
+    console.log(`  redraw at 1920x1080, Trace closed: ${summary(closed)} `
+      + goal(`${name}: redraw at 1920x1080, Trace closed`, median(closed), 4));
     // A long session's trace first: the panel shows its end.
     await redraws(page, 1000);
     await page.evaluate(() => {
       document.getElementById('trace-panel').open = true;
       return new Promise((resolve) => { requestAnimationFrame(() => resolve()); });
     });
-    console.log(`  redraw at 1920x1080, Trace open: ${summary(await redraws(page, count))} (goal: at most 4 ms)`);
+    const open = await redraws(page, count);
+    console.log(`  redraw at 1920x1080, Trace open: ${summary(open)} `
+      + goal(`${name}: redraw at 1920x1080, Trace open`, median(open), 4));
     await page.evaluate(() => { document.getElementById('trace-panel').open = false; });
-    await snapshotFigures(page, 'the sky', null);
+    await snapshotFigures(name, page, 'the sky', null);
 
     await setScreen(page, '3840x2160');
-    console.log(`  redraw at 3840x2160: ${summary(await redraws(page, count))} (goal: at most 8 ms)`);
+    const large = await redraws(page, count);
+    console.log(`  redraw at 3840x2160: ${summary(large)} ${goal(`${name}: redraw at 3840x2160`, median(large), 8)}`);
     const checks = await awaited(page, 20, 'check');
-    console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} (goal: at most 100 ms)`);
+    console.log(`  kelvo.check() in the page, 13 screens x 3 states: ${summary(checks)} `
+      + goal(`${name}: kelvo.check()`, median(checks), 100));
     const fits = await awaited(page, 5, 'fit');
-    console.log(`  kelvo.fit() of the built-in layout, 13 screens, its worker started: ${summary(fits)} (goal: at most 2000 ms)`);
-    await snapshotFigures(page, 'a photo', photos);
+    console.log(`  kelvo.fit() of the built-in layout, 13 screens, its worker started: ${summary(fits)} `
+      + goal(`${name}: kelvo.fit()`, median(fits), 2000));
+    await snapshotFigures(name, page, 'a photo', photos);
   } finally {
     await session.close();
   }
@@ -239,7 +261,11 @@ async function main() {
   }
   const native = nativeSnapshotMs();
   console.log(native === null ? 'native snapshot: no build/kelvo-sim (set KELVO_SIM)'
-    : `native snapshot at 1920x1080: ${native.toFixed(1)} ms (kelvo-sim, goal: at most 30 ms)`);
+    : `native snapshot at 1920x1080: ${native.toFixed(1)} ms, kelvo-sim ${goal('native snapshot', native, 30)}`);
+  if (missed.length) {
+    console.log(`goals missed:\n  ${missed.join('\n  ')}`);
+    process.exitCode = 1;
+  }
 }
 
 main().catch((error) => {

@@ -36,8 +36,8 @@ async function chatText(page) {
   return page.$eval('#chat-lines', (box) => box.textContent);
 }
 
-test('the page from file://, one file under 2 MB that asks for nothing more, draws the HUD', async () => {
-  assert.ok(fs.statSync(pagePath).size < 2 * 1024 * 1024);
+test('the page from file://, one file of at most 1.5 MB that asks for nothing more, draws the HUD', async () => {
+  assert.ok(fs.statSync(pagePath).size <= 1.5e6);
   const page = await studio();
   assert.deepEqual(page.requests, []);
   // 1920 x 1080: the health bar (550, 22) lies at (1650, 53), red inside its black border.

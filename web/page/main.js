@@ -3,7 +3,8 @@
 // page's parts drawing what it holds, window.kelvo and the start-up.
 // Everything the page does to the game is a step of the scenario
 // language, carried out by the same code as kelvo-sim.
-import { runtimeUp } from './program/module.js';
+import { runtimeUp, startProgramAfterPaint } from './program/module.js';
+import { nextTask } from './program/pieces.js';
 import { readGameFile, resultBytes, resultText, resultTextOf, step, withBytes } from './program/calls.js';
 import { clockValue, lists } from './program/lists.js';
 import { readLists } from './program/read_lists.js';
@@ -11,9 +12,9 @@ import { runScenario } from './program/scenario_runs.js';
 import { elementBox } from './game/element_boxes.js';
 import { forgetShownFrame, present } from './game/frame.js';
 import { pictureHeadBytes } from './game/pictures.js';
-import { shippedSettings, startGame } from './game/session.js';
+import { gameStartParts, makePlaceholderIcons, shippedSettings } from './game/session.js';
 import { takeBackdrop } from './edit/backdrop.js';
-import { checkLayout, findingsKey, watchFindings } from './game/checker.js';
+import { checkLayout, checkNow, findingsKey, watchFindings } from './game/checker.js';
 import { fitBytes } from './edit/fit.js';
 import { addIcons } from './edit/icons.js';
 import { lockedElements } from './edit/locks.js';
@@ -41,7 +42,7 @@ import { buildControls } from './view/game_controls.js';
 import { wireLanguage } from './view/language_choice.js';
 import { buildLayoutTable } from './view/layout_table.js';
 import { showMarkupTexts } from './view/markup_texts.js';
-import { showElementOptions, showHud } from './view/picture.js';
+import { fitView, showElementOptions, showHud } from './view/picture.js';
 import { wirePicture } from './view/picture_input.js';
 import { wireScreenChoice } from './view/screen_choice.js';
 import { wireShare } from './view/share_dialogs.js';
@@ -94,7 +95,11 @@ window.kelvo = {
   lockedElements,
 };
 
-function startStudio() {
+// The start-up, a piece a task (program/pieces.js): the icons, the game's
+// parts and its first picture shown, then the page wired and drawn, the
+// check, the panel shown.
+async function startStudio() {
+  await makePlaceholderIcons();
   readLists();
   const kept = readKeptWork();
   const view = kept.work?.view;
@@ -106,6 +111,22 @@ function startStudio() {
       selection: view.selection, chosen: view.selection.length ? view.selection[view.selection.length - 1] : -1 } : {}) },
     session: { setAside: kept.asides },
   });
+  let going = true;
+  for (const part of gameStartParts(getState().work)) {
+    await nextTask();
+    if (!going) break;
+    going = false;
+    attempt(() => {
+      part();
+      going = true;
+    });
+  }
+  // The first picture, fitted to its room, before the rest is drawn.
+  fitView(getState());
+  document.body.classList.remove('starting');
+  // From the start of the page's navigation to its first picture.
+  window.kelvo.startupMs = performance.now();
+  await nextTask();
   wireScreenChoice();
   wireLanguage();
   buildControls();
@@ -138,13 +159,13 @@ function startStudio() {
     refit();
     drawAll(getState());
   });
-  drawWhenChanged();
-  attempt(() => startGame(getState().work));
   resume(kept.work);
   startKeeping(new Set(getState().session.setAside.map((a) => a.key)));
   saySetAside(workChanged(getState(), shippedSettings(), firstScreen) ? texts.restored : '');
   watchFindings();
   openLinked();
+  await nextTask();
+  drawWhenChanged();
   refit();
   drawAll(getState());
   // The real clock ticks on while no fixed time is set.
@@ -152,8 +173,10 @@ function startStudio() {
     const { work, view } = getState();
     if (work.game[clockValue] === undefined && !view.drag) attempt(present);
   }, 1000);
-  // From the start of the page's navigation to its first picture.
-  window.kelvo.startupMs = performance.now();
+  await nextTask();
+  attempt(checkNow);
+  await nextTask();
+  document.body.classList.remove('checking');
   markReady();
 }
 
@@ -165,3 +188,4 @@ showMarkupTexts();
 $('discard-work').addEventListener('click', discardWork);
 // The program's script, after this one, finds Module as a global (program/module.js).
 runtimeUp.then(startStudio);
+startProgramAfterPaint();

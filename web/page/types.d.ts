@@ -8,9 +8,9 @@ interface StudioModule {
   onRuntimeInitialized(): void;
   print(text: string): void;
   printErr(text: string): void;
-  // The program's script element, which scenario workers start from, and
+  // The program's script's URL, which scenario workers start from, and
   // what a worker's instance calls back (web/studio_worker.js).
-  programScript: HTMLOrSVGScriptElement | null;
+  programUrl: string;
   scenarioTrace?(bytes: Uint8Array): void;
   scenarioProgress?(now: object): void;
   onAbort?(what: unknown): void;
@@ -22,6 +22,7 @@ interface StudioModule {
   _studioResultSize(): number;
   _studioBegin(): number;
   _studioStep(words: number, size: number): number;
+  _studioMakePlaceholderIcon(): number;
   _studioLayIcons(): number;
   _studioTakeTrace(): void;
   _studioChatCount(): number;

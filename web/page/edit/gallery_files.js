@@ -1,5 +1,5 @@
 // The gallery's layouts: the settings files of layouts/, which the build
-// puts into the page as they are (web/inline_page.cmake). Each starts with
+// puts into the page as they are (web/assemble_page.mjs). Each starts with
 // comment lines `; KEY: VALUE` saying what it is: `name` and `for` (what
 // it is for) in English, `name.ru` and `for.ru` in Russian, and `clean at`,
 // the listed screens at which the checker finds it clean, which a test

@@ -11,6 +11,7 @@ import { setAside } from '../state/set_aside.js';
 import { workKey, backdropKey, shownValue } from '../state/kept_work.js';
 import { refusalOf, sendBackdrop } from './pictures.js';
 import { pluginLayout, present } from './frame.js';
+import { untilDone } from '../program/pieces.js';
 
 /** @param {string} name @param {string | null} value */
 export function setGameValue(name, value) {
@@ -81,12 +82,29 @@ function keepPlaceholders() {
   commit('placeholders', { session: { placeholders } });
 }
 
+// The placeholder icon set, which every game folder is given a copy of,
+// made a few icons a task.
+export function makePlaceholderIcons() {
+  return untilDone(() => Module._studioMakePlaceholderIcon() === 1, 10);
+}
+
 // A fresh game folder and game from the work: its kelvo.ini, icons, screen,
 // background and game state, then the plugin's start-up as in the game.
 // What the game refuses of a kept work is set aside. The layout is then
-// the settings file's.
+// the settings file's. In parts, which the page's start-up runs a task
+// apart.
+/** @param {Work} work @returns {(() => void)[]} */
+export function gameStartParts(work) {
+  return [() => prepareGame(work), () => step('load'), () => step('mainloop'), present];
+}
+
 /** @param {Work} work */
 export function startGame(work) {
+  for (const part of gameStartParts(work)) part();
+}
+
+/** @param {Work} work */
+function prepareGame(work) {
   if (!Module._studioBegin() || !Module._studioLayIcons()) throw new Error(resultText());
   commit('game started', (now) => ({ session: { chatAnswers: [], shutDown: false, gamesStarted: now.session.gamesStarted + 1 } }));
   if (!getState().session.placeholders.size) keepPlaceholders();
@@ -113,9 +131,6 @@ export function startGame(work) {
     }
   }
   commit('game values', { work: { game } });
-  step('load');
-  step('mainloop');
-  present();
 }
 
 // The plugin takes a layout and clock flag as a memory editor would set

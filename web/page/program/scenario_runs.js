@@ -1,22 +1,11 @@
 // A whole scenario runs in a worker of its own, started from the page's
-// program script (web/studio_worker.js) with an instance of the program of
+// program script (web/studio_worker.js, program/module.js) with an instance of the program of
 // its own: the page never waits for it, the live session never sees it, and
 // ending the worker gives all its memory back.
 import { Module } from './module.js';
 import { lists } from './lists.js';
 
-/** @type {string | null} */
-let scenarioWorkerUrl = null;
-
 /** @typedef {{ trace: string, snapshot: Uint8Array | null, error: string | null }} ScenarioRun */
-
-function programWorker() {
-  if (!scenarioWorkerUrl) {
-    const script = new Blob([String(Module.programScript?.textContent)], { type: 'text/javascript' });
-    scenarioWorkerUrl = URL.createObjectURL(script);
-  }
-  return new Worker(scenarioWorkerUrl);
-}
 
 // One run in a worker of the page's own program script (a scenario, a
 // fit): `hear` takes each of its messages and may end the run with a
@@ -34,7 +23,7 @@ export function workerRun(message, transfer, signal, hear, failed) {
       reject(signal.reason);
       return;
     }
-    const worker = programWorker();
+    const worker = new Worker(Module.programUrl);
     const cancel = () => {
       worker.terminate();
       reject(signal?.reason);

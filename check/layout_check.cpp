@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "check/json_words.h"
 
@@ -158,7 +159,8 @@ std::string edgesText(const bool (&edges)[4], const char* owner) {
 }
 
 // The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
-std::string screensText(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
+// The screens as runs of the list's neighbours: each run's first and last.
+std::vector<std::pair<Screen, Screen>> screenRuns(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
     std::vector<size_t> at;
     for (const Screen& screen : screens) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -168,13 +170,21 @@ std::string screensText(const std::vector<Screen>& screens, const std::vector<Sc
             }
         }
     }
-    std::string text;
+    std::vector<std::pair<Screen, Screen>> runs;
     for (size_t i = 0; i < at.size();) {
         size_t end = i;
         while (end + 1 < at.size() && at[end + 1] == at[end] + 1) ++end;
-        text += (text.empty() ? "" : ", ") + screenName(list[at[i]]);
-        if (end > i) text += " to " + screenName(list[at[end]]);
+        runs.emplace_back(list[at[i]], list[at[end]]);
         i = end + 1;
+    }
+    return runs;
+}
+
+std::string screensText(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
+    std::string text;
+    for (const auto& [first, last] : screenRuns(screens, list)) {
+        text += (text.empty() ? "" : ", ") + screenName(first);
+        if (!sameScreen(first, last)) text += " to " + screenName(last);
     }
     return text;
 }
@@ -192,10 +202,19 @@ std::string jsonGroup(const FindingGroup& g, const CheckReport& report) {
     }
     json += "], \"screens\": [";
     for (size_t i = 0; i < g.screens.size(); ++i) json += (i > 0 ? ", " : "") + jsonString(screenName(g.screens[i]));
+    json += "], \"runs\": [";
+    bool firstRun = true;
+    for (const auto& [from, to] : screenRuns(g.screens, report.screens)) {
+        json += std::string(firstRun ? "" : ", ") + "[" + jsonString(screenName(from));
+        if (!sameScreen(from, to)) json += ", " + jsonString(screenName(to));
+        json += "]";
+        firstRun = false;
+    }
     json += "], \"states\": [";
     for (size_t i = 0; i < g.states.size(); ++i) json += (i > 0 ? ", " : "") + jsonString(g.states[i]);
-    return json + "], \"findings\": " + std::to_string(g.findings) + ", \"text\": " + jsonString(groupText(g, report)) +
-           "}";
+    json += "], \"findings\": " + std::to_string(g.members.size()) + ", \"members\": [";
+    for (size_t i = 0; i < g.members.size(); ++i) json += (i > 0 ? ", " : "") + std::to_string(g.members[i]);
+    return json + "], \"text\": " + jsonString(groupText(g, report)) + "}";
 }
 
 // Said before the summary when the settings file holds no layout.
@@ -271,18 +290,19 @@ std::string summaryText(const CheckReport& report) {
 
 std::vector<FindingGroup> groupFindings(const CheckReport& report) {
     std::vector<FindingGroup> groups;
-    for (const Finding& f : report.findings) {
+    for (size_t at = 0; at < report.findings.size(); ++at) {
+        const Finding& f = report.findings[at];
         const std::array<bool, 4> edges = edgesOf(f);
         auto found = std::find_if(groups.begin(), groups.end(), [&](const FindingGroup& g) {
             return g.kind == f.kind && g.element == f.element && g.other == f.other &&
                    std::equal(std::begin(g.edges), std::end(g.edges), edges.begin());
         });
         if (found == groups.end()) {
-            FindingGroup group{f.kind, f.element, f.other, {edges[0], edges[1], edges[2], edges[3]}, {}, {}, 0};
+            FindingGroup group{f.kind, f.element, f.other, {edges[0], edges[1], edges[2], edges[3]}, {}, {}, {}};
             groups.push_back(group);
             found = groups.end() - 1;
         }
-        ++found->findings;
+        found->members.push_back(static_cast<int>(at));
         if (std::none_of(found->screens.begin(), found->screens.end(), [&](Screen s) { return sameScreen(s, f.screen); })) {
             found->screens.push_back(f.screen);
         }
@@ -299,7 +319,7 @@ std::vector<FindingGroup> groupFindings(const CheckReport& report) {
     }
     std::stable_sort(groups.begin(), groups.end(), [](const FindingGroup& a, const FindingGroup& b) {
         if (a.fault() != b.fault()) return a.fault();
-        return a.findings > b.findings;
+        return a.members.size() > b.members.size();
     });
     return groups;
 }

@@ -71,7 +71,7 @@ struct FindingGroup {
     bool edges[4];
     std::vector<Screen> screens;      // in the report's order
     std::vector<std::string> states;  // in the report's order
-    int findings = 0;
+    std::vector<int> members;         // the findings it holds, by their place in the report
     bool fault() const { return kind != FindingKind::outsidePanel; }
 };
 

@@ -459,10 +459,24 @@ TEST(KelvoSimCheck, SummaryGroupsTheFindingsIntoProblems) {
     ASSERT_EQ(groups.items.size(), lines.size() - 1);
     double counted = 0;
     bool notesBegun = false;
+    std::vector<int> held(document["findings"].items.size());
     for (size_t i = 0; i < groups.items.size(); ++i) {
         const Json& g = groups.items[i];
         EXPECT_EQ(g["text"].text, lines[i]);
         counted += g["findings"].value;
+        EXPECT_EQ(g["members"].items.size(), g["findings"].value) << lines[i];
+        if (g["text"].text.rfind("time is partly off the screen, past the right edge, at ", 0) == 0) {
+            ASSERT_EQ(g["runs"].items.size(), 1u);
+            EXPECT_EQ(g["runs"].items[0].items.size(), 2u);
+            EXPECT_EQ(g["runs"].items[0].items[0].text, "640x448");
+            EXPECT_EQ(g["runs"].items[0].items[1].text, "800x600");
+        }
+        // Each member is a finding of the group's elements.
+        for (const Json& member : g["members"].items) {
+            const Json& finding = document["findings"].items.at(static_cast<size_t>(member.value));
+            EXPECT_EQ(finding["elements"].items.at(0).text, g["elements"].items.at(0).text) << lines[i];
+            ++held.at(static_cast<size_t>(member.value));
+        }
         EXPECT_FALSE(notesBegun && g["fault"].flag) << "a fault after a note: " << lines[i];
         notesBegun = notesBegun || !g["fault"].flag;
         if (i > 0 && g["fault"].flag == groups.items[i - 1]["fault"].flag) {
@@ -470,6 +484,7 @@ TEST(KelvoSimCheck, SummaryGroupsTheFindingsIntoProblems) {
         }
     }
     EXPECT_EQ(counted, document["faults"].value + document["notes"].value);
+    EXPECT_EQ(std::count(held.begin(), held.end(), 1), static_cast<long>(held.size())) << "every finding in one group";
 }
 
 // Standard error carries what the plugin said of the settings file, not

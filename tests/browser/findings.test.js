@@ -114,6 +114,38 @@ test('the page\'s findings are the native checker\'s, for the built-in layout an
   await page.close();
 });
 
+test('one row a problem, worst first, as kelvo-sim check --summary gives them; each opens on its findings', async () => {
+  const page = await openStudio(session.browser);
+  await breakLayout(page);
+  await settledFindings(page);
+  const native = nativeCheck(await bytesFrom(page, 'window.kelvo.settings()'));
+  const rows = () => page.$$eval('#findings-groups > li > details > summary', (s) => s.map((e) => e.textContent));
+  const counted = native.groups.map((g) => ` · ${g.findings} finding${g.findings === 1 ? '' : 's'}`);
+  const lines = await namedAsInTable(page, native.groups);
+  assert.deepEqual(await rows(), lines.map((line, i) => line + counted[i]));
+  assert.ok(native.groups[0].fault && native.groups.some((g) => !g.fault));
+  // The clock's problem opened from the keyboard: its findings, each choosing its own.
+  const clock = native.groups.findIndex((g) => g.kind === 'partly-off-screen' && g.elements[0] === 'time');
+  assert.ok(clock >= 0);
+  await page.focus(`#findings-groups > li:nth-child(${clock + 1}) summary`);
+  await page.keyboard.press('Enter');
+  const members = await page.$$eval(`#findings-groups > li:nth-child(${clock + 1}) button`, (b) => b.map((e) => e.textContent));
+  assert.deepEqual(members, (await namedAsInTable(page, native.findings)).filter((_, i) => native.groups[clock].members.includes(i)));
+  const last = native.groups[clock].members[native.groups[clock].members.length - 1];
+  await page.focus(`#findings-groups > li:nth-child(${clock + 1}) li:last-child button`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((index) => window.kelvoPage.state().view.finding === index, {}, last);
+  const screen = native.findings[last].screen;
+  assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [screen.width, screen.height]);
+  // In Russian, the same problem in the page's words; it stays open.
+  await page.select('#language', 'ru');
+  await page.waitForFunction((at) => document.querySelector(`#findings-groups > li:nth-child(${at}) summary`)
+    ?.textContent.startsWith('«Часы» частично за экраном, за правым краем: 640x448–'), {}, clock + 1);
+  assert.equal(await page.$eval(`#findings-groups > li:nth-child(${clock + 1}) details`, (d) => d.open), true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('each finding wraps to the panel: read whole, in both languages, with no sideways scrolling', async () => {
   const page = await openStudio(session.browser);
   await breakLayout(page);

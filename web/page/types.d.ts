@@ -352,8 +352,21 @@ interface Finding {
   past: Record<string, number>;
 }
 
+// A problem: the findings of one kind and the same elements and edges,
+// across the screens and states where the checker found them.
+interface FindingGroup {
+  kind: string;
+  fault: boolean;
+  elements: string[];
+  edges: string[];
+  runs: string[][];
+  states: string[];
+  members: number[];
+}
+
 interface CheckReport {
   findings: Finding[];
+  groups: FindingGroup[];
   screens: { name: string, width: number, height: number }[];
   states: string[];
   cleanFrom: { name: string } | null;

@@ -51,6 +51,17 @@ export function shownFindings({ report, editedReport }) {
   return report ? [...report.findings, ...(editedReport ? editedReport.findings : [])] : [];
 }
 
+// The problems of the shown findings, worst first: faults before notes,
+// then the one found the most often. The edited screen's members follow
+// the listed screens' findings, as in shownFindings.
+/** @param {Session} session @returns {FindingGroup[]} */
+export function shownGroups({ report, editedReport }) {
+  if (!report) return [];
+  const after = report.findings.length;
+  const edited = editedReport ? editedReport.groups.map((g) => ({ ...g, members: g.members.map((m) => m + after) })) : [];
+  return [...report.groups, ...edited].sort((a, b) => Number(b.fault) - Number(a.fault) || b.members.length - a.members.length);
+}
+
 // The report for the state as it is now, unless it is up to date; the
 // listed screens' again only when the layout changed.
 export function checkNow() {

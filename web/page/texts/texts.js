@@ -476,6 +476,23 @@ export const textsEn = {
     if (f.kind === 'overlap') return `${where}${first} and ${second} overlap: ${box(/** @type {CheckBox} */ (f.area))}`;
     return `${where}note: ${first} reaches outside ${second}, ${past(f.past, 'its')}: ${box(f.boxes[0])}`;
   },
+  findingsGroupsTitle: 'Problems, worst first',
+  findingsEveryTitle: 'Every finding',
+  // A problem from the checker's fields in the words `kelvo-sim check
+  // --summary` prints, the elements named as the layout table names them.
+  /** @type {(group: FindingGroup) => string} */
+  findingGroupText: (g) => {
+    const [first, second] = g.elements.map(elementNameEn);
+    const edges = g.edges.length === 1 ? `${g.edges[0]} edge` : `${g.edges.join(' and ')} edges`;
+    const what = g.kind === 'off-screen' ? `${first} is off the screen`
+      : g.kind === 'partly-off-screen' ? `${first} is partly off the screen, past the ${edges}`
+        : g.kind === 'overlap' ? `${first} and ${second} overlap`
+          : `note: ${first} reaches outside ${second}, past its ${edges}`;
+    const runs = g.runs.map((run) => run.join(' to ')).join(', ');
+    return `${what}, at ${runs} (${g.states.map(stateNameEn).join(', ')})`;
+  },
+  /** @type {(count: number) => string} */
+  findingGroupCount: (count) => `${count} finding${count === 1 ? '' : 's'}`,
   /** @type {(name: string, screen: string) => string} */
   mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
   /** @type {(name: string, screen: string) => string} */
@@ -1043,6 +1060,20 @@ const textsRu = {
     if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(/** @type {CheckBox} */ (f.area))}`;
     return `${where}замечание: ${first} выходит за ${second}, ${past(f.past)}: ${box(f.boxes[0])}`;
   },
+  findingsGroupsTitle: 'Проблемы, сначала самые серьёзные',
+  findingsEveryTitle: 'Все находки',
+  findingGroupText: (g) => {
+    const [first, second] = g.elements.map((key) => `«${elementNameRu(key)}»`);
+    const names = /** @type {Record<string, string>} */ ({ left: 'левым', top: 'верхним', right: 'правым', bottom: 'нижним' });
+    const edges = `за ${g.edges.map((edge) => names[edge] ?? edge).join(' и ')} ${g.edges.length === 1 ? 'краем' : 'краями'}`;
+    const what = g.kind === 'off-screen' ? `${first} целиком за экраном`
+      : g.kind === 'partly-off-screen' ? `${first} частично за экраном, ${edges}`
+        : g.kind === 'overlap' ? `${first} и ${second} перекрываются`
+          : `замечание: ${first} выходит за ${second}, ${edges}`;
+    const runs = g.runs.map((run) => run.join('–')).join(', ');
+    return `${what}: ${runs} (${g.states.map(stateNameRu).join(', ')})`;
+  },
+  findingGroupCount: (count) => `находок — ${count}`,
   mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
   mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
   mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,

@@ -1,8 +1,9 @@
-// The Findings panel: every finding in the page's words, each wrapped to
-// the panel's width, notes greyed, with the summary, and the mend of the
-// chosen one when it can be mended.
+// The Findings panel: the summary, the problems worst first (each opening
+// on its findings), every finding in the page's words, each wrapped to the
+// panel's width, notes greyed, and the mend of the chosen one when it can
+// be mended.
 import { lists } from '../program/lists.js';
-import { shownFindings } from '../game/checker.js';
+import { shownFindings, shownGroups } from '../game/checker.js';
 import { texts } from '../texts/language.js';
 import { chooseFinding, mendableElement, mendElement } from '../edit/findings.js';
 import { announce } from '../keys/keyboard.js';
@@ -52,6 +53,7 @@ export function drawFindings(state) {
     });
     list.replaceChildren(...options);
     list.hidden = !options.length;
+    drawGroups(shownGroups(session), shownFindings(session));
     if (report) {
       $('findings-summary').textContent = `${checkedSummary(session)} ${options.length ? texts.findingsHint : ''}`.trim();
     } else if (session.reportFailed) {
@@ -68,6 +70,37 @@ export function drawFindings(state) {
   const smallest = report ? report.screens[0] : null;
   button.hidden = index < 0 || !smallest || index >= lists.elements.length;
   if (!button.hidden && smallest) button.textContent = texts.mend(elementName(index), smallest.name);
+}
+
+// One row a problem, worst first; each opens on its findings, a button
+// each that chooses it as the list below does. The open ones stay open.
+/** @param {FindingGroup[]} groups @param {Finding[]} findings */
+function drawGroups(groups, findings) {
+  const list = $('findings-groups');
+  const open = new Set([...list.querySelectorAll('details[open]')].map((d) => /** @type {HTMLElement} */ (d).dataset.key));
+  list.replaceChildren(...groups.map((g) => {
+    const row = document.createElement('li');
+    row.classList.toggle('note', !g.fault);
+    const details = document.createElement('details');
+    details.dataset.key = `${g.kind} ${g.elements.join(' ')} ${g.edges.join(' ')}`;
+    details.open = open.has(details.dataset.key);
+    const summary = document.createElement('summary');
+    summary.textContent = `${texts.findingGroupText(g)} · ${texts.findingGroupCount(g.members.length)}`;
+    const members = document.createElement('ul');
+    members.append(...g.members.map((index) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.finding = String(index);
+      button.textContent = texts.findingText(findings[index]);
+      item.append(button);
+      return item;
+    }));
+    details.append(summary, members);
+    row.append(details);
+    return row;
+  }));
+  for (const id of ['findings-groups', 'findings-groups-title', 'findings-every-title']) $(id).hidden = !groups.length;
 }
 
 // The chosen finding marked in the list and scrolled to, the list's
@@ -117,6 +150,10 @@ export function wireFindings(drawAgain) {
     if (!key || event.altKey || event.ctrlKey || event.metaKey || !list.children.length) return;
     event.preventDefault();
     choose(key(getState().view.finding, list.children.length - 1));
+  });
+  $('findings-groups').addEventListener('click', (event) => {
+    const button = /** @type {Element} */ (event.target).closest('button[data-finding]');
+    if (button) choose(Number(/** @type {HTMLElement} */ (button).dataset.finding));
   });
   $('mend').addEventListener('click', () => attempt(() => {
     const index = mendableElement(getState());

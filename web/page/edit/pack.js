@@ -17,15 +17,17 @@ import { fileBytes, openSettings } from './settings_file.js';
 /** @type {Promise<typeof import('./zip_library.js')> | null} */
 let zipLibrary = null;
 
-// The zip library, from the page's own text of it (#zip-library) the first
-// time a pack is exported or opened. The page is one file, opened from
-// disk too: no worker script to load.
+// The zip library, from the page's own copy of it (#zip-library, deflated
+// and in base64) the first time a pack is exported or opened. The page is
+// one file, opened from disk too: no worker script to load.
 function loadZipLibrary() {
-  zipLibrary ??= import(URL.createObjectURL(new Blob([document.getElementById('zip-library')?.textContent ?? ''],
-    { type: 'text/javascript' }))).then((/** @type {typeof import('./zip_library.js')} */ library) => {
-    library.configure({ useWebWorkers: false });
-    return library;
-  });
+  zipLibrary ??= fetch(`data:application/octet-stream;base64,${document.getElementById('zip-library')?.textContent ?? ''}`)
+    .then((held) => new Response(held.body?.pipeThrough(new DecompressionStream('deflate-raw'))).blob())
+    .then((script) => import(URL.createObjectURL(new Blob([script], { type: 'text/javascript' }))))
+    .then((/** @type {typeof import('./zip_library.js')} */ library) => {
+      library.configure({ useWebWorkers: false });
+      return library;
+    });
   return zipLibrary;
 }
 

@@ -1,9 +1,9 @@
 // node assemble_page.mjs ZOPFLI PAGE STYLE PAGE_SCRIPT ZIP_SCRIPT PROGRAM_SCRIPT PROGRAM_WASM GALLERY OUTPUT
 // Kelvo Studio's one file: the style sheet, the page's script and the
 // gallery's settings files (every *.ini of the GALLERY folder, by name, as
-// a JSON block the script reads) in the page, the zip library deflated and in
-// base64, which the page loads on its first pack (web/page/edit/pack.js), then the program's
-// script, which the page starts once it has painted
+// a JSON block the script reads) in the page, the zip library deflated and
+// in base64, which the page loads on its first pack (web/page/edit/pack.js),
+// then the program's script, which the page starts once it has painted
 // (web/page/program/module.js), with its WebAssembly deflated in it
 // (web/program_wasm.js). Zopfli's deflate is some 5% smaller than
 // zlib's best, and a web server's gzip cannot shrink it further.

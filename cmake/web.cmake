@@ -102,6 +102,14 @@ add_custom_command(OUTPUT ${KELVO_STUDIO_SCRIPT}
     --charset=utf8 --log-level=warning --outfile=${KELVO_STUDIO_SCRIPT}
   DEPENDS ${KELVO_STUDIO_MODULES} ${CMAKE_SOURCE_DIR}/web/page/package-lock.json
   VERBATIM)
+# The zip library's part the packs use, a bundle of its own that the page
+# holds as text and loads on its first pack (web/page/edit/pack.js).
+set(KELVO_STUDIO_ZIP_SCRIPT ${CMAKE_BINARY_DIR}/studio-zip.js)
+add_custom_command(OUTPUT ${KELVO_STUDIO_ZIP_SCRIPT}
+  COMMAND ${KELVO_ESBUILD} ${CMAKE_SOURCE_DIR}/web/page/edit/zip_library.js --bundle --format=esm --target=es2022 --minify
+    --charset=utf8 --log-level=warning --outfile=${KELVO_STUDIO_ZIP_SCRIPT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page/edit/zip_library.js ${CMAKE_SOURCE_DIR}/web/page/package-lock.json
+  VERBATIM)
 # The program: its script and its WebAssembly, which the page holds deflated
 # and compiles as it streams (web/program_wasm.js). Its exports are made
 # properties of Module in one loop, not a wrapper each in the script.
@@ -121,9 +129,9 @@ set(KELVO_STUDIO_PAGE ${CMAKE_BINARY_DIR}/kelvo-studio.html)
 file(GLOB KELVO_GALLERY_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/layouts/*.ini)
 add_custom_command(OUTPUT ${KELVO_STUDIO_PAGE}
   COMMAND ${KELVO_NODE} ${CMAKE_SOURCE_DIR}/web/assemble_page.mjs ${KELVO_ZOPFLI} ${CMAKE_SOURCE_DIR}/web/studio.html
-    ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT} $<TARGET_FILE:kelvo-studio-program>
+    ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT} ${KELVO_STUDIO_ZIP_SCRIPT} $<TARGET_FILE:kelvo-studio-program>
     $<TARGET_FILE_DIR:kelvo-studio-program>/kelvo-studio-program.wasm ${CMAKE_SOURCE_DIR}/layouts ${KELVO_STUDIO_PAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/studio.html ${CMAKE_SOURCE_DIR}/web/studio.css ${KELVO_STUDIO_SCRIPT} ${KELVO_STUDIO_ZIP_SCRIPT}
     kelvo-studio-program ${CMAKE_SOURCE_DIR}/web/assemble_page.mjs ${KELVO_GALLERY_FILES}
   VERBATIM)
 add_custom_target(kelvo-studio ALL DEPENDS ${KELVO_STUDIO_PAGE})

@@ -85,8 +85,11 @@ async function measure(url) {
       longestTask: Math.max(0, ...longTasks.map((t) => t.duration)),
       paintedFirst: program !== undefined && observed.observedFirstContentfulPaint
         < program.rendererStartTime + observed.observedTimeOrigin - observed.observedNavigationStart,
-      failed: Object.values(audits).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
-        .map((a) => a.id),
+      // What keeps a category from 100: its weighed audits not passed, by
+      // category (font-size, say, is best practices' in Lighthouse 12).
+      failed: Object.values(categories).flatMap((c) => c.auditRefs
+        .filter((ref) => ref.weight > 0 && ref.group !== 'metrics' && audits[ref.id].score !== null && audits[ref.id].score < 1)
+        .map((ref) => `${c.title.toLowerCase()}: ${ref.id}`)),
     };
   } finally {
     await chrome.kill();

@@ -4,7 +4,6 @@
 // kelvo-sim's, each entry inflated no further than the size it states and
 // judged again, and then its layout and icons come in as one step. A pack
 // refused changes nothing and is said with its entry and the reason.
-import { ZipReader, ZipWriter, Uint8ArrayReader, Uint8ArrayWriter, configure } from '@zip.js/zip.js/lib/zip-core-native.js';
 import { Module } from '../program/module.js';
 import { gameBytes, resultBytes, resultText, withBytes } from '../program/calls.js';
 import { lists } from '../program/lists.js';
@@ -15,8 +14,22 @@ import { getState } from '../state/store.js';
 import { download } from '../view/dom.js';
 import { fileBytes, openSettings } from './settings_file.js';
 
-// The page is one file, opened from disk too: no worker script to load.
-configure({ useWebWorkers: false });
+/** @type {Promise<typeof import('./zip_library.js')> | null} */
+let zipLibrary = null;
+
+// The zip library, from the page's own copy of it (#zip-library, deflated
+// and in base64) the first time a pack is exported or opened. The page is
+// one file, opened from disk too: no worker script to load.
+function loadZipLibrary() {
+  zipLibrary ??= fetch(`data:application/octet-stream;base64,${document.getElementById('zip-library')?.textContent ?? ''}`)
+    .then((held) => new Response(held.body?.pipeThrough(new DecompressionStream('deflate-raw'))).blob())
+    .then((script) => import(URL.createObjectURL(new Blob([script], { type: 'text/javascript' }))))
+    .then((/** @type {typeof import('./zip_library.js')} */ library) => {
+      library.configure({ useWebWorkers: false });
+      return library;
+    });
+  return zipLibrary;
+}
 
 // 1980-01-01 00:00, as kelvo-sim dates every entry, so that the same work
 // gives the same bytes.
@@ -64,6 +77,7 @@ export async function exportPack(name) {
     say(texts.packNotExported(reasonOf(e)), true);
     return;
   }
+  const { ZipWriter, Uint8ArrayReader, Uint8ArrayWriter } = await loadZipLibrary();
   const writer = new ZipWriter(new Uint8ArrayWriter(), { level: 9, lastModDate: packDate, extendedTimestamp: false,
     dataDescriptor: false });
   for (const file of files) await writer.add(file.entry, new Uint8ArrayReader(file.bytes));
@@ -161,6 +175,7 @@ function contentVerdict(entry, bytes, failed) {
 async function readPack(zip) {
   /** @type {import('@zip.js/zip.js').Entry[]} */
   let entries;
+  const { ZipReader, Uint8ArrayReader } = await loadZipLibrary();
   try {
     // The names are judged by the C++ rules, as kelvo-sim judges them.
     entries = await new ZipReader(new Uint8ArrayReader(zip), { filenameValidation: 'tolerant' }).getEntries();

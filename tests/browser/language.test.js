@@ -135,7 +135,7 @@ test('a browser in English gets the page in English, one in Russian gets it in R
     .test(f)), findings[0]);
   assert.ok(findings.some((f) => /^640x448, самое широкое: /.test(f)));
   assert.ok(findings.some((f) => / частично за экраном, \d+ px за правым краем: /.test(f)));
-  assert.ok(findings.some((f) => /: замечание: «[^»]+» выходит за «Фоновая панель», /.test(f)));
+  assert.ok(findings.some((f) => /: замечание: «[^»]+» выходит за пределы элемента «Фоновая панель», /.test(f)));
   await page.keyboard.press('?');
   assert.match(await text(page, '#keys-help'), /вернуть его на прежнее место/);
   await assertNoEnglish(page, 'the keys');

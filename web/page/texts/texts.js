@@ -1058,7 +1058,7 @@ const textsRu = {
     if (f.kind === 'off-screen') return `${where}${first} целиком за экраном: ${box(f.boxes[0])}`;
     if (f.kind === 'partly-off-screen') return `${where}${first} частично за экраном, ${past(f.past)}: ${box(f.boxes[0])}`;
     if (f.kind === 'overlap') return `${where}${first} и ${second} перекрываются: ${box(/** @type {CheckBox} */ (f.area))}`;
-    return `${where}замечание: ${first} выходит за ${second}, ${past(f.past)}: ${box(f.boxes[0])}`;
+    return `${where}замечание: ${first} выходит за пределы элемента ${second}, ${past(f.past)}: ${box(f.boxes[0])}`;
   },
   findingsGroupsTitle: 'Проблемы, сначала самые серьёзные',
   findingsEveryTitle: 'Все находки',
@@ -1069,7 +1069,7 @@ const textsRu = {
     const what = g.kind === 'off-screen' ? `${first} целиком за экраном`
       : g.kind === 'partly-off-screen' ? `${first} частично за экраном, ${edges}`
         : g.kind === 'overlap' ? `${first} и ${second} перекрываются`
-          : `замечание: ${first} выходит за ${second}, ${edges}`;
+          : `замечание: ${first} выходит за пределы элемента ${second}, ${edges}`;
     const runs = g.runs.map((run) => run.join('–')).join(', ');
     return `${what}: ${runs} (${g.states.map(stateNameRu).join(', ')})`;
   },

@@ -180,9 +180,7 @@ function drawCells(now) {
     }
     const screen = screens[sheetDrawing.next++];
     const canvas = /** @type {HTMLCanvasElement} */ (button.querySelector('canvas'));
-    const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(checkedFrame(screen, state), 0, 0, canvas.width, canvas.height);
+    drawSheetCell(canvas, screen, state);
     markFaults(canvas, faultsAt(getState().session, screen.name, state), canvas.width / screen.width, 0, 0);
     button.dataset.drawn = '1';
     sheetDrawing.timer = window.setTimeout(drawNext, 0);
@@ -282,11 +280,12 @@ export function wireSheet() {
   });
 }
 
-// The live layout on the screen in the typical state, filling the canvas
-// (the fit's pictures of a layout now and fitted).
-/** @param {HTMLCanvasElement} canvas @param {{ width: number, height: number }} screen */
-export function drawSheetCell(canvas, screen) {
-  const full = checkedFrame(screen, lists.states[0]);
+// The live layout on the screen in the state (the typical one unless
+// named), filling the canvas: the sheet's cells and the fit's pictures of
+// a layout now and fitted.
+/** @param {HTMLCanvasElement} canvas @param {{ width: number, height: number }} screen @param {string} [state] */
+export function drawSheetCell(canvas, screen, state = lists.states[0]) {
+  const full = checkedFrame(screen, state);
   const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
   context.imageSmoothingQuality = 'high';
   context.drawImage(full, 0, 0, canvas.width, canvas.height);

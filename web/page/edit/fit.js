@@ -5,6 +5,7 @@
 import { fitInWorker } from '../program/fit_runs.js';
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
+import { shownScreen } from '../texts/texts.js';
 import { attempt } from '../state/messages.js';
 import { sameLayout } from '../state/steps.js';
 import { commit, getState } from '../state/store.js';
@@ -13,9 +14,6 @@ import { edit } from './work_edits.js';
 
 /** @param {string} key */
 const nameOf = (key) => /** @type {Record<string, string>} */ (texts.elementNames)[key] ?? key;
-
-/** @param {{ name: string }} screen */
-const screenShown = (screen) => screen.name.replace('x', ' × ');
 
 // Why no layout was fitted, in the page's language, from the refusal's
 // reason and values; the elements by the layout table's names, each with
@@ -36,7 +34,7 @@ export function refusalWords(r) {
       first.kept || last.kept
         ? texts.fitKeptRoom(x, first.kept ? nameOf(first.element) : null, last.kept ? nameOf(last.element) : null, Number(r.room))
         : texts.fitScreenRoom(x, Number(r.room))),
-    'no-room-together': () => texts.fitNoRoomTogether(listed, members.length, x, texts.fitAnd(screens.map(screenShown))),
+    'no-room-together': () => texts.fitNoRoomTogether(listed, members.length, x, texts.fitAnd(screens.map((s) => shownScreen(s.name)))),
     'kept-off-screen': () => texts.fitKeptOff(nameOf(first.element), Number(r.pixels), String(r.edge), where),
     'no-layout-entries': () => texts.fitNoEntries(Number(r.entries)),
     'bad-screens': () => texts.fitBadScreens(),

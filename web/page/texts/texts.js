@@ -12,6 +12,9 @@ const coordinateRangeRu = 'координата — целое число от �
 // A character's code point as Unicode writes it: U+20AC.
 /** @type {(point: number) => string} */
 const codePointName = (point) => `U+${point.toString(16).toUpperCase().padStart(4, '0')}`;
+// A screen's name ("1920x1080") as the page shows it: 1920 × 1080.
+/** @type {(name: string) => string} */
+export const shownScreen = (name) => name.replace('x', ' × ');
 // A finding's edges in the order the checker words them.
 const edgeKeys = ['left', 'top', 'right', 'bottom'];
 // The checker's names of elements and states in a table's words; a name
@@ -455,7 +458,7 @@ export const textsEn = {
   },
   /** @type {(listed: number, screen: string, faults: number, notes: number) => string} */
   findingsEdited: (listed, screen, faults, notes) => `Checked at the ${listed} listed screens and `
-    + `${screen.replace('x', ' × ')}, the screen you edit: ${faults} fault${faults === 1 ? '' : 's'} and `
+    + `${shownScreen(screen)}, the screen you edit: ${faults} fault${faults === 1 ? '' : 's'} and `
     + `${notes} note${notes === 1 ? '' : 's'} there.`,
   findingsHint: 'Choose a finding to see it on its screen.',
   // The checker's game states, by the names it gives them.
@@ -494,11 +497,11 @@ export const textsEn = {
   /** @type {(count: number) => string} */
   findingGroupCount: (count) => `${count} finding${count === 1 ? '' : 's'}`,
   /** @type {(name: string, screen: string) => string} */
-  mend: (name, screen) => `Bring ${name} inside at ${screen.replace('x', ' × ')}`,
+  mend: (name, screen) => `Bring ${name} inside at ${shownScreen(screen)}`,
   /** @type {(name: string, screen: string) => string} */
-  mendNothing: (name, screen) => `${name} is already inside the screen at ${screen.replace('x', ' × ')}.`,
+  mendNothing: (name, screen) => `${name} is already inside the screen at ${shownScreen(screen)}.`,
   /** @type {(name: string, screen: string, position: string) => string} */
-  mended: (name, screen, position) => `${name} brought inside at ${screen.replace('x', ' × ')}: ${position}`,
+  mended: (name, screen, position) => `${name} brought inside at ${shownScreen(screen)}: ${position}`,
   // Align, equal gaps, Mend all and locks (edit/arrange.js, edit/locks.js).
   alignGroup: 'Align the selected elements:',
   alignLeft: 'Left edges',
@@ -521,7 +524,7 @@ export const textsEn = {
   distributeDown: 'Down',
   distributeDownTitle: 'The highest and the lowest stay; the others moved up or down for equal gaps',
   /** @type {(screen: string) => string} */
-  mendAll: (screen) => `Mend all at ${screen.replace('x', ' × ')}`,
+  mendAll: (screen) => `Mend all at ${shownScreen(screen)}`,
   mendAllTitle: 'Every element off or partly off the screen shown, moved just inside it, in one step; locked ones stay',
   arrangeNote: 'Select two or more (Shift+click, or Shift+Space on the picture), three for equal gaps. They line up '
     + 'at this screen: the HUD\'s text keeps its size while the anchors scale, so another screen may differ.',
@@ -536,11 +539,11 @@ export const textsEn = {
   /** @type {(names: string) => string} */
   leftUndrawn: (names) => `Drawing nothing here, left as they are: ${names}.`,
   /** @type {(screen: string) => string} */
-  mendAllNothing: (screen) => `Every element is inside the screen at ${screen.replace('x', ' × ')}.`,
+  mendAllNothing: (screen) => `Every element is inside the screen at ${shownScreen(screen)}.`,
   /** @type {(names: string) => string} */
   mendAllLocked: (names) => `Locked, left off the screen: ${names}.`,
   /** @type {(names: string, screen: string) => string} */
-  mendedAll: (names, screen) => `Brought inside at ${screen.replace('x', ' × ')}: ${names}.`,
+  mendedAll: (names, screen) => `Brought inside at ${shownScreen(screen)}: ${names}.`,
   lockColumn: 'Lock',
   /** @type {(name: string) => string} */
   lockElement: (name) => `Lock ${name}`,
@@ -558,11 +561,11 @@ export const textsEn = {
   /** @type {(state: string) => string} */
   sheetStateTitle: (state) => `The pictures and their red boxes in the checker's ${state} state`,
   /** @type {(screen: string, faults: number, inState: number, state: string, here: boolean) => string} */
-  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+  sheetCaption: (screen, faults, inState, state, here) => `${shownScreen(screen)}: `
     + `${faults ? `${faults} fault${faults === 1 ? '' : 's'}, ${inState || 'none'} in the ${state.toLowerCase()} state` : 'clean'}`
     + `${here ? ' (editing here)' : ''}`,
   /** @type {(screen: string, state: string, scale: number, faults: number) => string} */
-  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} in the ${state.toLowerCase()} state, `
+  sheetZoomCaption: (screen, state, scale, faults) => `${shownScreen(screen)} in the ${state.toLowerCase()} state, `
     + `the HUD's part at ${scale * 100}%: ${faults ? `${faults} fault${faults === 1 ? '' : 's'}` : 'clean'}`,
   fitGroup: 'Fit',
   fitScope: 'Fit at',
@@ -592,11 +595,11 @@ export const textsEn = {
     + ' in every checked state: nothing moves.',
   fitStale: 'The layout changed while it was being fitted: fit it again.',
   /** @type {(screen: string) => string} */
-  fitCaption: (screen) => `${screen.replace('x', ' × ')}: now (left), fitted (right)`,
+  fitCaption: (screen) => `${shownScreen(screen)}: now (left), fitted (right)`,
   /** @type {(screen: string) => string} */
-  fitPictureNow: (screen) => `The layout now at ${screen.replace('x', ' × ')}`,
+  fitPictureNow: (screen) => `The layout now at ${shownScreen(screen)}`,
   /** @type {(screen: string) => string} */
-  fitPictureFitted: (screen) => `The fitted layout at ${screen.replace('x', ' × ')}`,
+  fitPictureFitted: (screen) => `The fitted layout at ${shownScreen(screen)}`,
   // A refusal from its reason and values (edit/fit.js puts them together).
   /** @type {(name: string, kept: boolean, state: string | null) => string} */
   fitMember: (name, kept, state) => {
@@ -606,7 +609,7 @@ export const textsEn = {
   /** @type {(words: string[]) => string} */
   fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} and ${words[words.length - 1]}`),
   /** @type {(screen: string, state: string | null) => string} */
-  fitWhere: (screen, state) => `at ${screen.replace('x', ' × ')}${state ? ` in the ${stateNameEn(state)} state` : ''}`,
+  fitWhere: (screen, state) => `at ${shownScreen(screen)}${state ? ` in the ${stateNameEn(state)} state` : ''}`,
   /** @type {(members: string, count: number, x: boolean, needed: number, where: string) => string} */
   fitNeeds: (members, count, x, needed, where) => (count === 1 ? `${members} is ${needed} px ${x ? 'wide' : 'high'} ${where}`
     : `${members} need ${needed} px ${x ? 'side by side' : 'one above another'} ${where}`),
@@ -1044,7 +1047,7 @@ const textsRu = {
       + `экранов — ${report.screens.length}, состояния: ${report.states.map(stateNameRu).join(', ')}.`;
   },
   findingsEdited: (listed, screen, faults, notes) => `Проверено на ${listed} экранах списка и на `
-    + `${screen.replace('x', ' × ')} — экране, который вы правите: там ошибок — ${faults}, замечаний — ${notes}.`,
+    + `${shownScreen(screen)} — экране, который вы правите: там ошибок — ${faults}, замечаний — ${notes}.`,
   findingsHint: 'Выберите находку, чтобы увидеть её на её экране.',
   stateNames: { typical: 'обычное', widest: 'самое широкое', bare: 'без брони и оружия' },
   findingState: (state) => `состояние: ${stateNameRu(state)}`,
@@ -1074,9 +1077,9 @@ const textsRu = {
     return `${what}: ${runs} (${g.states.map(stateNameRu).join(', ')})`;
   },
   findingGroupCount: (count) => `находок — ${count}`,
-  mend: (name, screen) => `Вернуть «${name}» на экран ${screen.replace('x', ' × ')}`,
-  mendNothing: (name, screen) => `«${name}» и так целиком на экране ${screen.replace('x', ' × ')}.`,
-  mended: (name, screen, position) => `«${name}» возвращён на экран ${screen.replace('x', ' × ')}: ${position}`,
+  mend: (name, screen) => `Вернуть «${name}» на экран ${shownScreen(screen)}`,
+  mendNothing: (name, screen) => `«${name}» и так целиком на экране ${shownScreen(screen)}.`,
+  mended: (name, screen, position) => `«${name}» возвращён на экран ${shownScreen(screen)}: ${position}`,
   alignGroup: 'Выровнять выделенные элементы:',
   alignLeft: 'Левые края',
   alignLeftTitle: 'Левые края — по самому левому, как их рисует картинка',
@@ -1097,7 +1100,7 @@ const textsRu = {
   distributeAcrossTitle: 'Самый левый и самый правый остаются; остальные сдвигаются вбок до равных промежутков',
   distributeDown: 'По вертикали',
   distributeDownTitle: 'Самый верхний и самый нижний остаются; остальные сдвигаются до равных промежутков',
-  mendAll: (screen) => `Вернуть всё на экран ${screen.replace('x', ' × ')}`,
+  mendAll: (screen) => `Вернуть всё на экран ${shownScreen(screen)}`,
   mendAllTitle: 'Каждый элемент, целиком или частично за показанным экраном, сдвигается внутрь одним шагом; '
     + 'запертые остаются',
   arrangeNote: 'Выделите два или больше (Shift+щелчок или Shift+Пробел на картинке), для равных промежутков — три. '
@@ -1108,9 +1111,9 @@ const textsRu = {
   distributed: (axis, names) => `Равные промежутки ${axis ? 'по вертикали' : 'по горизонтали'}: ${names}.`,
   leftLocked: (names) => `Заперты и остались на месте: ${names}.`,
   leftUndrawn: (names) => `Здесь не рисуются и остались на месте: ${names}.`,
-  mendAllNothing: (screen) => `Все элементы и так на экране ${screen.replace('x', ' × ')}.`,
+  mendAllNothing: (screen) => `Все элементы и так на экране ${shownScreen(screen)}.`,
   mendAllLocked: (names) => `Заперты и остались за экраном: ${names}.`,
-  mendedAll: (names, screen) => `Возвращены на экран ${screen.replace('x', ' × ')}: ${names}.`,
+  mendedAll: (names, screen) => `Возвращены на экран ${shownScreen(screen)}: ${names}.`,
   lockColumn: 'Замок',
   lockElement: (name) => `Запереть: ${name}`,
   lockTitle: 'Запертый элемент не перетаскивается, не сдвигается, не выравнивается и не возвращается на экран, '
@@ -1124,10 +1127,10 @@ const textsRu = {
   sheetStates: 'Показано состояние:',
   sheetStateLabels: { typical: 'Обычное', widest: 'Самое широкое', bare: 'Пустое' },
   sheetStateTitle: (state) => `Картинки и их красные рамки в состоянии проверки ${state}`,
-  sheetCaption: (screen, faults, inState, state, here) => `${screen.replace('x', ' × ')}: `
+  sheetCaption: (screen, faults, inState, state, here) => `${shownScreen(screen)}: `
     + `${faults ? `ошибок — ${faults}, в состоянии «${state.toLowerCase()}» — ${inState}` : 'чисто'}`
     + `${here ? ' (правка здесь)' : ''}`,
-  sheetZoomCaption: (screen, state, scale, faults) => `${screen.replace('x', ' × ')} в состоянии «${state.toLowerCase()}», `
+  sheetZoomCaption: (screen, state, scale, faults) => `${shownScreen(screen)} в состоянии «${state.toLowerCase()}», `
     + `часть с HUD в масштабе ${scale * 100}%: ${faults ? `ошибок — ${faults}` : 'чисто'}`,
   fitGroup: 'Подгонка',
   fitScope: 'Подогнать',
@@ -1153,15 +1156,15 @@ const textsRu = {
   fitNothing: (screens) => `Раскладка и так чиста ${screens === 1 ? 'на этом экране' : `на этих экранах (${screens})`}`
     + ' во всех проверяемых состояниях: ничего не меняется.',
   fitStale: 'Раскладка изменилась, пока шла подгонка: подгоните её снова.',
-  fitCaption: (screen) => `${screen.replace('x', ' × ')}: сейчас (слева), после подгонки (справа)`,
-  fitPictureNow: (screen) => `Раскладка сейчас на ${screen.replace('x', ' × ')}`,
-  fitPictureFitted: (screen) => `Подогнанная раскладка на ${screen.replace('x', ' × ')}`,
+  fitCaption: (screen) => `${shownScreen(screen)}: сейчас (слева), после подгонки (справа)`,
+  fitPictureNow: (screen) => `Раскладка сейчас на ${shownScreen(screen)}`,
+  fitPictureFitted: (screen) => `Подогнанная раскладка на ${shownScreen(screen)}`,
   fitMember: (name, kept, state) => {
     const notes = [...(kept ? ['закреплён'] : []), ...(state ? [stateNameRu(state)] : [])];
     return notes.length ? `«${name}» (${notes.join(', ')})` : `«${name}»`;
   },
   fitAnd: (words) => (words.length < 2 ? words.join('') : `${words.slice(0, -1).join(', ')} и ${words[words.length - 1]}`),
-  fitWhere: (screen, state) => `на ${screen.replace('x', ' × ')}${state ? `, состояние: ${stateNameRu(state)}` : ''}`,
+  fitWhere: (screen, state) => `на ${shownScreen(screen)}${state ? `, состояние: ${stateNameRu(state)}` : ''}`,
   fitNeeds: (members, count, x, needed, where) => (count === 1
     ? `элемент ${members} ${x ? 'шириной' : 'высотой'} ${needed} px ${where}`
     : `${members} ${x ? 'рядом' : 'друг над другом'} нужно ${needed} px ${where}`),

@@ -8,6 +8,7 @@ import { readGalleryFile, saidIn } from '../edit/gallery_files.js';
 import { checkGalleryLayouts, stopGalleryChecks } from '../game/gallery_checks.js';
 import { drawGalleryPictures, pictureKey, stopGalleryPictures } from '../game/gallery_pictures.js';
 import { texts } from '../texts/language.js';
+import { shownScreen } from '../texts/texts.js';
 import { attempt } from '../state/messages.js';
 import { commit, getState, subscribe } from '../state/store.js';
 import { $ } from './dom.js';
@@ -18,7 +19,6 @@ let layouts = [];
 let itemsLanguage = '';
 
 const screenName = (/** @type {number[]} */ [width, height]) => `${width}x${height}`;
-const shownScreen = (/** @type {string} */ name) => name.replace('x', ' × ');
 
 // The listed screen nearest to the one being edited, where the gallery opens.
 /** @param {number[]} screen */

@@ -68,15 +68,6 @@ PackRefusal refusal(PackReason reason, const ZipEntry& entry) {
     return r;
 }
 
-PackRefusal refusalOf(PackReason reason, const std::string& entry, uint64_t bytes, uint64_t limit) {
-    PackRefusal r;
-    r.reason = reason;
-    r.entry = entry;
-    r.bytes = bytes;
-    r.limit = limit;
-    return r;
-}
-
 // One entry alone: its name, kind and stated sizes.
 PackRefusal checkEntry(const ZipEntry& entry) {
     const EntryKind kind = kindOf(entry.name);
@@ -110,6 +101,15 @@ std::string shownName(const std::string& name) {
 }
 
 }  // namespace
+
+PackRefusal refusalOf(PackReason reason, const std::string& entry, uint64_t bytes, uint64_t limit) {
+    PackRefusal r;
+    r.reason = reason;
+    r.entry = entry;
+    r.bytes = bytes;
+    r.limit = limit;
+    return r;
+}
 
 std::string settingsEntry() {
     return zipPath(settingsPath);

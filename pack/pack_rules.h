@@ -55,6 +55,9 @@ struct PackRefusal {
     bool refused() const { return reason != PackReason::none; }
 };
 
+// A refusal of the entry (empty: the pack as a whole) with its numbers.
+PackRefusal refusalOf(PackReason reason, const std::string& entry, uint64_t bytes, uint64_t limit);
+
 // The entries' names: the plugin's own paths with '/' between folders.
 std::string settingsEntry();
 std::string noteEntry();

@@ -32,14 +32,6 @@ struct UnzipCloser {
     ~UnzipCloser() { unzClose(zip); }
 };
 
-PackRefusal packRefusal(PackReason reason, uint64_t bytes = 0, uint64_t limit = 0) {
-    PackRefusal r;
-    r.reason = reason;
-    r.bytes = bytes;
-    r.limit = limit;
-    return r;
-}
-
 // The entry the zip stands at, as its central directory states it.
 bool currentEntry(unzFile zip, ZipEntry& entry) {
     unz_file_info64 info{};
@@ -107,18 +99,20 @@ std::string writeZip(const std::string& path, const std::vector<PackFile>& files
 PackRefusal readZip(const std::string& path, PackContents& contents) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > sim::largestPackBytes) return packRefusal(PackReason::tooManyBytes, size, sim::largestPackBytes);
+    if (!error && size > sim::largestPackBytes) {
+        return refusalOf(PackReason::tooManyBytes, "", size, sim::largestPackBytes);
+    }
     UnzipCloser closer{unzOpen64(path.c_str())};
-    if (closer.zip == nullptr) return packRefusal(PackReason::notAZip);
+    if (closer.zip == nullptr) return refusalOf(PackReason::notAZip, "", 0, 0);
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(closer.zip, &global) != UNZ_OK) return packRefusal(PackReason::notAZip);
+    if (unzGetGlobalInfo64(closer.zip, &global) != UNZ_OK) return refusalOf(PackReason::notAZip, "", 0, 0);
     if (global.number_entry > sim::largestPackEntries) {
-        return packRefusal(PackReason::tooManyEntries, global.number_entry, sim::largestPackEntries);
+        return refusalOf(PackReason::tooManyEntries, "", global.number_entry, sim::largestPackEntries);
     }
     std::vector<ZipEntry> entries;
     for (int at = unzGoToFirstFile(closer.zip); at == UNZ_OK; at = unzGoToNextFile(closer.zip)) {
         ZipEntry entry;
-        if (!currentEntry(closer.zip, entry)) return packRefusal(PackReason::notAZip);
+        if (!currentEntry(closer.zip, entry)) return refusalOf(PackReason::notAZip, "", 0, 0);
         entries.push_back(entry);
     }
     const PackRefusal listed = checkEntries(entries);
@@ -132,9 +126,7 @@ PackRefusal readZip(const std::string& path, PackContents& contents) {
         if (!settings && icon.empty()) continue;
         std::string bytes;
         if (!inflateCurrent(closer.zip, entry, bytes)) {
-            PackRefusal r = packRefusal(PackReason::damaged, bytes.size(), entry.bytes);
-            r.entry = entry.name;
-            return r;
+            return refusalOf(PackReason::damaged, entry.name, bytes.size(), entry.bytes);
         }
         const PackRefusal refusal = checkContent(entry, bytes);
         if (refusal.refused()) return refusal;

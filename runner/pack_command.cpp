@@ -105,8 +105,8 @@ int packCommand(const std::vector<std::string>& args, const scenario::RunOptions
 }
 
 pack::PackContents readPackFile(const std::string& path) {
+    needNoFolder(path, "--pack");
     std::error_code error;
-    if (fs::is_directory(path, error)) throw UsageError{"--pack: " + path + " is a folder"};
     if (!fs::exists(path, error)) throw UsageError{"--pack: cannot read " + path + ": no such file"};
 #if defined(KELVO_ZIP_PACKS)
     pack::PackContents contents;

@@ -44,19 +44,22 @@ if (typeof document == 'undefined') {
       return Module.HEAPU8.slice(at, at + Module._studioResultSize());
     }
 
-    function textAt(text) {
-      var bytes = new TextEncoder().encode(text + '\0');
-      var at = Module._malloc(bytes.length);
+    // The bytes copied into the program's memory; the caller frees them.
+    function bytesAt(bytes) {
+      var at = Module._malloc(Math.max(bytes.length, 1));
       Module.HEAPU8.set(bytes, at);
       return at;
+    }
+
+    function textAt(text) {
+      return bytesAt(new TextEncoder().encode(text + '\0'));
     }
 
     // The fitted file's bytes and the 26 coordinates the plugin read from
     // it, or the refusal's JSON text.
     function runFit() {
       var settings = fit.settings;
-      var at = settings ? Module._malloc(Math.max(settings.length, 1)) : 0;
-      if (settings) Module.HEAPU8.set(settings, at);
+      var at = settings ? bytesAt(settings) : 0;
       var screens = textAt(fit.screens);
       var keep = textAt(fit.keep);
       var taken = Module._studioFit(at, settings ? settings.length : 0, screens, keep);
@@ -87,8 +90,7 @@ if (typeof document == 'undefined') {
     }
 
     function check() {
-      var at = Module._malloc(Math.max(checked.length, 1));
-      Module.HEAPU8.set(checked, at);
+      var at = bytesAt(checked);
       var ran = Module._studioCheckSettings(at, checked.length);
       Module._free(at);
       var text = latin1.decode(resultBytes());
@@ -115,8 +117,7 @@ if (typeof document == 'undefined') {
         return;
       }
       try {
-        var at = Module._malloc(Math.max(scenario.length, 1));
-        Module.HEAPU8.set(scenario, at);
+        var at = bytesAt(scenario);
         Module._studioRunScenario(at, scenario.length);
         Module._free(at);
         Module._studioScenarioPng();

@@ -27,7 +27,7 @@ export function shareLink() {
 // The code a fragment carries, or null when it carries none: other
 // fragments are the page's to ignore.
 /** @param {string} hash */
-export function linkedCode(hash) {
+function linkedCode(hash) {
   const part = hash.replace(/^#/, '').split('&').find((p) => p.startsWith('code='));
   if (part === undefined) return null;
   try {

@@ -8,7 +8,7 @@
 
 // Truncation toward zero as the plugin's: NaN gives 0, the rest saturates at 32 bits.
 /** @param {number} v */
-export function truncate(v) {
+function truncate(v) {
   if (Number.isNaN(v)) return 0;
   return Math.max(-2147483648, Math.min(2147483647, Math.trunc(v)));
 }

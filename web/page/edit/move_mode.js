@@ -17,7 +17,7 @@ function windowOffset() {
 }
 
 /** @param {number} px @param {number} py */
-export function followCursor(px, py) {
+function followCursor(px, py) {
   const [ox, oy] = windowOffset();
   const cursor = `${px + ox} ${py + oy}`;
   setGameValue('cursor', cursor);

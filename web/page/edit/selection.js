@@ -15,7 +15,7 @@ export const elementName = (index) => texts.elementNames[/** @type {keyof typeof
 // The value of a bar and the bar of a value, by their settings names
 // (healthBar and healthLabel); -1 for the other elements.
 /** @param {number} index */
-export function partnerOf(index) {
+function partnerOf(index) {
   const key = lists.elements[index].key;
   const other = key.endsWith('Bar') ? key.replace(/Bar$/, 'Label') : key.replace(/Label$/, 'Bar');
   return other === key ? -1 : lists.elements.findIndex((e) => e.key === other);

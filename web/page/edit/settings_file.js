@@ -27,11 +27,17 @@ function startFrom(settings, rest = {}) {
   commit('started over', {}, { step: true });
 }
 
+// True when there is nothing unsaved, or the designer goes on over it.
+/** @param {string} title @param {string} text @param {string} ok */
+export async function goOnOverUnsaved(title, text, ok) {
+  return !hasUnsavedChanges(getState().work) || ask(title, text, ok);
+}
+
 // True when opened: the question over unsaved changes may keep the work,
 // and a game that cannot start says why.
 /** @param {Bytes} bytes @param {Partial<Work>} [rest] @param {string} [title] */
 export async function openSettings(bytes, rest = {}, title = texts.askOpenTitle) {
-  if (hasUnsavedChanges(getState().work) && !(await ask(title, texts.askOpenText, texts.askOpenOk))) return false;
+  if (!(await goOnOverUnsaved(title, texts.askOpenText, texts.askOpenOk))) return false;
   let opened = false;
   attempt(() => {
     startFrom(bytes, rest);
@@ -46,8 +52,7 @@ export async function openSettings(bytes, rest = {}, title = texts.askOpenTitle)
 // it was taken.
 /** @param {Bytes} bytes */
 export async function openGalleryLayout(bytes) {
-  if (hasUnsavedChanges(getState().work)
-    && !(await ask(texts.askGalleryTitle, texts.askGalleryText, texts.askGalleryOk))) return false;
+  if (!(await goOnOverUnsaved(texts.askGalleryTitle, texts.askGalleryText, texts.askGalleryOk))) return false;
   attempt(() => startFrom(bytes));
   return true;
 }
@@ -85,8 +90,7 @@ export async function openSettingsFile(file) {
 // Start over: the game starts again from its settings file and takes its
 // layout, one step of the history.
 export async function startOver() {
-  if (hasUnsavedChanges(getState().work)
-    && !(await ask(texts.askStartOverTitle, texts.askStartOverText, texts.askStartOverOk))) return;
+  if (!(await goOnOverUnsaved(texts.askStartOverTitle, texts.askStartOverText, texts.askStartOverOk))) return;
   attempt(() => startFrom(settingsNow()));
 }
 

@@ -11,8 +11,7 @@ import { settingsNow, startGame } from '../game/session.js';
 import { texts } from '../texts/language.js';
 import { attempt, reasonOf, say } from '../state/messages.js';
 import { commit, getState } from '../state/store.js';
-import { hasUnsavedChanges } from '../state/unsaved.js';
-import { ask } from '../view/ask.js';
+import { goOnOverUnsaved } from './settings_file.js';
 import { edit } from './work_edits.js';
 
 // The code of the live layout and game state; throws the reason there is none.
@@ -28,7 +27,7 @@ export function shareLink() {
 // The code a fragment carries, or null when it carries none: other
 // fragments are the page's to ignore.
 /** @param {string} hash */
-export function linkedCode(hash) {
+function linkedCode(hash) {
   const part = hash.replace(/^#/, '').split('&').find((p) => p.startsWith('code='));
   if (part === undefined) return null;
   try {
@@ -83,9 +82,7 @@ export async function openShared(text, from) {
     say(texts.shareRefused(from, reasonOf(e)), true);
     return false;
   }
-  if (hasUnsavedChanges(getState().work) && !(await ask(texts.askShareTitle, texts.askShareText, texts.askShareOk))) {
-    return false;
-  }
+  if (!(await goOnOverUnsaved(texts.askShareTitle, texts.askShareText, texts.askShareOk))) return false;
   let opened = false;
   attempt(() => {
     if (getState().session.shutDown) {

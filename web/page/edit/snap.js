@@ -55,7 +55,7 @@ const anchorOf = (start, index, axis) => start.layout[axis ? start.anchors[index
 // with the element whose anchor places it. A box moves with its anchor's
 // pixel.
 /** @param {SnapStart} start @param {number} axis @param {number} delta */
-export function movingLines(start, axis, delta) {
+function movingLines(start, axis, delta) {
   const lines = [];
   let low = Infinity;
   let high = -Infinity;
@@ -77,7 +77,7 @@ export function movingLines(start, axis, delta) {
 // guide. A nudge (direction -1 or 1) takes only guides that its lines
 // reach or pass, and moves at least one unit that way.
 /** @param {SnapStart} start @param {number} axis @param {number} delta @param {number} direction @param {number} reach */
-export function snapAxis(start, axis, delta, direction, reach) {
+function snapAxis(start, axis, delta, direction, reach) {
   const from = direction ? movingLines(start, axis, 0) : [];
   const lines = movingLines(start, axis, delta);
   /** @type {AxisMove & { distance: number }} */

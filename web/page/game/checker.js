@@ -27,7 +27,7 @@ export function checkLayout(screens = '') {
 // The screen being edited when it is none of the listed ones, as the
 // checker names it; else ''.
 /** @param {State} state */
-export function editedScreen({ work }) {
+function editedScreen({ work }) {
   const [width, height] = work.screen;
   return lists.screens.some((s) => s.width === width && s.height === height) ? '' : `${width}x${height}`;
 }

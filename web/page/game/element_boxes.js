@@ -27,17 +27,29 @@ function liveBoxes(state) {
   return measured.boxes;
 }
 
-/** @param {State} state @param {number} index @returns {Box | null} */
-export function elementBox(state, index) {
+// The live boxes, or null while there are none to show.
+/** @param {State} state */
+function shownBoxes(state) {
   if (state.work.layout.length < lists.entries.length || state.session.moveMode) return null;
-  const boxes = liveBoxes(state);
+  return liveBoxes(state);
+}
+
+/** @param {Record<string, CheckBox | null> | null} boxes @param {number} index @returns {Box | null} */
+function boxOf(boxes, index) {
   const b = boxes && boxes[lists.elements[index].key];
   return b ? { x: b.x, y: b.y, w: b.width, h: b.height } : null;
 }
 
+/** @param {State} state @param {number} index */
+export function elementBox(state, index) {
+  return boxOf(shownBoxes(state), index);
+}
+
+// The key is made once for all the elements, not once for each.
 /** @param {State} state */
 export function elementBoxes(state) {
-  return lists.elements.map((e, index) => elementBox(state, index));
+  const boxes = shownBoxes(state);
+  return lists.elements.map((e, index) => boxOf(boxes, index));
 }
 
 // An element's box on a screen in one of the checker's states (0 typical,

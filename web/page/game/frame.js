@@ -44,7 +44,7 @@ function putFrame(canvas) {
 // chat line no command took, which icon files the game loaded, and whether
 // the plugin drew in the last frame.
 /** @param {string} lines @param {Session} session */
-export function noteTrace(lines, session) {
+function noteTrace(lines, session) {
   let hudDrawn = session.hudDrawn;
   const chatAnswers = session.chatAnswers.slice();
   const textureLoads = new Map(session.textureLoads);
@@ -83,7 +83,7 @@ export function pluginLayout() {
 
 // What the game now shows, into the store. The end of move mode, saved or
 // not, is one step of the history.
-export function observeGame() {
+function observeGame() {
   const { session } = getState();
   const bytes = resultBytesOf(() => Module._studioTakeTrace());
   const heard = bytes.length ? noteTrace(traceText.decode(bytes), session) : {};

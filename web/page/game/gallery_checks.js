@@ -9,7 +9,7 @@ const running = new Map();
 
 // The listed screens at which the report finds no fault.
 /** @param {CheckReport} report */
-export function cleanScreens(report) {
+function cleanScreens(report) {
   const faulty = new Set(report.findings.filter((f) => f.fault).map((f) => f.screen.name));
   return report.screens.map((s) => s.name).filter((name) => !faulty.has(name));
 }

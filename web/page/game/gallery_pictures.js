@@ -23,7 +23,7 @@ function quoted(bytes) {
 }
 
 /** @param {string} settings @param {number[]} screen */
-export function pictureScenario(settings, [width, height]) {
+function pictureScenario(settings, [width, height]) {
   const lines = ['icons', `write ${lists.settingsPath} ${quoted(new TextEncoder().encode(settings))}`,
     `screen ${width} ${height}`];
   for (const [name, value] of Object.entries(lists.startingGame)) {

@@ -56,7 +56,7 @@ function nudgeChosen(dx, dy) {
   return true;
 }
 
-export function putBackCarried() {
+function putBackCarried() {
   const { carried } = getState().view;
   if (!carried) return;
   attempt(putBack);

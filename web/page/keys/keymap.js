@@ -12,7 +12,7 @@ const arrows = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
 const shifted = (keys) => keys.map((key) => `Shift+${key}`);
 
 /** @type {{ keys: string[], where: KeyPlace[], does: string }[]} */
-export const keyTable = [
+const keyTable = [
   { keys: ['Ctrl+Z'], where: ['picture', 'page'], does: 'undo' },
   { keys: ['Ctrl+Y', 'Ctrl+Shift+Z'], where: ['picture', 'page'], does: 'redo' },
   // Elsewhere they are the typing's, but only the focused text's own.

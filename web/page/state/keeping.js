@@ -8,7 +8,7 @@ import { commit, getState, subscribe } from './store.js';
 import { say } from './messages.js';
 
 // How long the work must stay still before it is written.
-export const keepDelay = 400;
+const keepDelay = 400;
 
 let timer = 0;
 let keptWork = '';

@@ -24,7 +24,7 @@ export function base64(bytes) {
 
 // Kept base64 as bytes; null for what is not base64.
 /** @param {unknown} text @returns {Bytes | null} */
-export function keptBytes(text) {
+function keptBytes(text) {
   if (typeof text !== 'string') return null;
   try {
     return /** @type {Bytes} */ (Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
@@ -37,7 +37,7 @@ export function keptBytes(text) {
 const isRecord = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
 /** @param {unknown} values @param {number} count @returns {values is number[]} */
-export const isLayout = (values, count) => Array.isArray(values) && values.length === count
+const isLayout = (values, count) => Array.isArray(values) && values.length === count
   && values.every((v) => Number.isInteger(v) && v >= -2147483648 && v <= 2147483647);
 
 // The locked elements' names; a record from before locks has none.

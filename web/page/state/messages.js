@@ -6,7 +6,7 @@ import { commit, getState } from './store.js';
 
 // A reason as a sentence: a capital first and a full stop last.
 /** @param {unknown} text */
-export function sentence(text) {
+function sentence(text) {
   const trimmed = String(text).trim();
   return trimmed.charAt(0).toUpperCase() + trimmed.slice(1) + (/[.!?…]$/.test(trimmed) ? '' : '.');
 }

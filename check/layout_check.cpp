@@ -154,7 +154,6 @@ std::string edgesText(const bool (&edges)[4], const char* owner) {
     return text + (names.size() == 1 ? " edge" : " edges");
 }
 
-// The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
 // The screens as runs of the list's neighbours: each run's first and last.
 std::vector<std::pair<Screen, Screen>> screenRuns(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
     std::vector<size_t> at;
@@ -176,6 +175,7 @@ std::vector<std::pair<Screen, Screen>> screenRuns(const std::vector<Screen>& scr
     return runs;
 }
 
+// The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
 std::string screensText(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
     std::string text;
     for (const auto& [first, last] : screenRuns(screens, list)) {

@@ -141,10 +141,6 @@ std::array<bool, 4> edgesOf(const Finding& f) {
     return {f.past.left > 0, f.past.top > 0, f.past.right > 0, f.past.bottom > 0};
 }
 
-bool sameScreen(Screen a, Screen b) {
-    return a.width == b.width && a.height == b.height;
-}
-
 // "the right edge", "the right and bottom edges".
 std::string edgesText(const bool (&edges)[4], const char* owner) {
     std::vector<std::string> names;
@@ -158,13 +154,12 @@ std::string edgesText(const bool (&edges)[4], const char* owner) {
     return text + (names.size() == 1 ? " edge" : " edges");
 }
 
-// The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
 // The screens as runs of the list's neighbours: each run's first and last.
 std::vector<std::pair<Screen, Screen>> screenRuns(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
     std::vector<size_t> at;
     for (const Screen& screen : screens) {
         for (size_t i = 0; i < list.size(); ++i) {
-            if (sameScreen(list[i], screen)) {
+            if (list[i] == screen) {
                 at.push_back(i);
                 break;
             }
@@ -180,11 +175,12 @@ std::vector<std::pair<Screen, Screen>> screenRuns(const std::vector<Screen>& scr
     return runs;
 }
 
+// The screens in runs of the report's list: "640x448 to 800x600, 1280x720".
 std::string screensText(const std::vector<Screen>& screens, const std::vector<Screen>& list) {
     std::string text;
     for (const auto& [first, last] : screenRuns(screens, list)) {
         text += (text.empty() ? "" : ", ") + screenName(first);
-        if (!sameScreen(first, last)) text += " to " + screenName(last);
+        if (first != last) text += " to " + screenName(last);
     }
     return text;
 }
@@ -206,7 +202,7 @@ std::string jsonGroup(const FindingGroup& g, const CheckReport& report) {
     bool firstRun = true;
     for (const auto& [from, to] : screenRuns(g.screens, report.screens)) {
         json += std::string(firstRun ? "" : ", ") + "[" + jsonString(screenName(from));
-        if (!sameScreen(from, to)) json += ", " + jsonString(screenName(to));
+        if (from != to) json += ", " + jsonString(screenName(to));
         json += "]";
         firstRun = false;
     }
@@ -303,7 +299,7 @@ std::vector<FindingGroup> groupFindings(const CheckReport& report) {
             found = groups.end() - 1;
         }
         found->members.push_back(static_cast<int>(at));
-        if (std::none_of(found->screens.begin(), found->screens.end(), [&](Screen s) { return sameScreen(s, f.screen); })) {
+        if (std::find(found->screens.begin(), found->screens.end(), f.screen) == found->screens.end()) {
             found->screens.push_back(f.screen);
         }
         if (std::find(found->states.begin(), found->states.end(), f.state) == found->states.end()) {

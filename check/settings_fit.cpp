@@ -46,12 +46,8 @@ SettingsFit fitSettings(const std::string& pluginPath, const std::optional<std::
         ElementFinder finder(started.plugin());
         const CheckReport report =
             checkLayout(finder, started.layout(), started.showTime(), request.screens, checkedStates());
-        if (report.faults > 0) {
-            for (const Finding& finding : report.findings) {
-                if (finding.fault()) {
-                    throw std::runtime_error("the fitted layout is not clean: " + findingText(finding));
-                }
-            }
+        for (const Finding& finding : report.findings) {
+            if (finding.fault()) throw std::runtime_error("the fitted layout is not clean: " + findingText(finding));
         }
         const int back = stepBack(finder, *fitted, fit.given, started.showTime(), request);
         if (back < 0) {

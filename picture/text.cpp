@@ -147,6 +147,25 @@ void blendGlyph(Image& dst, const Glyph& g, int penX, int baseline, uint32_t arg
     }
 }
 
+// Walks the text's glyphs from the anchor's pixel: each inked one with
+// its pen position and baseline, a newline back to the anchor's column.
+template <typename Visit>
+void eachGlyph(Font& f, SizedFont& sized, const std::string& text, int ox, int oy, Visit visit) {
+    int penX = ox;
+    int baseline = oy + sized.ascender;
+    for (char ch : text) {
+        if (ch == '\n') {
+            penX = ox;
+            baseline += sized.lineHeight;
+            continue;
+        }
+        const Glyph& g = f.glyph(sized, static_cast<uint8_t>(ch));
+        if (!g.drawn) continue;
+        visit(g, penX, baseline);
+        penX += g.advance;
+    }
+}
+
 }  // namespace
 
 uint32_t cp1251ToUnicode(uint8_t byte) {
@@ -202,19 +221,9 @@ bool textArea(const std::string& text, float x, float y, uint32_t argb, int pixe
     // The line boxes, and every pixel a glyph inks beyond them: an
     // underscore or a descender reaches below its line.
     Box area{ox, oy, widest, sized->lineHeight * lines};
-    int penX = ox;
-    int baseline = oy + sized->ascender;
-    for (char ch : text) {
-        if (ch == '\n') {
-            penX = ox;
-            baseline += sized->lineHeight;
-            continue;
-        }
-        const Glyph& g = f.glyph(*sized, static_cast<uint8_t>(ch));
-        if (!g.drawn) continue;
+    eachGlyph(f, *sized, text, ox, oy, [&](const Glyph& g, int penX, int baseline) {
         area = joined(area, Box{penX + g.left, baseline - g.top, g.width, g.rows});
-        penX += g.advance;
-    }
+    });
     left = area.x;
     top = area.y;
     width = area.width;
@@ -232,19 +241,8 @@ void drawText(Image& dst, const std::string& text, float x, float y, uint32_t ar
     Font& f = font();
     SizedFont* sized = f.sized(pixelSize);
     if (!sized) return;
-    int penX = ox;
-    int baseline = oy + sized->ascender;
-    for (char ch : text) {
-        if (ch == '\n') {
-            penX = ox;
-            baseline += sized->lineHeight;
-            continue;
-        }
-        const Glyph& g = f.glyph(*sized, static_cast<uint8_t>(ch));
-        if (!g.drawn) continue;
-        blendGlyph(dst, g, penX, baseline, argb);
-        penX += g.advance;
-    }
+    eachGlyph(f, *sized, text, ox, oy,
+              [&](const Glyph& g, int penX, int baseline) { blendGlyph(dst, g, penX, baseline, argb); });
 }
 
 }  // namespace picture

@@ -111,12 +111,8 @@ int checkCommand(const std::vector<std::string>& args, const scenario::RunOption
         check::ElementFinder finder(started.plugin());
         report = check::checkLayout(finder, started.layout(), started.showTime(), screens, check::checkedStates());
         if (!settings.empty()) report.settingsEntries = started.settingsEntries();
-    } catch (const scenario::StepError& e) {
-        return runFailed("check", e.reason);
-    } catch (const scenario::ScenarioError& e) {
-        return runFailed("check", e.reason());
-    } catch (const std::runtime_error& e) {
-        return runFailed("check", e.what());
+    } catch (...) {
+        return runFailedNow("check");
     }
     writeOutput(json ? check::reportJson(report) : summary ? check::reportSummaryText(report) : check::reportText(report));
     return report.faults == 0 && report.settingsEntries != 0 ? 0 : 1;

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
 
 #include "runner/command_line.h"
 #include "runner/user_files.h"
+#include "scenario/scenario.h"
+#include "scenario/values.h"
 #include "sim/limits.h"
 
 namespace runner {
@@ -32,6 +35,18 @@ int runFailed(const char* command, const std::string& reason) {
     std::cout.flush();
     std::cerr << "kelvo-sim: " << command << ": " << reason << "\n";
     return 1;
+}
+
+int runFailedNow(const char* command) {
+    try {
+        throw;
+    } catch (const scenario::StepError& e) {
+        return runFailed(command, e.reason);
+    } catch (const scenario::ScenarioError& e) {
+        return runFailed(command, e.reason());
+    } catch (const std::runtime_error& e) {
+        return runFailed(command, e.what());
+    }
 }
 
 }  // namespace runner

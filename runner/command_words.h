@@ -20,5 +20,9 @@ std::optional<std::string> settingsOf(const std::string& path);
 // The run's failures (a plugin that cannot be loaded or watched): the
 // reason on standard error after what is written so far; returns 1.
 int runFailed(const char* command, const std::string& reason);
+// Called in a catch (...): the failure being handled, if a run's (a step's,
+// a scenario's or the host's), ended as runFailed ends it; any other
+// goes on up.
+int runFailedNow(const char* command);
 
 }  // namespace runner

@@ -43,12 +43,8 @@ int fitAndWrite(const char* command, const std::string& pluginPath, const std::o
     check::SettingsFit fit;
     try {
         fit = check::fitSettings(pluginPath, settings, request);
-    } catch (const scenario::StepError& e) {
-        return runFailed(command, e.reason);
-    } catch (const scenario::ScenarioError& e) {
-        return runFailed(command, e.reason());
-    } catch (const std::runtime_error& e) {
-        return runFailed(command, e.what());
+    } catch (...) {
+        return runFailedNow(command);
     }
     if (usersFile) {
         for (const std::string& line : fit.chat) std::cerr << "kelvo-sim: " << command << ": chat: " << line << "\n";

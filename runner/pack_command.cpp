@@ -85,12 +85,8 @@ int packCommand(const std::vector<std::string>& args, const scenario::RunOptions
         check::StartedPlugin started(options.pluginPath, bytes);
         check::ElementFinder finder(started.plugin());
         note = pack::packNote(layoutName(output), started.layout(), started.showTime(), finder);
-    } catch (const scenario::StepError& e) {
-        return runFailed("pack", e.reason);
-    } catch (const scenario::ScenarioError& e) {
-        return runFailed("pack", e.reason());
-    } catch (const std::runtime_error& e) {
-        return runFailed("pack", e.what());
+    } catch (...) {
+        return runFailedNow("pack");
     }
     const size_t iconCount = own.size();
     const std::string failed = pack::writeZip(output, pack::packFiles(*bytes, note, std::move(own)));

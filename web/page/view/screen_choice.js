@@ -3,6 +3,7 @@
 import { lists } from '../program/lists.js';
 import { texts } from '../texts/language.js';
 import { setScreen } from '../edit/view_choices.js';
+import { getState } from '../state/store.js';
 import { $ } from './dom.js';
 
 const select = () => /** @type {HTMLSelectElement} */ ($('resolution'));
@@ -23,6 +24,8 @@ export function wireScreenChoice() {
     field(id).addEventListener('change', () => {
       setScreen(field('custom-width').value, field('custom-height').value);
       shown = '';
+      // Taken or refused, the fields show the size in use.
+      showSizes(getState().work.screen, null);
     });
   }
 }
@@ -44,6 +47,16 @@ export function drawScreenChoice({ work }) {
   const custom = ![...select().options].some((o) => o.value === preset) || select().value === 'custom';
   select().value = custom ? 'custom' : preset;
   $('custom-size').hidden = !custom;
-  field('custom-width').value = String(width);
-  field('custom-height').value = String(height);
+  // A field being typed in keeps what is typed: it is taken when left.
+  showSizes(work.screen, document.activeElement);
+}
+
+// The custom sizes' fields, but the one being typed in.
+/** @param {number[]} screen @param {Element | null} typing */
+function showSizes([width, height], typing) {
+  /** @type {[string, number][]} */
+  const sizes = [['custom-width', width], ['custom-height', height]];
+  for (const [id, value] of sizes) {
+    if (typing !== field(id)) field(id).value = String(value);
+  }
 }

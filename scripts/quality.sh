@@ -264,11 +264,13 @@ analysis() {
 }
 
 # The page's script (the ES modules of web/page), strictly, with TypeScript
-# from tests/browser's lock file (web/tsconfig.json).
+# from tests/browser's lock file (web/tsconfig.json), against the types of
+# the packages the page imports (web/page's lock file).
 page_script() {
   step "the page's script: TypeScript's checker"
   mkdir -p build
   logged build/quality-npm.log npmPackages
+  logged build/quality-npm.log npmPackages web/page
   if ! tests/browser/node_modules/.bin/tsc -p web >build/quality-tsc.log 2>&1; then
     cat build/quality-tsc.log >&2
     fail "TypeScript's checker has findings in the page's script"

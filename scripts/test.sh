@@ -40,9 +40,11 @@ timings() {
 }
 trap timings EXIT
 
-# The packages, and the browser tests' before any leg may want them.
+# The packages, and the browser tests' and the page's before any leg may
+# want them (the gates' type check reads the page's, the page's build
+# installs them too).
 setup() {
-  bash scripts/setup.sh --all && npmPackages
+  bash scripts/setup.sh --all && npmPackages && npmPackages web/page
 }
 
 # build/ is the Release g++ form, so that the build forms need not build it
